@@ -1,9 +1,17 @@
 # Build rules shared by every module of the suite.
 
-# Narrow literals become GBK bytes, as on the players' systems.
-add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK -Wall -Wextra)
+# Narrow literals become GBK bytes, as on the players' systems. Clang knows no execution
+# character set but UTF-8; it builds only the fuzz targets, whose inputs carry their own bytes.
+add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
 
-if(QV_SANITIZE)
+if(QV_BUILD_FUZZ)
+  # Everything a fuzz target links is instrumented for coverage and checked by AddressSanitizer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
