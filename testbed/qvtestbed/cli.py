@@ -1,0 +1,100 @@
+"""Command line: start one stand-in server as a child process.
+
+    python3 -m qvtestbed framed --port 0 --script scenario.json [--record out.jsonl]
+    python3 -m qvtestbed http --root folder --port 0 [--resources controls.json] [--record out.jsonl]
+
+The first line on standard output is "listening <port>". The server runs until it is killed
+or, when standard input is a pipe, a socket or a terminal, until standard input closes.
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import os
+import signal
+import stat
+import sys
+import threading
+
+from .framed_server import FramedServer, load_script
+from .http_server import HttpServer, Resource
+
+
+def _parser() -> argparse.ArgumentParser:
+    parser = argparse.ArgumentParser(prog="python3 -m qvtestbed",
+                                     description="Stand-in servers of the QV test bed.")
+    sub = parser.add_subparsers(dest="server", required=True)
+
+    framed = sub.add_parser("framed", help="framed JSON server (login, hall, sign-up, game)")
+    framed.add_argument("--script", help="scenario script (JSON); none: answer heartbeats only")
+    _common(framed)
+
+    http = sub.add_parser("http", help="HTTP/1.1 file server (update and web server)")
+    http.add_argument("--root", help="folder to serve")
+    http.add_argument("--resources", help="JSON file of resources and their controls")
+    http.add_argument("--case-sensitive", action="store_true",
+                      help="match folder paths exactly (default: ignore case like the platform's server)")
+    _common(http)
+    return parser
+
+
+def _common(parser: argparse.ArgumentParser) -> None:
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0, help="0: chosen by the system")
+    parser.add_argument("--record", help="append one JSON line per thing received")
+    parser.add_argument("--verbose", action="store_true", help="log to standard error")
+
+
+def _build(args) -> object:
+    if args.server == "framed":
+        script = load_script(args.script) if args.script else {}
+        return FramedServer.from_script(script, record_file=args.record, verbose=args.verbose,
+                                        host=args.host, port=args.port)
+    resources = {}
+    if args.resources:
+        with open(args.resources, "rb") as f:
+            spec = json.loads(f.read().decode("utf-8"))
+        base = os.path.dirname(os.path.abspath(args.resources))
+        for path, controls in (spec.get("resources") or {}).items():
+            resources[path] = Resource.from_json(controls, base)
+    return HttpServer(root=args.root, resources=resources,
+                      case_insensitive=not args.case_sensitive, record_file=args.record,
+                      verbose=args.verbose, host=args.host, port=args.port)
+
+
+def _stdin_is_watchable() -> bool:
+    """Only a pipe, socket or terminal tells us the parent went away; /dev/null or a closed
+    standard input would end the server at once."""
+    try:
+        mode = os.fstat(0).st_mode
+    except OSError:
+        return False
+    return stat.S_ISFIFO(mode) or stat.S_ISSOCK(mode) or os.isatty(0)
+
+
+def main(argv=None) -> int:
+    args = _parser().parse_args(argv)
+    try:
+        server = _build(args)
+        server.start()
+    except (OSError, ValueError) as exc:
+        print(f"qvtestbed: {exc}", file=sys.stderr)
+        return 2
+    done = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: done.set())
+    signal.signal(signal.SIGINT, lambda *_: done.set())
+    print(f"listening {server.port}", flush=True)
+    if _stdin_is_watchable():
+        def watch():
+            try:
+                while os.read(0, 4096):
+                    pass
+            except OSError:
+                pass
+            done.set()
+        threading.Thread(target=watch, daemon=True).start()
+    while not done.wait(3600):
+        pass
+    server.stop()
+    return 0
