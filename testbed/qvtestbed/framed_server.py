@@ -183,6 +183,11 @@ class FramedConnection:
         if time.monotonic() >= deadline:
             raise ScenarioFailure(f"timed out waiting for {what}")
 
+    def _set_silent(self, silent: bool) -> None:
+        with self._cond:
+            self.silent = silent
+            self._cond.notify_all()
+
     def sleep(self, seconds: float) -> None:
         if self.server.stopping.wait(max(0.0, seconds)):
             raise Stopped()
@@ -250,11 +255,15 @@ class FramedConnection:
         elif "wait" in step:
             self.sleep(float(step["wait"]))
         elif "silent" in step:
-            self.silent = True
-            try:
-                self.sleep(float(step["silent"]))
-            finally:
-                self.silent = False
+            value = step["silent"]
+            if isinstance(value, bool):
+                self._set_silent(value)
+            else:
+                self._set_silent(True)
+                try:
+                    self.sleep(float(value))
+                finally:
+                    self._set_silent(False)
         elif "answer_heartbeats" in step:
             self.answer_heartbeats = bool(step["answer_heartbeats"])
         elif "close" in step:
