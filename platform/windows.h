@@ -6,6 +6,12 @@
 #include "platform/win32/handles.h"
 
 // Kernel: threads, synchronisation, time, code pages, C runtime, process snapshots.
+#include "platform/win32/threads.h"
+#include "platform/win32/sync.h"
+#include "platform/win32/time.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/crt.h"
+#include "platform/win32/toolhelp.h"
 
 // Files, paths, INI files, version information, modules.
 
