@@ -1,0 +1,18 @@
+// The manual test clock: while it is on, the tick clocks (GetTickCount, timeGetTime, NowMs)
+// return the manual time and the message loop's timers fall due by it alone.
+#pragma once
+
+#include <cstdint>
+
+namespace qvwin::test {
+
+// Switches to the manual clock, starting at `startMs` (the 32-bit clocks see its low 32 bits).
+void UseManualClock(uint64_t startMs);
+// Moves the manual time forward and wakes whatever waits on due times.
+void AdvanceManualClock(uint64_t ms);
+// Back to the monotonic clock plus QV_CLOCK_OFFSET.
+void UseRealClock();
+// Reads QV_CLOCK_OFFSET again, for a test that sets it after the clock was first used.
+void RereadClockOffset();
+
+}  // namespace qvwin::test
