@@ -51,6 +51,8 @@ def _build(args) -> object:
         script = load_script(args.script) if args.script else {}
         return FramedServer.from_script(script, record_file=args.record, verbose=args.verbose,
                                         host=args.host, port=args.port)
+    if args.root and not os.path.isdir(args.root):
+        raise ValueError(f"no folder {args.root}")
     resources = {}
     if args.resources:
         with open(args.resources, "rb") as f:
