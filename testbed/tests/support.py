@@ -1,7 +1,6 @@
 """A minimal framed client for driving the stand-in servers from tests."""
 
 import socket
-import time
 
 from qvtestbed import wire
 
@@ -97,11 +96,3 @@ def split_response(data: bytes):
 def engine_request(path: str, host: str = "127.0.0.1") -> bytes:
     return f"GET {path} HTTP/1.1\r\nConnection: close\r\nHost: {host}\r\n\r\n".encode("latin-1")
 
-
-def wait_for(predicate, timeout=TIMEOUT):
-    """For conditions outside the servers' own notifications (e.g. a child process)."""
-    deadline = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > deadline:
-            raise TimeoutError("condition not met")
-        time.sleep(0.01)

@@ -57,6 +57,23 @@ class RequestFormTest(HttpCase):
         self.assertEqual(request.header("PRAGMA"), "no-cache")
         self.assertEqual(request.header("host"), f"127.0.0.1:{self.server.port}")
 
+    def test_request_head_split_across_writes_is_read_whole(self):
+        self.server.add("/a", b"body")
+        request = engine_request("/a")
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as sock:
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            sock.sendall(request[:20])
+            sock.sendall(request[20:-1])
+            sock.sendall(request[-1:])
+            data = b""
+            while True:
+                chunk = sock.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        self.assertEqual(split_response(data)[3], b"body")
+        self.assertEqual(self.server.wait_done(1)[0].raw, request)
+
     def test_head_gives_the_length_without_a_body(self):
         self.server.add("/a", size=42)
         status, headers, _, body = self.get(
