@@ -5,7 +5,7 @@
 // A handle stays valid after the thing it names has ended (a thread handle can still be waited
 // on) until CloseHandle; an object lives while a handle or a user of it remains, so closing a
 // handle never strands a thread that is still waiting on it.
-// Not implemented: DuplicateHandle, inheritance, waits on several objects at once.
+// Not implemented: DuplicateHandle, inheritance. Waits on several objects at once are in sync.h.
 #pragma once
 
 #include <memory>
