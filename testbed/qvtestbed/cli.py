@@ -56,9 +56,9 @@ def _build(args) -> object:
     resources = {}
     if args.resources:
         with open(args.resources, "rb") as f:
-            spec = json.loads(f.read().decode("utf-8"))
+            config = json.loads(f.read().decode("utf-8"))
         base = os.path.dirname(os.path.abspath(args.resources))
-        for path, controls in (spec.get("resources") or {}).items():
+        for path, controls in (config.get("resources") or {}).items():
             resources[path] = Resource.from_json(controls, base)
     return HttpServer(root=args.root, resources=resources,
                       case_insensitive=not args.case_sensitive, record_file=args.record,

@@ -101,16 +101,16 @@ class FramedConnection:
 
     def send_bytes(self, data: bytes, split: Optional[Iterable[int]] = None,
                    pause: float = DEFAULT_SPLIT_PAUSE) -> None:
-        """Write bytes, cut at the given offsets with a pause between the pieces.
+        """Write bytes, cut at the given offsets with a pause between the fragments.
 
         The send lock is held throughout, so a heartbeat answer never lands inside a frame.
         """
-        pieces = wire.split_bytes(data, split) if split else [data]
+        fragments = wire.split_bytes(data, split) if split else [data]
         with self._send_lock:
-            for i, piece in enumerate(pieces):
+            for i, fragment in enumerate(fragments):
                 if i and pause > 0 and self.server.stopping.wait(pause):
                     raise Stopped()
-                self.sock.sendall(piece)
+                self.sock.sendall(fragment)
 
     def close(self, reset: bool = False) -> None:
         """Close our side; `reset` drops the connection with a TCP reset instead of a FIN."""

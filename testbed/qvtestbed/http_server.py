@@ -82,23 +82,23 @@ class Resource:
             return f.read()
 
     @classmethod
-    def from_json(cls, spec: Dict[str, Any], base_dir: str = ".") -> "Resource":
-        spec = dict(spec)
-        encoding = spec.pop("encoding", "utf-8")
-        if "body_hex" in spec:
-            spec["body"] = bytes.fromhex(spec.pop("body_hex"))
-        elif isinstance(spec.get("body"), str):
-            spec["body"] = spec["body"].encode(encoding)
-        if spec.get("file") is not None:
-            spec["file"] = os.path.join(base_dir, spec["file"])
-        headers = spec.get("headers")
+    def from_json(cls, options: Dict[str, Any], base_dir: str = ".") -> "Resource":
+        options = dict(options)
+        encoding = options.pop("encoding", "utf-8")
+        if "body_hex" in options:
+            options["body"] = bytes.fromhex(options.pop("body_hex"))
+        elif isinstance(options.get("body"), str):
+            options["body"] = options["body"].encode(encoding)
+        if options.get("file") is not None:
+            options["file"] = os.path.join(base_dir, options["file"])
+        headers = options.get("headers")
         if isinstance(headers, dict):
-            spec["headers"] = list(headers.items())
+            options["headers"] = list(headers.items())
         known = {f.name for f in fields(cls)}
-        unknown = set(spec) - known
+        unknown = set(options) - known
         if unknown:
             raise ValueError(f"unknown resource controls: {', '.join(sorted(unknown))}")
-        return cls(**spec)
+        return cls(**options)
 
 
 @dataclass
@@ -352,9 +352,9 @@ class HttpServer(TcpServer):
         for offset in range(0, len(to_send), step):
             if offset and controls.pause > 0 and self.stopping.wait(controls.pause):
                 return
-            piece = to_send[offset:offset + step]
-            sock.sendall(piece)
-            request.body_sent += len(piece)
+            fragment = to_send[offset:offset + step]
+            sock.sendall(fragment)
+            request.body_sent += len(fragment)
         if controls.break_after is not None and controls.reset:
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
             return  # the socket's close sends the reset

@@ -318,9 +318,9 @@ def _as_dict(message: Any) -> dict:
 def split_bytes(data: bytes, boundaries: Iterable[int]) -> List[bytes]:
     """Cut data at the given offsets (sorted, out-of-range ones ignored)."""
     cuts = sorted({b for b in boundaries if 0 < b < len(data)})
-    pieces, start = [], 0
+    fragments, start = [], 0
     for cut in cuts:
-        pieces.append(data[start:cut])
+        fragments.append(data[start:cut])
         start = cut
-    pieces.append(data[start:])
-    return [p for p in pieces if p]
+    fragments.append(data[start:])
+    return [p for p in fragments if p]

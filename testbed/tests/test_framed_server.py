@@ -127,8 +127,8 @@ class RecordingTest(ServerCase):
         server = self.start(FramedServer())
         client = self.client(server)
         data = wire.message_frame(wire.call("a")) + wire.message_frame(wire.call("b"))
-        for piece in wire.split_bytes(data, [3, 9, 30, 40]):
-            client.send_bytes(piece)
+        for fragment in wire.split_bytes(data, [3, 9, 30, 40]):
+            client.send_bytes(fragment)
         server.wait_message("b")
         self.assertEqual([m["func"] for m in server.messages()], ["a", "b"])
 

@@ -186,7 +186,7 @@ class TransferControlTest(HttpCase):
         self.assertEqual((headers["content-length"], body), ("1308", b"abc"))
 
 
-class ResourceSpecTest(unittest.TestCase):
+class ResourceControlsTest(unittest.TestCase):
     def test_json_controls_build_resources(self):
         r = Resource.from_json({"body": "中", "encoding": "gbk", "status": 200,
                                 "headers": {"X-A": "1"}, "chunk": 2})
