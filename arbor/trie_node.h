@@ -1,0 +1,79 @@
+// Trie nodes with adaptive child arrays, and the coding of the wildcards.
+//
+// A node is a 21-byte pool block; its children sit in a direct-indexed array of one, twelve or
+// 256 slots (4, 48 or 1024 bytes), chosen by what has been attached: a node that only ever saw
+// digits stays at twelve slots, which suits the numeric key types. Blocks refer to each other by
+// 32-bit references (block_heap.h), which keeps these sizes on a 64-bit build.
+#pragma once
+
+#include <cstdint>
+
+#include "arbor/block_heap.h"
+
+#pragma pack(push, 1)
+struct HTreeNode {
+  arbor::detail::BlockRef parent;      // 0 for the root
+  uint32_t value;                      // the key's value, or the level entry in a tree of levels
+  uint8_t depth;                       // 0 for the root, k for the k-th character of a key
+  uint8_t character;                   // coded character leading here from the parent
+  uint8_t childCount;
+  uint8_t seen;                        // kSeenDigit / kSeenOther: classes attached so far
+  uint8_t arrayKind;                   // kNoArray, kOneSlot, kTwelveSlots, kFullSlots
+  int32_t keysBelow;                   // keys stored strictly below this node
+  arbor::detail::BlockRef childArray;  // slots of BlockRef
+};
+#pragma pack(pop)
+static_assert(sizeof(HTreeNode) == 21, "a trie node is a 21-byte pool block");
+
+namespace arbor::detail {
+
+constexpr int32_t kNodeSize = 21;
+constexpr uint8_t kNoArray = 0;
+constexpr uint8_t kOneSlot = 1;
+constexpr uint8_t kTwelveSlots = 2;
+constexpr uint8_t kFullSlots = 32;
+constexpr uint8_t kSeenDigit = 0x02;
+constexpr uint8_t kSeenOther = 0x20;
+
+// '%' and '?' are stored as the bytes 255 and 254; every other byte stands for itself.
+constexpr uint8_t kAnyRun = 255;
+constexpr uint8_t kAnyOne = 254;
+
+inline uint8_t CodeChar(char c) {
+  if (c == '%') return kAnyRun;
+  if (c == '?') return kAnyOne;
+  return static_cast<uint8_t>(c);
+}
+inline char UncodeChar(uint8_t c) {
+  if (c == kAnyRun) return '%';
+  if (c == kAnyOne) return '?';
+  return static_cast<char>(c);
+}
+
+inline HTreeNode* Node(BlockRef ref) { return Deref<HTreeNode>(ref); }
+
+int SlotCount(uint8_t kind);
+// The array's slots, or null without one.
+BlockRef* Slots(const HTreeNode* node);
+// The slot of coded character `c`, or -1. The one-slot kind offers its slot only when it is
+// empty or holds `c`'s child; in the full kind slot 1 serves both '?' and the byte 1.
+int FindSlot(const HTreeNode* node, uint8_t c);
+// The child for coded character `c`, or 0.
+BlockRef Child(const HTreeNode* node, uint8_t c);
+
+// A zeroed node; 0 when the pool has no block.
+BlockRef NewNode();
+// Gives the node's child array and then the node back to the pool.
+void FreeNode(BlockRef ref);
+// The child for `c`, attached anew (growing the array as needed) when missing. 0 when the pool
+// has no block; the node is then unchanged. `created` tells whether the child is new.
+BlockRef GetOrAddChild(BlockRef nodeRef, uint8_t c, bool* created);
+// Clears the parent's slot of the child and counts it out; the array stays.
+void Detach(HTreeNode* parent, BlockRef childRef);
+// A node left without children gives its array back and can start again from twelve slots.
+void DropEmptyArray(HTreeNode* node);
+// Writes the node's key (depth characters, wildcards as '%' and '?') and a zero into `out`
+// (256 bytes); returns the key's length.
+int KeyText(const HTreeNode* node, char* out);
+
+}  // namespace arbor::detail
