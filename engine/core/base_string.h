@@ -59,7 +59,7 @@ class BaseStringT {
 
   size_type find(CharT ch, size_type pos = 0) const noexcept { return view().find(ch, pos); }
   size_type find(const BaseStringT& text, size_type pos = 0) const noexcept { return view().find(text.view(), pos); }
-  size_type find(const CharT* text, size_type pos = 0) const noexcept { return view().find(text, pos); }
+  size_type find(const CharT* text, size_type pos = 0) const noexcept { return view().find(SafeView(text), pos); }
   size_type rfind(CharT ch, size_type pos = npos) const noexcept { return view().rfind(ch, pos); }
   size_type find_first_of(const BaseStringT& set, size_type pos = 0) const noexcept {
     return view().find_first_of(set.view(), pos);
