@@ -14,5 +14,16 @@
 #include "platform/win32/toolhelp.h"
 
 // Files, paths, INI files, version information, modules.
+#include "platform/win32/paths.h"
+#include "platform/win32/files.h"
+#include "platform/win32/ini.h"
+#include "platform/win32/version.h"
+#include "platform/win32/module.h"
 
 // Windows, message queues, timers, message boxes, clipboard.
+#include "platform/win32/window.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/global_memory.h"
+#include "platform/win32/clipboard.h"
