@@ -1,7 +1,19 @@
-// What Engine does when a process loads and unloads it.
+// What Engine does when a process loads and unloads it: Windows Sockets is started once for
+// every program that links Engine, so no socket starts it on its own.
+#include "platform/win32/msgbox.h"
+#include "platform/winsock/winsock.h"
+
 namespace {
+
 struct LibraryEntry {
-  LibraryEntry() {}
-  ~LibraryEntry() {}
-} g_libraryEntry;
+  LibraryEntry() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) MessageBoxA(nullptr, "初始化网络失败", nullptr, MB_OK);
+  }
+  ~LibraryEntry() { WSACleanup(); }
+};
+
+// Built when the library loads, before the program's own static objects.
+LibraryEntry g_libraryEntry;
+
 }  // namespace
