@@ -1,8 +1,138 @@
-// The suite's main job until the login program exists: starts the engine headless and prints
-// what it did.
+// The suite's main job until the login program exists: starts the engine's services headless
+// and prints what each of them did.
 #include <cstdio>
+#include <string>
+
+#include "engine/core/event_names.h"
+#include "engine/core/event_set.h"
+#include "engine/core/game_log.h"
+#include "engine/core/or_encrypt.h"
+#include "engine/core/process_info.h"
+#include "engine/core/string_utility.h"
+#include "engine/net/client_thread.h"
+#include "engine/net/md5_64.h"
+#include "engine/net/qv_wnd.h"
+#include "engine/net/utility.h"
+#include "platform/windows.h"
+
+namespace {
+
+using NEngine::TResult;
+
+// The console shows UTF-8; the suite's own texts are GBK.
+std::string Shown(const BaseString& gbk) {
+  BaseString utf8;
+  return NEngine::NStringUtility::AcpStringToUtf8String(gbk, utf8) > 0 ? utf8.c_str() : "";
+}
+
+class Greeter {
+ public:
+  TResult OnGreet(const NEngine::CEventArgs& args) {
+    std::printf("event: \"%s\" reached its callback\n", args.GetEventName().c_str());
+    return NEngine::TR_HANDLED;
+  }
+};
+
+class WorkerReport {
+ public:
+  TResult OnRun(const NEngine::CEventArgs&) {
+    workerThread = GetCurrentThreadId();
+    return NEngine::TR_HANDLED;
+  }
+  DWORD workerThread = 0;
+};
+
+// Counts the messages a hidden window receives.
+class MessageCounter {
+ public:
+  TResult OnMessage(const NEngine::WndMsgEvent& event) {
+    if (event.m_uMsg != WM_USER + 1) return NEngine::TR_UNHANDLED;
+    ++received;
+    return NEngine::TR_HANDLED;
+  }
+  int received = 0;
+};
+
+void ShowEvents() {
+  NEngine::CEventSet events;
+  Greeter greeter;
+  events.HookEvent("EVT_GREET", NEngine::TCallBack(&Greeter::OnGreet, &greeter));
+  NEngine::CEventArgs args;
+  TResult hooked = events.FireEvent("EVT_GREET", args);
+  TResult unhooked = events.FireEvent("EVT_NOBODY", args);
+  std::printf("events: hooked name returned %d, unhooked name returned %d\n", hooked, unhooked);
+}
+
+void ShowTextAndDigest() {
+  BaseString gbk("中文文本");
+  std::printf("text: \"%s\" is %u GBK bytes\n", Shown(gbk).c_str(), static_cast<unsigned>(gbk.length()));
+  MD5_64 digest(std::string("abc"));
+  std::printf("digest: MD5_64(\"abc\") = %s\n", digest.toString().c_str());
+  BaseString scrambled, plain;
+  COREncrypt::OREncryptData(BaseString("http://127.0.0.1/"), scrambled);
+  COREncrypt::ORDecodeData(scrambled, plain);
+  std::printf("scrambler: %u hex digits decode back to \"%s\"\n", static_cast<unsigned>(scrambled.length()),
+              plain.c_str());
+}
+
+void ShowLog() {
+  NEngine::CGameLog log;
+  if (!log.CreateLogLocal("演示日志.txt")) {
+    std::printf("log: could not be opened\n");
+    return;
+  }
+  log.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "演示程序启动, %d 个线程", GetCurProcessThreadCount());
+  std::printf("log: wrote a line to %s\n", Shown(log.GetLogPath()).c_str());
+}
+
+void ShowWorker() {
+  CClientThread worker;
+  WorkerReport report;
+  worker.HookEvent(NEngine::EVT_ON_RUN, NEngine::TCallBack(&WorkerReport::OnRun, &report));
+  bool started = worker.StartThead();
+  worker.StopThread(INFINITE);
+  std::printf("worker: started %s, \"EVT_ON_RUN\" fired on thread %u (main thread %u)\n", started ? "yes" : "no",
+              report.workerThread, GetCurrentThreadId());
+}
+
+void ShowMessageLoop() {
+  NEngine::CQVWnd window;
+  MessageCounter counter;
+  if (!window.CreateWnd()) return;
+  window.m_CallBack = NEngine::TCallBack(&MessageCounter::OnMessage, &counter);
+
+  // A worker posts to the hidden window; a 10 ms thread timer ticks meanwhile.
+  HANDLE poster = CreateThread(
+      nullptr, 0,
+      [](LPVOID target) -> DWORD {
+        for (int i = 0; i < 3; ++i) PostMessageA(static_cast<HWND>(target), WM_USER + 1, i, 0);
+        return 0;
+      },
+      window.m_hWnd, 0, nullptr);
+  UINT_PTR timer = SetTimer(nullptr, 11112, 10, nullptr);
+  int ticks = 0;
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.wParam == timer && ++ticks >= 5 && counter.received == 3) break;
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, timer);
+  WaitForSingleObject(poster, INFINITE);
+  CloseHandle(poster);
+  std::printf("message loop: %d posted messages from another thread reached the hidden window, %d timer ticks\n",
+              counter.received, ticks);
+}
+
+}  // namespace
 
 int main() {
-  std::printf("QV demo: engine started\n");
+  std::printf("QV demo\n");
+  std::printf("engine: %s\n", CUtility::GetFileVerStr("Engine.dll").c_str());
+  ShowEvents();
+  ShowTextAndDigest();
+  ShowLog();
+  ShowWorker();
+  ShowMessageLoop();
+  std::printf("done\n");
   return 0;
 }
