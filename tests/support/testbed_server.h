@@ -1,0 +1,34 @@
+// Starts one of the test bed's stand-in servers (testbed/qvtestbed) as a child process for the
+// length of a test and tells its port.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+namespace qvtest {
+
+class TestbedServer {
+ public:
+  // kind: "framed" or "http"; arguments follow it on the server's command line, for example
+  // {"--script", path} or {"--root", folder}. The port is chosen by the system.
+  TestbedServer(const std::string& kind, const std::vector<std::string>& arguments);
+  ~TestbedServer();
+  TestbedServer(const TestbedServer&) = delete;
+  TestbedServer& operator=(const TestbedServer&) = delete;
+
+  // 0 when the server did not start.
+  int port() const { return port_; }
+  // Stops the server and waits for it; later calls do nothing.
+  void Stop();
+
+ private:
+  pid_t pid_ = -1;
+  int stdinPipe_ = -1;
+  int port_ = 0;
+};
+
+// The test bed's folder in the source tree.
+std::string TestbedFolder();
+
+}  // namespace qvtest
