@@ -60,6 +60,8 @@ BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return ThreadQueue::Current(true)->Post(msg) ? TRUE : FALSE;
   WindowRoute route;
   if (!qvwin::detail::LookupWindowRoute(window, &route)) {
+    // A handle of another of the user's processes (WindowProcessId) will go out as a datagram
+    // to that process's message socket once the cross-process directory exists.
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }

@@ -504,7 +504,7 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if constexpr (sizeof(Char) == 1) {
         return GetWindowTextLengthA(window);
       } else {
-        return GetWindowTextW(window, nullptr, 0);
+        return GetWindowTextLengthW(window);
       }
     default:
       return 0;

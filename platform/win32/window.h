@@ -10,10 +10,10 @@
 // destroyed completely, then WM_NCDESTROY; its timers end and messages still queued for it are
 // dropped); IsWindow, IsChild, GetParent, GetWindowThreadProcessId; DefWindowProcA/W (WM_CLOSE
 // destroys the window, WM_NCCREATE succeeds, WM_PAINT validates, WM_NCHITTEST gives HTCLIENT,
-// everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
+// WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_ID, GWLP_HWNDPARENT and the class's extra window bytes) and
 // Set/GetWindowLongA for 32-bit values (GWL_STYLE, GWL_EXSTYLE, GWL_ID, GWL_USERDATA);
-// GetWindowTextA/W, GetWindowTextLengthA, SetWindowTextA/W (stored directly, no WM_SETTEXT is
+// GetWindowTextA/W, GetWindowTextLengthA/W, SetWindowTextA/W (stored directly, no WM_SETTEXT is
 // sent); GetClassNameA; FindWindowA/FindWindowExA over this process's windows (top-level,
 // hidden ones included; titles and class names compared without regard to letter case).
 //
@@ -254,6 +254,7 @@ LONG GetWindowLongW(HWND window, int index);
 int GetWindowTextA(HWND window, LPSTR buffer, int bufferSize);
 int GetWindowTextW(HWND window, LPWSTR buffer, int bufferSize);
 int GetWindowTextLengthA(HWND window);
+int GetWindowTextLengthW(HWND window);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetClassNameA(HWND window, LPSTR buffer, int bufferSize);

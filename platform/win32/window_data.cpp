@@ -197,8 +197,13 @@ int GetWindowTextW(HWND window, LPWSTR buffer, int bufferSize) {
     if (buffer && bufferSize > 0) buffer[0] = u'\0';
     return 0;
   }
-  if (!buffer) return static_cast<int>(title.size());
   return CopyWide(title, buffer, bufferSize);
+}
+
+int GetWindowTextLengthW(HWND window) {
+  std::u16string title;
+  if (!ReadTitle(window, &title)) return 0;
+  return static_cast<int>(title.size());
 }
 
 int GetWindowTextLengthA(HWND window) {
