@@ -2,6 +2,7 @@
 
     python3 -m qvtestbed framed --port 0 --script scenario.json [--record out.jsonl]
     python3 -m qvtestbed http --root folder --port 0 [--resources controls.json] [--record out.jsonl]
+    python3 -m qvtestbed content --out folder [--manifest description.json] [--listing out.json]
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -19,6 +20,7 @@ import threading
 
 from .framed_server import FramedServer, load_script
 from .http_server import HttpServer, Resource
+from .content import command as content_command
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -36,6 +38,9 @@ def _parser() -> argparse.ArgumentParser:
     http.add_argument("--case-sensitive", action="store_true",
                       help="match folder paths exactly (default: ignore case like the platform's server)")
     _common(http)
+
+    content = sub.add_parser("content", help="write generated pictures, sounds and packs")
+    content_command.add_arguments(content)
     return parser
 
 
@@ -77,6 +82,8 @@ def _stdin_is_watchable() -> bool:
 
 def main(argv=None) -> int:
     args = _parser().parse_args(argv)
+    if args.server == "content":
+        return content_command.run(args)
     try:
         server = _build(args)
         server.start()
