@@ -71,12 +71,12 @@ class PngWriterTest(unittest.TestCase):
 
 class CellPictureTest(unittest.TestCase):
     def test_cells_have_their_own_colours_borders_and_labels(self):
-        spec = CellPicture(120, 90, rows=3, columns=2, label="strip", hue=0.25,
+        plan = CellPicture(120, 90, rows=3, columns=2, label="strip", hue=0.25,
                            labels=["a", "b", "c", "d", "e", "f"])
-        _, _, rows, _ = parse_png(draw_cells(spec).png())
+        _, _, rows, _ = parse_png(draw_cells(plan).png())
         centres = []
         for index in range(6):
-            left, top, w, h = spec.cell_rect(index)
+            left, top, w, h = plan.cell_rect(index)
             self.assertEqual((w, h), (60, 30))
             centres.append(pixel(rows, left + 3, top + h // 2))
             self.assertEqual(centres[-1], cell_colour(0.25, index))
@@ -88,15 +88,15 @@ class CellPictureTest(unittest.TestCase):
         self.assertEqual(len(set(centres)), 6)
 
     def test_margin_is_clear_and_alpha_is_applied(self):
-        spec = CellPicture(40, 20, columns=2, alpha=100, margin=3, hue=0.5)
-        _, _, rows, _ = parse_png(draw_cells(spec).png())
+        plan = CellPicture(40, 20, columns=2, alpha=100, margin=3, hue=0.5)
+        _, _, rows, _ = parse_png(draw_cells(plan).png())
         for x, y in ((0, 0), (2, 10), (20, 2), (39, 19)):
             self.assertEqual(pixel(rows, x, y)[3], 0, (x, y))
         self.assertEqual(pixel(rows, 5, 10)[3], 100)
 
     def test_gradient_fades_from_left_to_right(self):
-        spec = CellPicture(50, 20, alpha="gradient", hue=0.1)
-        picture = draw_cells(spec)
+        plan = CellPicture(50, 20, alpha="gradient", hue=0.1)
+        picture = draw_cells(plan)
         alphas = [picture.pixel(x, 2)[3] for x in range(2, 48)]   # above the label
         self.assertEqual(alphas, sorted(alphas, reverse=True))
         self.assertGreater(alphas[0], 240)

@@ -31,7 +31,7 @@ from __future__ import annotations
 
 import json
 import os
-from typing import Any, Dict, List, Optional
+from typing import Any, Dict, Optional
 
 from . import jpeg as jpeg_codec
 from . import mp3, packs
@@ -87,10 +87,10 @@ class Builder:
         if given is not None:
             data = given
         elif "picture" in item:
-            spec = CellPicture.from_json(item["picture"], _base_label(path))
-            data = draw_cells(spec).png(**item.get("png", {}))
-            info.update(width=spec.width, height=spec.height, rows=spec.rows,
-                        columns=spec.columns)
+            plan = CellPicture.from_json(item["picture"], _base_label(path))
+            data = draw_cells(plan).png(**item.get("png", {}))
+            info.update(width=plan.width, height=plan.height, rows=plan.rows,
+                        columns=plan.columns)
         elif "sound" in item:
             data = mp3.silent_mp3(**item["sound"])
         else:
@@ -176,20 +176,20 @@ class Builder:
 
     def _picture_record(self, record: dict, key: str, tag_bits: int):
         name = record["name"]
-        spec = CellPicture.from_json(record["picture"], name)
-        picture = draw_cells(spec)
+        plan = CellPicture.from_json(record["picture"], name)
+        picture = draw_cells(plan)
         regions_value = record.get("regions", "cells")
         if regions_value == "cells":
             regions = []
-            for index in range(spec.rows * spec.columns):
-                left, top, w, h = spec.cell_rect(index)
-                regions.append(packs.Region(spec.cell_label(index), left, top, w, h))
+            for index in range(plan.rows * plan.columns):
+                left, top, w, h = plan.cell_rect(index)
+                regions.append(packs.Region(plan.cell_label(index), left, top, w, h))
         else:
             regions = [packs.Region(**r) for r in regions_value]
         jpeg = jpeg_codec.encode_jpeg(picture, record.get("quality", 90))
         blob = packs.picture_record(name, jpeg, picture.alpha_plane(), regions,
                                     tag_bits=tag_bits)
-        info = {"name": name, "width": spec.width, "height": spec.height,
+        info = {"name": name, "width": plan.width, "height": plan.height,
                 "jpeg_length": len(jpeg), "resource": f"{key}/{name.lower()}",
                 "regions": [dict(r.to_json(), resource=f"{key}/{name.lower()}/{r.name.lower()}")
                             for r in regions]}

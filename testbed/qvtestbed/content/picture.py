@@ -103,11 +103,11 @@ class CellPicture:
         unknown = set(value) - known
         if unknown:
             raise ValueError(f"unknown picture members {sorted(unknown)}")
-        spec = cls(**value)
-        if not spec.label:
-            spec.label = default_label
-        spec.check()
-        return spec
+        plan = cls(**value)
+        if not plan.label:
+            plan.label = default_label
+        plan.check()
+        return plan
 
     def check(self) -> None:
         if self.width <= 0 or self.height <= 0:
@@ -152,10 +152,10 @@ def name_hue(name: str) -> float:
     return (zlib.crc32(name.encode("utf-8")) % 1000) / 1000.0
 
 
-def _label_lines(spec: CellPicture, index: int) -> List[str]:
-    text = font.printable(spec.cell_label(index))
-    if spec.rows * spec.columns == 1:
-        return [line for line in (text, f"{spec.width}x{spec.height}") if line]
+def _label_lines(plan: CellPicture, index: int) -> List[str]:
+    text = font.printable(plan.cell_label(index))
+    if plan.rows * plan.columns == 1:
+        return [line for line in (text, f"{plan.width}x{plan.height}") if line]
     return [text] if text else []
 
 
@@ -181,19 +181,19 @@ def _fit(lines: Sequence[str], width: int, height: int) -> Tuple[List[str], int]
     return [], 1
 
 
-def draw_cells(spec: CellPicture) -> Picture:
-    spec.check()
-    hue = spec.hue if spec.hue is not None else name_hue(spec.label)
-    picture = Picture(spec.width, spec.height)
+def draw_cells(plan: CellPicture) -> Picture:
+    plan.check()
+    hue = plan.hue if plan.hue is not None else name_hue(plan.label)
+    picture = Picture(plan.width, plan.height)
     # Pixels that no cell covers (a size that does not divide) stay grey and half clear.
-    picture.fill(0, 0, spec.width, spec.height, (128, 128, 128, 128))
-    for index in range(spec.rows * spec.columns):
-        left, top, w, h = spec.cell_rect(index)
+    picture.fill(0, 0, plan.width, plan.height, (128, 128, 128, 128))
+    for index in range(plan.rows * plan.columns):
+        left, top, w, h = plan.cell_rect(index)
         picture.fill(left, top, w, h, (0, 0, 0, 0))
-        m = min(spec.margin, (w - 1) // 2, (h - 1) // 2)
+        m = min(plan.margin, (w - 1) // 2, (h - 1) // 2)
         x, y, w, h = left + m, top + m, w - 2 * m, h - 2 * m
-        if isinstance(spec.alpha, int):
-            picture.fill(x, y, w, h, cell_colour(hue, index, spec.alpha))
+        if isinstance(plan.alpha, int):
+            picture.fill(x, y, w, h, cell_colour(hue, index, plan.alpha))
         else:
             for column in range(w):
                 fade = 255 - (column * 224) // max(w - 1, 1)
@@ -202,7 +202,7 @@ def draw_cells(spec: CellPicture) -> Picture:
         r, g, b, _ = cell_colour(hue, index)
         picture.frame(x, y, w, h, (r // 3, g // 3, b // 3, 255), border)
         inner = border + 1
-        lines, scale = _fit(_label_lines(spec, index), w - 2 * inner, h - 2 * inner)
+        lines, scale = _fit(_label_lines(plan, index), w - 2 * inner, h - 2 * inner)
         if not lines:
             continue
         block = (len(lines) * font.LINE_ADVANCE - 2) * scale
