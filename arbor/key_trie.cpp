@@ -68,22 +68,16 @@ InsertResult TrieInsert(HTKeyTrie* trie, const char* text, uint32_t value) {
     if (created && firstNew == 0) firstNew = next;
     at = next;
   }
-  uint8_t last = CodeChar(text[length - 1]);
-  BlockRef leafRef = Child(Node(at), last);
-  if (leafRef != 0) {
-    HTreeNode* leaf = Node(leafRef);
-    if (leaf->value != 0) return kInsertPresent;
-    leaf->value = value;
-  } else {
-    bool created = false;
-    leafRef = GetOrAddChild(at, last, &created);
-    if (leafRef == 0) {
-      if (firstNew != 0) DropChain(firstNew);
-      return kInsertFailed;
-    }
-    Node(leafRef)->value = value;
+  bool created = false;
+  BlockRef leafRef = GetOrAddChild(at, CodeChar(text[length - 1]), &created);
+  if (leafRef == 0) {
+    if (firstNew != 0) DropChain(firstNew);
+    return kInsertFailed;
   }
-  for (HTreeNode* node = Node(Node(leafRef)->parent); node->depth > 0; node = Node(node->parent)) {
+  HTreeNode* leaf = Node(leafRef);
+  if (leaf->value != 0) return kInsertPresent;
+  leaf->value = value;
+  for (HTreeNode* node = Node(leaf->parent); node->depth > 0; node = Node(node->parent)) {
     ++node->keysBelow;
   }
   ++trie->count;

@@ -12,38 +12,30 @@ namespace arbor::detail {
 
 namespace {
 
-// Remembers (node, text position) pairs whose matching reached no stored key, so that stored
-// keys with several '%' do not send the match down the same barren branch again and again.
-// Lossy: a forgotten pair is only matched again.
-class BarrenCache {
+// Remembers, for the '%' nodes that lead further, the text positions from which matching reached
+// no stored key, so that stored keys with several '%' do not send the match down the same barren
+// branch again and again (each '%' may take any run, so the branches repeat combinatorially).
+// Exact for the first kNodes such nodes of a run; further ones are matched without memory.
+class BarrenMemo {
  public:
-  bool Has(const HTreeNode* node, int offset) const {
-    if (!ready_) return false;
-    const Slot& slot = slots_[Hash(node, offset)];
-    return slot.node == node && slot.offset == offset;
-  }
-  void Put(const HTreeNode* node, int offset) {
-    if (!ready_) {
-      std::memset(slots_, 0, sizeof slots_);
-      ready_ = true;
+  // The node's index, or -1 when the memo is full.
+  int IndexOf(const HTreeNode* node) {
+    for (int i = 0; i < used_; ++i) {
+      if (nodes_[i] == node) return i;
     }
-    Slot& slot = slots_[Hash(node, offset)];
-    slot.node = node;
-    slot.offset = offset;
+    if (used_ == kNodes) return -1;
+    if (used_ == 0) std::memset(barren_, 0, sizeof barren_);
+    nodes_[used_] = node;
+    return used_++;
   }
+  bool Has(int index, int offset) const { return (barren_[index][offset >> 6] >> (offset & 63)) & 1; }
+  void Put(int index, int offset) { barren_[index][offset >> 6] |= uint64_t{1} << (offset & 63); }
 
  private:
-  static constexpr unsigned kSlots = 256;
-  struct Slot {
-    const HTreeNode* node;
-    int offset;
-  };
-  static unsigned Hash(const HTreeNode* node, int offset) {
-    uintptr_t bits = reinterpret_cast<uintptr_t>(node);
-    return static_cast<unsigned>((bits >> 3) * 31u + static_cast<unsigned>(offset) * 2654435761u) % kSlots;
-  }
-  bool ready_ = false;
-  Slot slots_[kSlots];
+  static constexpr int kNodes = 128;
+  int used_ = 0;
+  const HTreeNode* nodes_[kNodes];
+  uint64_t barren_[kNodes][(HT_MAX_KEY_LEN + 1) / 64];
 };
 
 class QueryRun {
@@ -230,10 +222,13 @@ class QueryRun {
   // Stored keys (with wildcards) below `node` that match the text of the level from `offset` to
   // its end, which is not empty.
   bool Match(const HTreeNode* node, int offset, bool remember) {
-    if (remember && barren_.Has(node, offset)) return true;
+    int index = remember ? barren_.IndexOf(node) : -1;
+    if (index < 0) return MatchSteps(node, offset);
+    if (barren_.Has(index, offset)) return true;
     unsigned before = visits_;
     bool result = MatchSteps(node, offset);
-    if (remember && result && visits_ == before) barren_.Put(node, offset);
+    // Matching only reads, so a run from here that visited nothing will visit nothing again.
+    if (result && visits_ == before) barren_.Put(index, offset);
     return result;
   }
 
@@ -297,7 +292,7 @@ class QueryRun {
   HTreeCallback altCallback_ = nullptr;
   uint8_t sign_ = 0;
   unsigned visits_ = 0;
-  BarrenCache barren_;
+  BarrenMemo barren_;
 };
 
 }  // namespace
