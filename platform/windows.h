@@ -5,13 +5,14 @@
 #include "platform/win32/types.h"
 #include "platform/win32/handles.h"
 
-// Kernel: threads, synchronisation, time, code pages, C runtime, process snapshots.
+// Kernel: threads, synchronisation, time, code pages, C runtime, process snapshots, file mappings.
 #include "platform/win32/threads.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/time.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/toolhelp.h"
+#include "platform/win32/file_mapping.h"
 
 // Files, paths, INI files, version information, modules.
 #include "platform/win32/paths.h"

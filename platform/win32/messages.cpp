@@ -2,6 +2,7 @@
 #include "platform/win32/messages.h"
 
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/time.h"
@@ -60,8 +61,10 @@ BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return ThreadQueue::Current(true)->Post(msg) ? TRUE : FALSE;
   WindowRoute route;
   if (!qvwin::detail::LookupWindowRoute(window, &route)) {
-    // A handle of another of the user's processes (WindowProcessId) will go out as a datagram
-    // to that process's message socket once the cross-process directory exists.
+    // A window of another of the user's processes: a datagram to that process's socket.
+    if (qvwin::detail::IsForeignHandle(window)) {
+      return qvwin::detail::PostToForeignWindow(window, message, wParam, lParam) ? TRUE : FALSE;
+    }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }

@@ -6,7 +6,8 @@
 // collects them. GetMessageA/W (window filter, with HWND -1 meaning thread messages only, and
 // message range; WM_QUIT passes every filter; returns 0 for WM_QUIT and -1 for a bad window),
 // PeekMessageA/W (PM_NOREMOVE, PM_REMOVE, PM_NOYIELD), PostMessageA/W (to a window: queued on its
-// owner thread; to NULL: a thread message of the caller), PostThreadMessageA/W (fails with
+// owner thread, also when the window belongs to another of the user's processes; to NULL: a
+// thread message of the caller), PostThreadMessageA/W (fails with
 // ERROR_INVALID_THREAD_ID when the thread has no queue), PostQuitMessage, SendMessageA/W,
 // DispatchMessageA/W, TranslateMessage, GetMessageTime, WaitMessage.
 //
@@ -22,7 +23,7 @@
 //
 // The wait sleeps (poll) until a message is posted or sent, a timer falls due, a registered
 // descriptor is ready, or the test clock moves; it never spins.
-// Not implemented: messages to windows of other processes (for now), MsgWaitForMultipleObjects,
+// Not implemented: SendMessage to windows of other processes, MsgWaitForMultipleObjects,
 // SendMessageTimeout, message hooks, character translation in TranslateMessage (comes with the
 // keyboard), the cursor position in MSG::pt (always 0, 0).
 #pragma once

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
@@ -73,7 +74,10 @@ void FreeLocked(WindowState& state, HWND window, std::vector<std::pair<DWORD, HW
 }
 
 void ForgetFreed(const std::vector<std::pair<DWORD, HWND>>& freed) {
-  for (const auto& [threadId, window] : freed) ForgetWindowMessages(threadId, window);
+  for (const auto& [threadId, window] : freed) {
+    ForgetWindowMessages(threadId, window);
+    UnpublishWindow(window);
+  }
 }
 
 void Free(HWND window) {
@@ -356,7 +360,7 @@ HWND Create(const CreateRequest& request) {
     return nullptr;
   }
   // The procedure may have destroyed the window during creation.
-  return IsWindow(window) ? window : nullptr;
+  return IsWindow(window) ? PublishWindow(window) : nullptr;
 }
 
 template <typename Char>
@@ -443,7 +447,12 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return qvwin::detail::LookupWindowRoute(window, nullptr) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) {
+  return qvwin::detail::LookupWindowRoute(window, nullptr) ||
+                 qvwin::detail::LookupForeignWindow(window, nullptr, nullptr)
+             ? TRUE
+             : FALSE;
+}
 
 BOOL IsChild(HWND parent, HWND window) {
   return parent != window && qvwin::detail::IsWindowOrDescendant(parent, window) ? TRUE : FALSE;
@@ -465,6 +474,8 @@ HWND GetParent(HWND window) {
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
   qvwin::detail::WindowRoute route;
   if (!qvwin::detail::LookupWindowRoute(window, &route)) {
+    DWORD threadId = 0;
+    if (qvwin::detail::LookupForeignWindow(window, &threadId, processId)) return threadId;
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
@@ -537,6 +548,11 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
   using namespace qvwin::detail;
   const std::u16string classText =
       className && !IsAtomName(className) ? AnsiToUtf16(className) : std::u16string();
+  if (IsForeignHandle(parent) || (!parent && IsForeignHandle(childAfter))) {
+    return FindForeignWindow(parent, childAfter, className, windowName);
+  }
   const std::u16string title = AnsiToUtf16(windowName);
-  return Find(parent, childAfter, className, classText, windowName, title);
+  HWND found = Find(parent, childAfter, className, classText, windowName, title);
+  // Top-level windows of other processes come after this process's own.
+  return found || parent ? found : FindForeignWindow(nullptr, nullptr, className, windowName);
 }

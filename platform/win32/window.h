@@ -14,8 +14,14 @@
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_ID, GWLP_HWNDPARENT and the class's extra window bytes) and
 // Set/GetWindowLongA for 32-bit values (GWL_STYLE, GWL_EXSTYLE, GWL_ID, GWL_USERDATA);
 // GetWindowTextA/W, GetWindowTextLengthA/W, SetWindowTextA/W (stored directly, no WM_SETTEXT is
-// sent); GetClassNameA; FindWindowA/FindWindowExA over this process's windows (top-level,
-// hidden ones included; titles and class names compared without regard to letter case).
+// sent); GetClassNameA; FindWindowA/FindWindowExA (top-level windows, hidden ones included,
+// this process's first and then those of the user's other processes; children of a parent of
+// any process; titles and class names compared without regard to letter case).
+//
+// Windows are global across the user's processes (see ipc_windows.h): IsWindow,
+// GetWindowThreadProcessId, FindWindowA/FindWindowExA and PostMessageA work on other processes'
+// windows, which are published as they are created, renamed and destroyed; a process that ends
+// takes its windows with it.
 //
 // Handles are unique among the user's processes: the value carries the owning process id, a
 // slot and the slot's generation, so a stale handle never names a later window.
@@ -23,8 +29,8 @@
 // Windows live in the platform's own table; none is shown yet. A window keeps a backend window
 // pointer (qvwin::detail) that stays null for hidden and message-only windows; visible
 // top-level windows attach one when the display side arrives.
-// Not implemented: windows of other processes (IsWindow, FindWindow and PostMessage see only
-// this process for now), A/W translation of message parameters (a procedure gets the
+// Not implemented: the other functions on other processes' windows (SendMessage, GetParent,
+// titles and window longs), A/W translation of message parameters (a procedure gets the
 // parameters as sent), WM_SIZE/WM_MOVE/WM_SHOWWINDOW at creation, window geometry beyond the
 // creation rectangle, class long values (SetClassLong), menus.
 #pragma once

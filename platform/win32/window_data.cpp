@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_state.h"
 
@@ -160,14 +161,17 @@ bool ReadTitle(HWND window, std::u16string* title) {
 }
 
 BOOL WriteTitle(HWND window, std::u16string title) {
-  auto& state = GetWindowState();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  WindowRecord* record = FindWindowLocked(state, window);
-  if (!record) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+  {
+    auto& state = GetWindowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    WindowRecord* record = FindWindowLocked(state, window);
+    if (!record) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    record->title = std::move(title);
   }
-  record->title = std::move(title);
+  qvwin::detail::RepublishWindow(window);
   return TRUE;
 }
 

@@ -1,0 +1,429 @@
+// Memory-backed file mappings over POSIX shared memory.
+//
+// A named section is the shared-memory object "/qv-<uid>-<runtime folder digest>-<name>": its
+// first 64 KiB hold a header {size, protection, the (process, start time, token) of every open
+// handle}, the data follows. Every change to a section's users happens under an flock of a lock
+// file in the runtime folder's mappings/, so creating, opening and the last close never race,
+// and a process that dies holding the lock releases it.
+#include "platform/win32/file_mapping.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/ipc_runtime.h"
+#include "platform/win32/threads.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+constexpr uint32_t kSectionMagic = 0x4D535651;  // "QVSM"
+constexpr uint32_t kSectionVersion = 1;
+// The data starts on the allocation granularity, which is a multiple of every page size.
+constexpr uint64_t kDataOffset = 0x10000;
+constexpr uint64_t kGranularity = 0x10000;
+constexpr uint64_t kLargestSection = 0x7FFF0000ull;
+constexpr uint32_t kMaxUsers = 64;
+
+struct SectionUser {
+  uint32_t processId;
+  uint32_t token;
+  uint64_t startTime;
+};
+
+struct SectionHeader {
+  uint32_t magic;
+  uint32_t version;
+  uint64_t size;
+  uint32_t protect;
+  uint32_t userCount;
+  SectionUser users[kMaxUsers];
+};
+
+std::atomic<uint32_t> g_nextToken{1};
+
+// Holds the lock file of a name for one operation.
+class NameLock {
+ public:
+  explicit NameLock(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~NameLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  NameLock(const NameLock&) = delete;
+  NameLock& operator=(const NameLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+bool ReadHeader(int fd, SectionHeader* header) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || static_cast<uint64_t>(info.st_size) < kDataOffset) return false;
+  if (pread(fd, header, sizeof *header, 0) != static_cast<ssize_t>(sizeof *header)) return false;
+  if (header->magic != kSectionMagic || header->version != kSectionVersion) return false;
+  if (header->userCount > kMaxUsers || header->size == 0 || header->size > kLargestSection) return false;
+  return static_cast<uint64_t>(info.st_size) >= kDataOffset + header->size;
+}
+
+bool WriteHeader(int fd, const SectionHeader& header) {
+  return pwrite(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+}
+
+// Drops the users whose processes have ended.
+void SweepDeadUsers(SectionHeader* header) {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < header->userCount; ++i) {
+    const SectionUser& user = header->users[i];
+    if (ProcessAlive(user.processId, user.startTime)) header->users[kept++] = user;
+  }
+  header->userCount = kept;
+}
+
+bool AddUser(SectionHeader* header, uint32_t token) {
+  if (header->userCount >= kMaxUsers) return false;
+  header->users[header->userCount++] = {GetCurrentProcessId(), token, CurrentProcessStartTime()};
+  return true;
+}
+
+// One open handle's hold on a section. Views keep it alive after CloseHandle.
+class Section {
+ public:
+  Section(int fd, uint64_t size, bool writable, std::string shmName, std::string lockPath, uint32_t token)
+      : fd_(fd), size_(size), writable_(writable), shmName_(std::move(shmName)), lockPath_(std::move(lockPath)),
+        token_(token) {}
+  ~Section() {
+    if (!shmName_.empty()) Leave();
+    close(fd_);
+  }
+  Section(const Section&) = delete;
+  Section& operator=(const Section&) = delete;
+
+  int fd() const { return fd_; }
+  uint64_t size() const { return size_; }
+  bool writable() const { return writable_; }
+
+ private:
+  void Leave() {
+    NameLock lock(lockPath_);
+    if (!lock.held()) return;
+    SectionHeader header;
+    if (!ReadHeader(fd_, &header)) return;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < header.userCount; ++i) {
+      const SectionUser& user = header.users[i];
+      if (user.processId == GetCurrentProcessId() && user.token == token_) continue;
+      header.users[kept++] = user;
+    }
+    header.userCount = kept;
+    SweepDeadUsers(&header);
+    if (header.userCount == 0) {
+      shm_unlink(shmName_.c_str());
+    } else {
+      WriteHeader(fd_, header);
+    }
+  }
+
+  const int fd_;
+  const uint64_t size_;
+  const bool writable_;
+  const std::string shmName_;
+  const std::string lockPath_;
+  const uint32_t token_;
+};
+
+class MappingObject : public KernelObject {
+ public:
+  explicit MappingObject(std::shared_ptr<Section> section) : section(std::move(section)) {}
+  std::shared_ptr<Section> section;
+};
+
+struct View {
+  std::shared_ptr<Section> section;
+  size_t length;
+};
+
+struct ViewTable {
+  std::mutex mutex;
+  std::map<uintptr_t, View> views;
+};
+
+ViewTable& Views() {
+  static ViewTable* table = new ViewTable;  // never destroyed: views may outlive static teardown
+  return *table;
+}
+
+// Bytes outside a conservative portable set are written as %XX, so any name is a valid
+// shared-memory name and distinct names stay distinct.
+std::string EscapeName(const std::string& name) {
+  std::string escaped;
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        c == '.') {
+      escaped += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      escaped += hex;
+    }
+  }
+  return escaped;
+}
+
+uint64_t Digest(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+struct SectionName {
+  std::string shmName;
+  std::string lockPath;
+};
+
+// False with the last error set when the name cannot be used.
+bool ResolveName(LPCSTR name, SectionName* resolved) {
+  std::string text = name;
+  for (const char* prefix : {"Local\\", "Global\\"}) {
+    if (text.rfind(prefix, 0) == 0) {
+      text.erase(0, std::strlen(prefix));
+      break;
+    }
+  }
+  if (text.empty() || text.find('\\') != std::string::npos) {
+    SetLastError(ERROR_BAD_PATHNAME);
+    return false;
+  }
+  const std::string locks = RuntimeSubdir("mappings");
+  if (locks.empty()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const std::string escaped = EscapeName(text);
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "/qv-%u-%016llx-", static_cast<unsigned>(getuid()),
+                static_cast<unsigned long long>(Digest(RuntimeDir())));
+  resolved->shmName = prefix + escaped;
+  if (resolved->shmName.size() > 250) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  resolved->lockPath = locks + "/" + escaped;
+  return true;
+}
+
+// Under the name's lock: the live section of that name, or -1 (a stale one is removed).
+int OpenLiveLocked(const SectionName& name, SectionHeader* header) {
+  const int fd = shm_open(name.shmName.c_str(), O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (ReadHeader(fd, header)) {
+    SweepDeadUsers(header);
+    if (header->userCount > 0) return fd;
+  }
+  // Every user died without closing (or the object was never finished): it is gone.
+  close(fd);
+  shm_unlink(name.shmName.c_str());
+  return -1;
+}
+
+HANDLE AddSection(std::shared_ptr<Section> section) {
+  return AddHandle(std::make_shared<MappingObject>(std::move(section)));
+}
+
+HANDLE CreateUnnamed(uint64_t size, bool writable) {
+  const int fd = memfd_create("qv-section", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(kDataOffset + size)) != 0) {
+    if (fd >= 0) close(fd);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  HANDLE handle = AddSection(std::make_shared<Section>(fd, size, writable, std::string(), std::string(), 0));
+  SetLastError(ERROR_SUCCESS);
+  return handle;
+}
+
+}  // namespace
+
+}  // namespace qvwin::detail
+
+using namespace qvwin::detail;
+
+HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
+                          DWORD maximumSizeLow, LPCSTR name) {
+  if (file != INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  const DWORD access = protect & 0xFFu;
+  if ((access != PAGE_READONLY && access != PAGE_READWRITE) || (protect & ~(0xFFu | SEC_COMMIT)) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const uint64_t size = (static_cast<uint64_t>(maximumSizeHigh) << 32) | maximumSizeLow;
+  if (size == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (size > kLargestSection) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  const bool writable = access == PAGE_READWRITE;
+  if (!name) return CreateUnnamed(size, writable);
+
+  SectionName resolved;
+  if (!ResolveName(name, &resolved)) return nullptr;
+  NameLock lock(resolved.lockPath);
+  if (!lock.held()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const uint32_t token = g_nextToken.fetch_add(1);
+  SectionHeader header;
+  int fd = OpenLiveLocked(resolved, &header);
+  if (fd >= 0) {
+    if (!AddUser(&header, token) || !WriteHeader(fd, header)) {
+      close(fd);
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    HANDLE handle = AddSection(std::make_shared<Section>(fd, header.size, header.protect == PAGE_READWRITE,
+                                                         resolved.shmName, resolved.lockPath, token));
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return handle;
+  }
+  fd = shm_open(resolved.shmName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  std::memset(&header, 0, sizeof header);
+  header.magic = kSectionMagic;
+  header.version = kSectionVersion;
+  header.size = size;
+  header.protect = access;
+  AddUser(&header, token);
+  if (ftruncate(fd, static_cast<off_t>(kDataOffset + size)) != 0 || !WriteHeader(fd, header)) {
+    close(fd);
+    shm_unlink(resolved.shmName.c_str());
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  HANDLE handle =
+      AddSection(std::make_shared<Section>(fd, size, writable, resolved.shmName, resolved.lockPath, token));
+  SetLastError(ERROR_SUCCESS);
+  return handle;
+}
+
+HANDLE OpenFileMappingA(DWORD desiredAccess, BOOL, LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  SectionName resolved;
+  if (!ResolveName(name, &resolved)) return nullptr;
+  NameLock lock(resolved.lockPath);
+  if (!lock.held()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  SectionHeader header;
+  const int fd = OpenLiveLocked(resolved, &header);
+  if (fd < 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  const bool writable = header.protect == PAGE_READWRITE;
+  if ((desiredAccess & FILE_MAP_WRITE) && !writable) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const uint32_t token = g_nextToken.fetch_add(1);
+  if (!AddUser(&header, token) || !WriteHeader(fd, header)) {
+    close(fd);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return AddSection(std::make_shared<Section>(fd, header.size, writable, resolved.shmName, resolved.lockPath, token));
+}
+
+LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, DWORD fileOffsetLow,
+                     SIZE_T numberOfBytesToMap) {
+  auto object = LookupHandleAs<MappingObject>(mapping);
+  if (!object) return nullptr;
+  const std::shared_ptr<Section>& section = object->section;
+  const bool copy = (desiredAccess & FILE_MAP_COPY) && desiredAccess != FILE_MAP_ALL_ACCESS;
+  const bool write = (desiredAccess & FILE_MAP_WRITE) != 0;
+  if (!copy && !write && !(desiredAccess & FILE_MAP_READ)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (write && !copy && !section->writable()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const uint64_t offset = (static_cast<uint64_t>(fileOffsetHigh) << 32) | fileOffsetLow;
+  if (offset % kGranularity != 0) {
+    SetLastError(ERROR_MAPPED_ALIGNMENT);
+    return nullptr;
+  }
+  if (offset >= section->size() || numberOfBytesToMap > section->size() - offset) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  const size_t length = numberOfBytesToMap ? numberOfBytesToMap : static_cast<size_t>(section->size() - offset);
+  const int protection = PROT_READ | (write || copy ? PROT_WRITE : 0);
+  void* view = mmap(nullptr, length, protection, copy ? MAP_PRIVATE : MAP_SHARED, section->fd(),
+                    static_cast<off_t>(kDataOffset + offset));
+  if (view == MAP_FAILED) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  auto& table = Views();
+  std::lock_guard<std::mutex> guard(table.mutex);
+  table.views[reinterpret_cast<uintptr_t>(view)] = View{section, length};
+  return view;
+}
+
+BOOL UnmapViewOfFile(LPCVOID baseAddress) {
+  View view;
+  {
+    auto& table = Views();
+    std::lock_guard<std::mutex> guard(table.mutex);
+    auto found = table.views.find(reinterpret_cast<uintptr_t>(baseAddress));
+    if (found == table.views.end()) {
+      SetLastError(ERROR_INVALID_ADDRESS);
+      return FALSE;
+    }
+    view = std::move(found->second);
+    table.views.erase(found);
+  }
+  munmap(const_cast<void*>(baseAddress), view.length);
+  return TRUE;  // the section goes, if this was its last use, as `view` does
+}

@@ -1,0 +1,139 @@
+// The runtime folder and process identities behind the cross-process parts of the layer.
+#include "platform/win32/ipc_runtime.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win32/threads.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+// Makes every missing folder of `path`; the last one gets mode 0700. Then checks that the last
+// one is a real folder of ours, since others' files there could stand in for our windows.
+bool MakePrivateFolder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return false;
+  if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::string ChooseRuntimeDir() {
+  std::string path;
+  if (const char* own = std::getenv("QV_RUNTIME_DIR"); own && *own) {
+    path = own;
+  } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
+    path = std::string(xdg) + "/qv";
+  } else {
+    path = "/tmp/qv-" + std::to_string(getuid());
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return MakePrivateFolder(path) ? path : std::string();
+}
+
+}  // namespace
+
+const std::string& RuntimeDir() {
+  static const std::string* dir = new std::string(ChooseRuntimeDir());  // never destroyed
+  return *dir;
+}
+
+std::string RuntimeSubdir(const char* name) {
+  const std::string& root = RuntimeDir();
+  if (root.empty()) return std::string();
+  std::string path = root + "/" + name;
+  return MakePrivateFolder(path) ? path : std::string();
+}
+
+uint64_t ProcessStartTime(DWORD processId) {
+  if (processId == 0) return 0;
+  std::string stat;
+  if (!ReadSmallFile("/proc/" + std::to_string(processId) + "/stat", 4096, &stat)) return 0;
+  // The command name stands in parentheses and may hold anything, so fields count from its end.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  const char* p = stat.c_str() + close + 1;
+  // Field 3 is the state, field 22 the start time.
+  for (int field = 3; field <= 22; ++field) {
+    while (*p == ' ') ++p;
+    if (!*p) return 0;
+    if (field == 3 && (*p == 'Z' || *p == 'X' || *p == 'x')) return 0;
+    if (field == 22) return std::strtoull(p, nullptr, 10);
+    while (*p && *p != ' ') ++p;
+  }
+  return 0;
+}
+
+uint64_t CurrentProcessStartTime() {
+  static const uint64_t start = ProcessStartTime(GetCurrentProcessId());
+  return start;
+}
+
+bool ProcessAlive(DWORD processId, uint64_t startTime) {
+  if (processId == GetCurrentProcessId()) return startTime == CurrentProcessStartTime();
+  return startTime != 0 && ProcessStartTime(processId) == startTime;
+}
+
+void RemoveFlatFolder(const std::string& path) {
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+  }
+  rmdir(path.c_str());
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+  const size_t slash = path.rfind('/');
+  const std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." +
+                                std::to_string(GetCurrentThreadId()) + ".tmp";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t wrote = write(fd, bytes + done, size - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  close(fd);
+  if (done != size || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadSmallFile(const std::string& path, size_t limit, std::string* contents) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  contents->assign(limit, '\0');
+  size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = read(fd, &(*contents)[done], limit - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  contents->resize(done);
+  return true;
+}
+
+}  // namespace qvwin::detail
