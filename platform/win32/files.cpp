@@ -720,17 +720,17 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findFileData) {
     if (MatchesFindPattern(path.leaf, name)) names.push_back(name);
   }
   closedir(dir);
-  // An exact name wins over its case variants, as when the name is opened.
-  if (path.leaf.find_first_of("*?") == std::string::npos) {
-    auto exact = std::find(names.begin(), names.end(), path.leaf);
-    if (exact != names.end()) names = {path.leaf};
-    else if (names.size() > 1) names.resize(1);
-  }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     bool aDots = a == "." || a == "..", bDots = b == "." || b == "..";
     if (aDots != bDots) return aDots;
     return a < b;
   });
+  // A plain name reports one entry, as when it is opened: the exact name, else the first
+  // case variant in byte order.
+  if (path.leaf.find_first_of("*?") == std::string::npos && names.size() > 1) {
+    auto exact = std::find(names.begin(), names.end(), path.leaf);
+    names = {exact != names.end() ? path.leaf : names.front()};
+  }
 
   auto find = std::make_shared<FindObject>();
   for (const std::string& name : names) {

@@ -120,7 +120,7 @@ size_t FindKey(const std::vector<ProfileLine>& lines, size_t section, std::strin
 
 bool ReadLocked(int fd, std::string* text) {
   struct stat info;
-  if (fstat(fd, &info) != 0) return false;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if (info.st_size > kMaxProfileSize) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
@@ -147,7 +147,7 @@ std::optional<std::string> ReadProfile(LPCSTR fileName) {
   if (fileName == nullptr) return std::nullopt;
   TranslatedPath path;
   if (!TranslatePath(fileName, &path) || !path.exists) return std::nullopt;
-  int fd = open(path.host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
   if (fd < 0) return std::nullopt;
   LockFile(fd, LOCK_SH);  // a writer rewrites in place under an exclusive lock
   std::string text;

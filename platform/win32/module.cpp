@@ -88,12 +88,22 @@ std::string QuoteArgument(const std::string& argument) {
   return quoted;
 }
 
-std::string ComposeCommandLine() {
+// The starter's text, taken out of the environment once.
+std::string* g_starterLine = nullptr;
+bool g_starterLineTaken = false;
+
+void TakeStarterLine() {
+  if (g_starterLineTaken) return;
+  g_starterLineTaken = true;
   if (const char* given = getenv(kCommandLineVariable)) {
-    std::string text = given;
+    g_starterLine = new std::string(given);  // stays for the process
     unsetenv(kCommandLineVariable);
-    return text;
   }
+}
+
+std::string ComposeCommandLine() {
+  TakeStarterLine();
+  if (g_starterLine != nullptr) return *g_starterLine;
   std::vector<std::string> arguments;
   int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
@@ -126,7 +136,8 @@ std::string& CommandLine() {
 
 // Taken while the process is still single-threaded, before any static object of the program
 // runs, so that the variable is gone from the environment before anything starts a child.
-__attribute__((constructor)) void CaptureCommandLine() { CommandLine(); }
+// The line built from the arguments waits for the first caller.
+__attribute__((constructor)) void CaptureCommandLine() { TakeStarterLine(); }
 
 }  // namespace
 
