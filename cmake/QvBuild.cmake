@@ -11,6 +11,10 @@ if(QV_BUILD_FUZZ)
   # Everything a fuzz target links is instrumented for coverage and checked by AddressSanitizer.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+elseif(QV_TSAN)
+  # Data races between threads; cannot be combined with AddressSanitizer.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 elseif(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
