@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -163,6 +164,7 @@ class MappingObject : public KernelObject {
 struct View {
   std::shared_ptr<Section> section;
   size_t length;
+  bool writable;
 };
 
 struct ViewTable {
@@ -407,7 +409,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, 
   }
   auto& table = Views();
   std::lock_guard<std::mutex> guard(table.mutex);
-  table.views[reinterpret_cast<uintptr_t>(view)] = View{section, length};
+  table.views[reinterpret_cast<uintptr_t>(view)] = View{section, length, write || copy};
   return view;
 }
 
@@ -426,4 +428,31 @@ BOOL UnmapViewOfFile(LPCVOID baseAddress) {
   }
   munmap(const_cast<void*>(baseAddress), view.length);
   return TRUE;  // the section goes, if this was its last use, as `view` does
+}
+
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length) {
+  if (!buffer || length < sizeof *buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  auto& table = Views();
+  std::lock_guard<std::mutex> guard(table.mutex);
+  auto after = table.views.upper_bound(at);
+  if (after == table.views.begin()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto& [base, view] = *std::prev(after);
+  const uintptr_t end = base + (view.length + page - 1) / page * page;
+  if (at >= end) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const uintptr_t start = at / page * page;
+  const DWORD protect = view.writable ? PAGE_READWRITE : PAGE_READONLY;
+  *buffer = MEMORY_BASIC_INFORMATION{reinterpret_cast<PVOID>(start), reinterpret_cast<PVOID>(base), protect, 0,
+                                     end - start, MEM_COMMIT, protect, MEM_MAPPED};
+  return sizeof *buffer;
 }

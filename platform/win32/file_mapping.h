@@ -3,7 +3,9 @@
 // Implemented: CreateFileMappingA with INVALID_HANDLE_VALUE, PAGE_READONLY or PAGE_READWRITE
 // and a non-zero size, named or unnamed; OpenFileMappingA; MapViewOfFile (FILE_MAP_READ,
 // FILE_MAP_WRITE, FILE_MAP_ALL_ACCESS, FILE_MAP_COPY; offsets in multiples of 64 KiB; 0 bytes
-// maps from the offset to the end of the section); UnmapViewOfFile; CloseHandle on the handle.
+// maps from the offset to the end of the section); UnmapViewOfFile; CloseHandle on the handle;
+// VirtualQuery for addresses inside views (the region runs to the view's end rounded up to the
+// page size, as on Windows, so a reader learns how far it may read).
 //
 // Named sections are shared by the user's processes that use the same runtime folder
 // (QV_RUNTIME_DIR, see ipc_runtime.h), so parallel test runs with different folders never
@@ -43,9 +45,26 @@
 #define ERROR_MAPPED_ALIGNMENT 1132u
 #endif
 
+#define MEM_COMMIT 0x00001000u
+#define MEM_MAPPED 0x00040000u
+
+struct MEMORY_BASIC_INFORMATION {
+  PVOID BaseAddress;
+  PVOID AllocationBase;
+  DWORD AllocationProtect;
+  WORD PartitionId;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+};
+typedef MEMORY_BASIC_INFORMATION* PMEMORY_BASIC_INFORMATION;
+
 HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect, DWORD maximumSizeHigh,
                           DWORD maximumSizeLow, LPCSTR name);
 HANDLE OpenFileMappingA(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, DWORD fileOffsetLow,
                      SIZE_T numberOfBytesToMap);
 BOOL UnmapViewOfFile(LPCVOID baseAddress);
+// 0 (ERROR_INVALID_PARAMETER) for an address outside every view, or a buffer too small.
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length);

@@ -154,6 +154,29 @@ TEST(FileMapping, ReadOnlySectionsRefuseWritableViews) {
   CloseHandle(section);
 }
 
+TEST(FileMapping, QueryTellsHowFarAViewMayBeRead) {
+  HANDLE section = Create(TestName(), 2046);
+  auto* view = static_cast<char*>(MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  const SIZE_T page = 4096;
+  MEMORY_BASIC_INFORMATION info{};
+  ASSERT_EQ(VirtualQuery(view, &info, sizeof info), sizeof info);
+  EXPECT_EQ(info.AllocationBase, view);
+  EXPECT_EQ(info.BaseAddress, view);
+  EXPECT_EQ(info.RegionSize, page) << "a view's region ends on a page boundary";
+  EXPECT_EQ(info.Protect, PAGE_READWRITE);
+  EXPECT_EQ(info.Type, MEM_MAPPED);
+  EXPECT_EQ(view[page - 1], 0) << "and all of it can be read";
+  ASSERT_EQ(VirtualQuery(view + 100, &info, sizeof info), sizeof info);
+  EXPECT_EQ(info.RegionSize, page);
+  EXPECT_EQ(VirtualQuery(view + page, &info, sizeof info), 0u);
+  EXPECT_EQ(VirtualQuery(view, &info, sizeof info - 1), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  UnmapViewOfFile(view);
+  EXPECT_EQ(VirtualQuery(view, &info, sizeof info), 0u);
+  CloseHandle(section);
+}
+
 TEST(FileMapping, UnnamedSectionsAreSeparate) {
   HANDLE a = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, nullptr);
   HANDLE b = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, nullptr);
