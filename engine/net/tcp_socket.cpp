@@ -1,0 +1,271 @@
+#include "engine/net/tcp_socket.h"
+
+#include <cstring>
+
+#include "platform/win32/messages.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/timers.h"
+
+namespace NEngine {
+
+namespace {
+
+// Frames the system could not take wait here; a peer that reads nothing for this long is not
+// given more memory.
+constexpr uint32_t kMaxPendingSend = 8u << 20;
+
+void ShowSocketError(const char* text) { MessageBoxA(nullptr, text, text, MB_OK); }
+
+bool AddressText(const sockaddr_in& address, BaseString& text, unsigned short& port) {
+  text = inet_ntoa(address.sin_addr);
+  port = ntohs(address.sin_port);
+  return true;
+}
+
+}  // namespace
+
+CTcpSocket::CTcpSocket(const char* name, bool heartbeat)
+    : m_enState(SOCKET_STATE_CLOSED),
+      m_bHeartLink(heartbeat),
+      m_nHeartTimer(0),
+      m_nHeartCount(30),
+      m_nHeartMiss(0),
+      m_hSocket(INVALID_SOCKET),
+      m_strName(name),
+      m_nPendingBegin(0),
+      m_pAlive(std::make_shared<bool>(true)) {
+  m_QVWnd.CreateWnd();
+  m_QVWnd.m_CallBack.SetFunctor(new CMemberFunctionSlot<CTcpSocket, WndMsgEvent>(&CTcpSocket::MyWndProc, this));
+}
+
+CTcpSocket::~CTcpSocket() {
+  *m_pAlive = false;
+  CloseSocket();
+  if (m_QVWnd.m_hWnd != nullptr) {
+    DestroyWindow(m_QVWnd.m_hWnd);
+    m_QVWnd.m_hWnd = nullptr;
+  }
+}
+
+bool CTcpSocket::ConnectMesh(const char* host, unsigned short port) {
+  if (m_hSocket != INVALID_SOCKET || m_enState != SOCKET_STATE_CLOSED) return false;
+  if (host == nullptr) return false;
+  hostent* found = gethostbyname(host);
+  if (found == nullptr || found->h_addr_list == nullptr || found->h_addr == nullptr) return false;
+  m_hSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (m_hSocket == INVALID_SOCKET) {
+    ShowSocketError("SOCKET创建失败");
+    return false;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  std::memcpy(&address.sin_addr, found->h_addr, sizeof address.sin_addr);
+  WSASetLastError(0);
+  // FD_WRITE lets a frame the system could not take whole go out later.
+  if (WSAAsyncSelect(m_hSocket, m_QVWnd.m_hWnd, kSocketMessage, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) ==
+      SOCKET_ERROR) {
+    ShowSocketError("绑定内部窗口错误");
+    return false;
+  }
+  if (connect(m_hSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
+      WSAGetLastError() != WSAEWOULDBLOCK) {
+    ShowSocketError("网络连接错误");
+    return false;
+  }
+  m_enState = SOCKET_STATE_CONNECTING;
+  int receiveSize = 0x80000;
+  int sendSize = 0x40000;
+  setsockopt(m_hSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveSize), sizeof receiveSize);
+  setsockopt(m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendSize), sizeof sendSize);
+  CheckHeartLink();
+  m_nHeartMiss = 0;
+  return true;
+}
+
+bool CTcpSocket::Listen(unsigned short port, const char* address, int backlog) {
+  m_hSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (m_hSocket == INVALID_SOCKET) {
+    ShowSocketError("SOCKET创建失败");
+    return false;
+  }
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port);
+  local.sin_addr.s_addr = (address != nullptr && *address != '\0') ? inet_addr(address) : htonl(INADDR_ANY);
+  if (bind(m_hSocket, reinterpret_cast<sockaddr*>(&local), sizeof local) == SOCKET_ERROR) return false;
+  if (WSAAsyncSelect(m_hSocket, m_QVWnd.m_hWnd, kSocketMessage, FD_ACCEPT) == SOCKET_ERROR) return false;
+  return listen(m_hSocket, backlog) != SOCKET_ERROR;
+}
+
+bool CTcpSocket::Accept(CTcpSocket& other) {
+  if (m_hSocket == INVALID_SOCKET) return false;
+  sockaddr_in peer{};
+  int length = sizeof peer;
+  SOCKET accepted = accept(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &length);
+  if (accepted == INVALID_SOCKET) return false;
+  other.CloseSocket();
+  other.m_hSocket = accepted;
+  if (WSAAsyncSelect(accepted, other.m_QVWnd.m_hWnd, kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE) ==
+      SOCKET_ERROR) {
+    ShowSocketError("绑定内部窗口错误");
+    other.CloseSocket();
+    return false;
+  }
+  other.m_enState = SOCKET_STATE_CONNECTED;
+  return true;
+}
+
+bool CTcpSocket::CloseSocket() {
+  m_enState = SOCKET_STATE_CLOSED;
+  if (m_hSocket != INVALID_SOCKET) {
+    WSAAsyncSelect(m_hSocket, m_QVWnd.m_hWnd, 0, 0);
+    closesocket(m_hSocket);
+    m_hSocket = INVALID_SOCKET;
+  }
+  if (m_nHeartTimer != 0) KillTimer(m_QVWnd.m_hWnd, m_nHeartTimer);
+  m_nHeartTimer = 0;
+  m_PendingSend.SetSize(0);
+  m_nPendingBegin = 0;
+  return true;
+}
+
+bool CTcpSocket::GetSockName(BaseString& address, unsigned short& port) {
+  sockaddr_in local{};
+  int length = sizeof local;
+  if (getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&local), &length) == SOCKET_ERROR) return false;
+  return AddressText(local, address, port);
+}
+
+bool CTcpSocket::GetPeerName(BaseString& address, unsigned short& port) {
+  sockaddr_in remote{};
+  int length = sizeof remote;
+  if (getpeername(m_hSocket, reinterpret_cast<sockaddr*>(&remote), &length) == SOCKET_ERROR) return false;
+  return AddressText(remote, address, port);
+}
+
+bool CTcpSocket::SendBuffer(void* data, unsigned short length) {
+  if (data == nullptr && length > 0) return false;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  // Frames wait behind each other: one that finds others still queued joins the queue whole.
+  if (m_PendingSend.GetSize() > m_nPendingBegin) {
+    const uint32_t queued = m_PendingSend.GetSize();
+    if (queued - m_nPendingBegin + length > kMaxPendingSend || !m_PendingSend.SetSize(queued + length)) {
+      ShowSocketError("发送数据失败!");
+      return false;
+    }
+    std::memcpy(m_PendingSend.GetData() + queued, bytes, length);
+    return true;
+  }
+  return SendBytes(bytes, length);
+}
+
+bool CTcpSocket::SendBytes(const uint8_t* data, uint32_t length) {
+  uint32_t sent = 0;
+  while (sent < length) {
+    const int n = send(m_hSocket, reinterpret_cast<const char*>(data + sent), static_cast<int>(length - sent), 0);
+    if (n == SOCKET_ERROR) {
+      if (WSAGetLastError() != WSAEWOULDBLOCK) {
+        ShowSocketError("发送数据失败!");
+        return false;
+      }
+      // The rest waits for FD_WRITE.
+      const uint32_t rest = length - sent;
+      m_PendingSend.SetSize(0);
+      m_nPendingBegin = 0;
+      if (rest > kMaxPendingSend || !m_PendingSend.SetSize(rest)) {
+        ShowSocketError("发送数据失败!");
+        return false;
+      }
+      std::memcpy(m_PendingSend.GetData(), data + sent, rest);
+      return true;
+    }
+    sent += static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+bool CTcpSocket::SendPending() {
+  while (m_nPendingBegin < m_PendingSend.GetSize()) {
+    const int n = send(m_hSocket, reinterpret_cast<const char*>(m_PendingSend.GetData() + m_nPendingBegin),
+                       static_cast<int>(m_PendingSend.GetSize() - m_nPendingBegin), 0);
+    if (n == SOCKET_ERROR) {
+      if (WSAGetLastError() == WSAEWOULDBLOCK) return true;
+      // The connection is gone; its close notification tells the owner.
+      m_PendingSend.SetSize(0);
+      m_nPendingBegin = 0;
+      return false;
+    }
+    m_nPendingBegin += static_cast<uint32_t>(n);
+  }
+  m_PendingSend.SetSize(0);
+  m_nPendingBegin = 0;
+  return true;
+}
+
+void CTcpSocket::CheckHeartLink() {
+  if (!m_bHeartLink) return;
+  m_nHeartCount = 30;
+  m_nHeartTimer = SetTimer(m_QVWnd.m_hWnd, kHeartTimerId, 1000, nullptr);
+}
+
+TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
+  if (event.m_uMsg == WM_TIMER) {
+    if (m_nHeartTimer == 0 || event.m_wParam != m_nHeartTimer) return TR_HANDLED;
+    std::shared_ptr<bool> alive = m_pAlive;
+    if (--m_nHeartCount == 0) {
+      m_nHeartCount = 30;
+      OnCallSerTimeOut();
+      if (!*alive) return TR_HANDLED;
+      ++m_nHeartMiss;
+    }
+    if (m_nHeartMiss >= 2 && m_hSocket != INVALID_SOCKET) {
+      KillTimer(m_QVWnd.m_hWnd, m_nHeartTimer);
+      m_nHeartTimer = 0;
+      CloseSocket();
+      m_nHeartMiss = 0;
+      OnLinkTimeOut();
+    }
+    return TR_HANDLED;
+  }
+  if (event.m_uMsg != kSocketMessage) return TR_UNHANDLED;
+  // A notification queued before the socket was closed (or replaced) is not this connection's.
+  if (m_hSocket == INVALID_SOCKET || static_cast<SOCKET>(event.m_wParam) != m_hSocket) return TR_HANDLED;
+  const unsigned int wParam = static_cast<unsigned int>(event.m_wParam);
+  const long lParam = static_cast<long>(event.m_lParam);
+  const int error = WSAGETSELECTERROR(event.m_lParam);
+  std::shared_ptr<bool> alive = m_pAlive;
+  switch (WSAGETSELECTEVENT(event.m_lParam)) {
+    case FD_READ:
+      OnSocketRead(wParam, lParam);
+      break;
+    case FD_WRITE:
+      SendPending();
+      break;
+    case FD_ACCEPT:
+      OnSocketAccept(wParam, lParam);
+      break;
+    case FD_CONNECT:
+      if (error == 0) {
+        m_enState = SOCKET_STATE_CONNECTED;
+      } else {
+        CloseSocket();
+        m_enState = SOCKET_STATE_CLOSED;
+      }
+      OnSocketConnect(wParam, lParam);
+      break;
+    case FD_CLOSE:
+      // Take what is still queued before the connection goes.
+      OnSocketRead(0, 0);
+      // A handler that closed or reopened the connection meanwhile has ended this one.
+      if (!*alive || m_hSocket != static_cast<SOCKET>(event.m_wParam)) break;
+      CloseSocket();
+      OnSocketClose(wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return TR_HANDLED;
+}
+
+}  // namespace NEngine

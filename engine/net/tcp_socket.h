@@ -1,0 +1,86 @@
+// A TCP connection without a thread of its own: Windows Sockets reports its events as messages to
+// the socket's hidden window, and a one-second timer of that window keeps the heartbeat.
+// Everything runs on the thread that created the socket, inside its message loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/base_string.h"
+#include "engine/core/event_set.h"
+#include "engine/net/qv_wnd.h"
+#include "engine/net/safe_byte_array.h"
+#include "platform/winsock/winsock.h"
+
+namespace NEngine {
+
+enum enStateSocket {
+  SOCKET_STATE_CLOSED = 0,
+  SOCKET_STATE_CONNECTING = 1,
+  SOCKET_STATE_CONNECTED = 2,
+};
+
+class CTcpSocket : public CEventSet {
+ public:
+  // The window message of socket notifications and the heartbeat timer's id.
+  static const UINT kSocketMessage = 1034;
+  static const UINT_PTR kHeartTimerId = 1379;
+
+  explicit CTcpSocket(const char* name = nullptr, bool heartbeat = false);
+  ~CTcpSocket() override;
+  CTcpSocket(const CTcpSocket&) = delete;
+  CTcpSocket& operator=(const CTcpSocket&) = delete;
+
+  // Slots 9-14.
+  virtual long OnSocketRead(unsigned int wParam, long lParam) = 0;
+  virtual long OnSocketClose(unsigned int wParam, long lParam) = 0;
+  virtual long OnSocketConnect(unsigned int wParam, long lParam) = 0;
+  virtual long OnSocketAccept(unsigned int wParam, long lParam) = 0;
+  virtual void OnCallSerTimeOut() = 0;
+  virtual void OnLinkTimeOut() = 0;
+
+  // Starts a non-blocking connect; true while it is under way (state 1). Its outcome arrives as
+  // OnSocketConnect.
+  bool ConnectMesh(const char* host, unsigned short port);
+  bool Listen(unsigned short port, const char* address, int backlog);
+  bool Accept(CTcpSocket& other);
+  // Closes without firing anything. Always true.
+  bool CloseSocket();
+  enStateSocket GetConnectState() const { return m_enState; }
+  bool GetSockName(BaseString& address, unsigned short& port);
+  bool GetPeerName(BaseString& address, unsigned short& port);
+
+  const BaseString& GetName() const { return m_strName; }
+
+ protected:
+  // Sends the bytes; true also when the system could not take them all at once: the rest goes
+  // out, in order and whole, when the socket can write again.
+  bool SendBuffer(void* data, unsigned short length);
+  TResult MyWndProc(const WndMsgEvent& event);
+  void CheckHeartLink();
+  void TimeCountResult() { m_nHeartCount = 30; }
+  void TimeCountLogon() { m_nHeartMiss = 0; }
+  // Shared with whoever is running on this socket's behalf: false once the socket is destroyed,
+  // so code that fired an event can tell whether its object still exists.
+  std::shared_ptr<bool> AliveToken() const { return m_pAlive; }
+
+  enStateSocket m_enState;
+  CQVWnd m_QVWnd;
+  bool m_bHeartLink;
+  UINT_PTR m_nHeartTimer;
+  int32_t m_nHeartCount;
+  uint32_t m_nHeartMiss;
+  SOCKET m_hSocket;
+  BaseString m_strName;
+
+ private:
+  bool SendPending();
+  bool SendBytes(const uint8_t* data, uint32_t length);
+
+  // Bytes of frames that the system could not take yet.
+  CSafeByteArray m_PendingSend;
+  uint32_t m_nPendingBegin;
+  std::shared_ptr<bool> m_pAlive;
+};
+
+}  // namespace NEngine

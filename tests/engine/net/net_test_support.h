@@ -1,0 +1,163 @@
+// Helpers of the socket and download tests: running the message loop until something happened,
+// scratch folders, the test bed's record files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include "engine/net/expand_socket.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+
+namespace qvtest {
+
+// Runs the loop until done() holds; false when a guard of 15 s ran out first.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  if (done()) return true;
+  const UINT_PTR guard = SetTimer(nullptr, 0, 15000, nullptr);
+  MSG msg;
+  bool ok = false;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == guard) break;
+    DispatchMessageA(&msg);
+    if (done()) {
+      ok = true;
+      break;
+    }
+  }
+  KillTimer(nullptr, guard);
+  return ok;
+}
+
+// Handles what the loop has now.
+inline void Drain() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+inline std::string ScratchFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = ::testing::TempDir() + "qvnet_" + info->test_suite_name() + "_" + info->name();
+  std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return folder;
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+inline std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// The records of a test bed server's --record file (one JSON object a line).
+inline std::vector<Json::Value> ReadRecords(const std::string& path) {
+  std::vector<Json::Value> records;
+  std::istringstream lines(ReadText(path));
+  std::string line;
+  Json::CharReaderBuilder builder;
+  while (std::getline(lines, line)) {
+    Json::Value record;
+    std::string errors;
+    std::istringstream one(line);
+    if (Json::parseFromStream(builder, one, &record, &errors)) records.push_back(record);
+  }
+  return records;
+}
+
+inline std::vector<Json::Value> RecordsOfType(const std::string& path, const std::string& type) {
+  std::vector<Json::Value> out;
+  for (const Json::Value& r : ReadRecords(path)) {
+    if (r["type"].asString() == type) out.push_back(r);
+  }
+  return out;
+}
+
+// One frame as the protocol writes it.
+inline std::string Frame(const std::string& payload, uint16_t kind = 0xFFFF, uint32_t magic = 888,
+                         uint8_t version = 10, uint32_t tail = 999, int64_t declared = -1) {
+  auto le32 = [](uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+    return s;
+  };
+  std::string frame = le32(magic) + le32(declared < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(declared));
+  frame += static_cast<char>(version);
+  frame += '\0';
+  frame += static_cast<char>(kind & 0xff);
+  frame += static_cast<char>(kind >> 8);
+  return frame + payload + le32(tail);
+}
+
+// Collects the message boxes shown while it lives.
+class BoxCatcher {
+ public:
+  BoxCatcher() {
+    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      texts.push_back(text);
+      captions.push_back(caption);
+      return 1;
+    });
+  }
+  ~BoxCatcher() { qvwin::test::ClearMessageBoxHandler(); }
+  std::vector<std::string> texts;
+  std::vector<std::string> captions;
+};
+
+// A framed socket whose events are written down by name.
+class RecordingSocket : public NEngine::CExpandSocket {
+ public:
+  explicit RecordingSocket(bool heartbeat = false, const char* name = "测试连接") : CExpandSocket(name, heartbeat) {}
+
+  void Watch(const char* name) { HookEvent(name, NEngine::TCallBack(&RecordingSocket::OnAny, this)); }
+  NEngine::TResult OnAny(const NEngine::SocketEvent& event) {
+    fired.push_back(event.GetEventName().c_str());
+    values.push_back(event.m_Value);
+    return NEngine::TR_HANDLED;
+  }
+  bool Fired(const std::string& name) const {
+    for (const std::string& f : fired) {
+      if (f == name) return true;
+    }
+    return false;
+  }
+  HWND Window() const { return m_QVWnd.m_hWnd; }
+  uint32_t ReceiveCapacity() const { return m_RecvBuffer.GetCapacity(); }
+  uint32_t Buffered() const { return m_dwBuffered; }
+  bool Send(const std::string& bytes) {
+    std::string copy = bytes;
+    return SendBuffer(&copy[0], static_cast<unsigned short>(copy.size()));
+  }
+
+  std::vector<std::string> fired;
+  std::vector<Json::Value> values;
+};
+
+}  // namespace qvtest
