@@ -5,19 +5,13 @@
 
 namespace arbor::detail {
 
-BlockHeap& BlockHeap::Instance() {
-  // Never destroyed: trees may still give blocks back while the process unloads.
-  static BlockHeap* heap = new BlockHeap;
-  return *heap;
-}
-
 BlockRef BlockHeap::Take(size_t size) {
   void* block = std::malloc(size);
   if (!block) return 0;
   std::lock_guard<std::mutex> hold(lock_);
   BlockRef ref = freeList_;
   if (ref != 0) {
-    void** page = pages_[ref >> kPageBits].load(std::memory_order_relaxed);
+    void** page = pages_[ref >> kPageBits];
     freeList_ = static_cast<BlockRef>(reinterpret_cast<uintptr_t>(page[ref & (kPageSize - 1)]) >> 1);
     page[ref & (kPageSize - 1)] = block;
     return ref;
@@ -27,15 +21,15 @@ BlockRef BlockHeap::Take(size_t size) {
     return 0;
   }
   ref = static_cast<BlockRef>(next_);
-  std::atomic<void**>& slot = pages_[ref >> kPageBits];
-  void** page = slot.load(std::memory_order_relaxed);
+  void**& slot = pages_[ref >> kPageBits];
+  void** page = slot;
   if (!page) {
     page = static_cast<void**>(std::calloc(kPageSize, sizeof(void*)));
     if (!page) {
       std::free(block);
       return 0;
     }
-    slot.store(page, std::memory_order_release);
+    slot = page;
   }
   page[ref & (kPageSize - 1)] = block;
   ++next_;
@@ -45,7 +39,7 @@ BlockRef BlockHeap::Take(size_t size) {
 void BlockHeap::Give(BlockRef ref) {
   if (ref == 0) return;
   std::lock_guard<std::mutex> hold(lock_);
-  void** page = pages_[ref >> kPageBits].load(std::memory_order_relaxed);
+  void** page = pages_[ref >> kPageBits];
   if (!page) return;
   void*& entry = page[ref & (kPageSize - 1)];
   std::free(entry);

@@ -8,7 +8,6 @@
 // the reference is handed out (under the pool's lock) and cleared only when the block goes back.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -26,11 +25,14 @@ class BlockHeap {
 
   void* Resolve(BlockRef ref) const {
     if (ref == 0) return nullptr;
-    void** page = pages_[ref >> kPageBits].load(std::memory_order_acquire);
-    return page[ref & (kPageSize - 1)];
+    return pages_[ref >> kPageBits][ref & (kPageSize - 1)];
   }
 
-  static BlockHeap& Instance();
+  static BlockHeap& Instance() {
+    // Never destroyed: trees may still give blocks back while the process unloads.
+    static BlockHeap* heap = new BlockHeap;
+    return *heap;
+  }
 
  private:
   static constexpr unsigned kPageBits = 16;
@@ -40,7 +42,9 @@ class BlockHeap {
   std::mutex lock_;
   uint64_t next_ = 1;           // the lowest reference never handed out yet
   BlockRef freeList_ = 0;       // references given back, chained through their entries
-  std::atomic<void**> pages_[kPageCount] = {};
+  // Plain reads suffice: a page pointer and a block's entry are written before its reference is
+  // handed out under the pool's lock, and never change while the reference is in use.
+  void** pages_[kPageCount] = {};
 };
 
 // Shorthand for the blocks of the tries.

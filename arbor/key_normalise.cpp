@@ -55,11 +55,7 @@ bool IsKnownKeyType(int32_t type) { return (type >= HT_KEY_INT8 && type <= HT_KE
 
 bool IsNumericKeyType(int32_t type) { return (type >= 1 && type <= 8) || type == HT_KEY_DECIMAL; }
 
-size_t BoundedLength(const char* text, size_t limit) {
-  size_t length = 0;
-  while (length <= limit && text[length] != '\0') ++length;
-  return length;
-}
+size_t BoundedLength(const char* text, size_t limit) { return strnlen(text, limit + 1); }
 
 bool NormaliseKey(const char* text, int32_t type, char* out) {
   // Texts longer than any stored form are refused before they are read whole.

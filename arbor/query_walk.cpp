@@ -233,36 +233,41 @@ class QueryRun {
   }
 
   bool MatchSteps(const HTreeNode* node, int offset) {
+    // The three children this node offers, looked up once.
+    BlockRef literal = 0;
+    BlockRef one = 0;
+    BlockRef run = 0;
+    if (node->arrayKind != kNoArray) {
+      literal = Child(node, CodeChar(text_[level_][offset]));
+      one = Child(node, kAnyOne);
+      run = Child(node, kAnyRun);
+    }
     // Descending tries the literal character first, ascending the '%' first.
     if (ascending_[level_] == 0) {
-      return MatchLiteral(node, offset) && MatchOne(node, offset) && MatchRun(node, offset);
+      return MatchLiteral(literal, offset) && MatchOne(one, offset) && MatchRun(run, offset);
     }
-    return MatchRun(node, offset) && MatchOne(node, offset) && MatchLiteral(node, offset);
+    return MatchRun(run, offset) && MatchOne(one, offset) && MatchLiteral(literal, offset);
   }
 
-  bool MatchLiteral(const HTreeNode* node, int offset) {
-    const char* text = text_[level_];
-    BlockRef childRef = Child(node, CodeChar(text[offset]));
+  bool MatchLiteral(BlockRef childRef, int offset) {
     if (childRef == 0) return true;
     const HTreeNode* child = Node(childRef);
     if (offset + 1 < length_[level_]) return Match(child, offset + 1, false);
     if (child->value != 0 && !Visit(child)) return false;
     // A key ending in a single '%' also matches the empty rest.
-    BlockRef anyRef = Child(child, kAnyRun);
+    BlockRef anyRef = child->arrayKind != kNoArray ? Child(child, kAnyRun) : 0;
     if (anyRef != 0 && Node(anyRef)->value != 0 && !Visit(Node(anyRef))) return false;
     return true;
   }
 
-  bool MatchOne(const HTreeNode* node, int offset) {
-    BlockRef childRef = Child(node, kAnyOne);
+  bool MatchOne(BlockRef childRef, int offset) {
     if (childRef == 0) return true;
     const HTreeNode* child = Node(childRef);
     if (offset + 1 < length_[level_]) return Match(child, offset + 1, false);
     return child->value != 0 ? Visit(child) : true;
   }
 
-  bool MatchRun(const HTreeNode* node, int offset) {
-    BlockRef anyRef = Child(node, kAnyRun);
+  bool MatchRun(BlockRef anyRef, int offset) {
     if (anyRef == 0) return true;
     const HTreeNode* any = Node(anyRef);
     if (any->childCount > 0) {

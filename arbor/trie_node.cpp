@@ -14,22 +14,6 @@ uint8_t ClassOf(uint8_t c) {
   return kSeenOther;
 }
 
-int SlotIn(uint8_t kind, uint8_t c) {
-  switch (kind) {
-    case kTwelveSlots:
-      if (c == kAnyRun) return 0;
-      if (c == kAnyOne) return 1;
-      if (c >= '0' && c <= '9') return 2 + (c - '0');
-      return -1;
-    case kFullSlots:
-      if (c == kAnyRun) return 0;
-      if (c == kAnyOne) return 1;
-      return c;
-    default:
-      return -1;
-  }
-}
-
 BlockRef NewArray(uint8_t kind) {
   int32_t bytes = SlotCount(kind) * static_cast<int32_t>(sizeof(BlockRef));
   BlockRef array = PoolAlloc(bytes);
@@ -79,32 +63,6 @@ bool Grow(HTreeNode* node, uint8_t c) {
 }
 
 }  // namespace
-
-int SlotCount(uint8_t kind) {
-  switch (kind) {
-    case kOneSlot: return 1;
-    case kTwelveSlots: return 12;
-    case kFullSlots: return 256;
-    default: return 0;
-  }
-}
-
-BlockRef* Slots(const HTreeNode* node) {
-  return node->arrayKind == kNoArray ? nullptr : Deref<BlockRef>(node->childArray);
-}
-
-int FindSlot(const HTreeNode* node, uint8_t c) {
-  if (node->arrayKind == kOneSlot) {
-    BlockRef only = Slots(node)[0];
-    return (only == 0 || Node(only)->character == c) ? 0 : -1;
-  }
-  return SlotIn(node->arrayKind, c);
-}
-
-BlockRef Child(const HTreeNode* node, uint8_t c) {
-  int slot = FindSlot(node, c);
-  return slot < 0 ? 0 : Slots(node)[slot];
-}
 
 BlockRef NewNode() {
   BlockRef ref = PoolAlloc(kNodeSize);

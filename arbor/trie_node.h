@@ -52,14 +52,52 @@ inline char UncodeChar(uint8_t c) {
 
 inline HTreeNode* Node(BlockRef ref) { return Deref<HTreeNode>(ref); }
 
-int SlotCount(uint8_t kind);
+inline int SlotCount(uint8_t kind) {
+  switch (kind) {
+    case kOneSlot: return 1;
+    case kTwelveSlots: return 12;
+    case kFullSlots: return 256;
+    default: return 0;
+  }
+}
+
+// The slot of coded character `c` in an array of the kind, or -1 (the one-slot kind aside).
+inline int SlotIn(uint8_t kind, uint8_t c) {
+  switch (kind) {
+    case kTwelveSlots:
+      if (c == kAnyRun) return 0;
+      if (c == kAnyOne) return 1;
+      if (c >= '0' && c <= '9') return 2 + (c - '0');
+      return -1;
+    case kFullSlots:
+      if (c == kAnyRun) return 0;
+      if (c == kAnyOne) return 1;
+      return c;
+    default:
+      return -1;
+  }
+}
+
 // The array's slots, or null without one.
-BlockRef* Slots(const HTreeNode* node);
+inline BlockRef* Slots(const HTreeNode* node) {
+  return node->arrayKind == kNoArray ? nullptr : Deref<BlockRef>(node->childArray);
+}
+
 // The slot of coded character `c`, or -1. The one-slot kind offers its slot only when it is
 // empty or holds `c`'s child; in the full kind slot 1 serves both '?' and the byte 1.
-int FindSlot(const HTreeNode* node, uint8_t c);
-// The child for coded character `c`, or 0.
-BlockRef Child(const HTreeNode* node, uint8_t c);
+inline int FindSlot(const HTreeNode* node, uint8_t c) {
+  if (node->arrayKind == kOneSlot) {
+    BlockRef only = Slots(node)[0];
+    return (only == 0 || Node(only)->character == c) ? 0 : -1;
+  }
+  return SlotIn(node->arrayKind, c);
+}
+
+// The child for coded character `c`, or 0: one lookup, whatever the kind.
+inline BlockRef Child(const HTreeNode* node, uint8_t c) {
+  int slot = FindSlot(node, c);
+  return slot < 0 ? 0 : Slots(node)[slot];
+}
 
 // A zeroed node; 0 when the pool has no block.
 BlockRef NewNode();
