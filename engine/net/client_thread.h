@@ -34,8 +34,12 @@ class CClientThread : public NEngine::CEventSet {
   static unsigned __stdcall ThreadFunction(void* parameter);
   void CloseThreadHandle();
 
-  // Written by the owner, read by the worker before every pass.
+ protected:
+  // Written by the owner, read by the worker before every pass. Derived workers read it inside
+  // their passes and clear it to ask the worker to end.
   std::atomic<bool> m_bRun;
+
+ private:
   DWORD m_dwThreadID;
   HANDLE m_hThread;
 };
