@@ -1,0 +1,201 @@
+// Text faces: fontconfig finds the file for a family name, SDL_ttf rasterises glyphs. Windows'
+// Chinese faces ("宋体" and friends) are not installed on Linux; they and any other non-Latin
+// name go to WenQuanYi Zen Hei (its "Sharp" cut, with bitmap strikes, for unsmoothed text),
+// which also draws the characters a Latin face lacks, as Windows' font linking would.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <strings.h>
+
+#include "platform/backend/renderer.h"
+
+namespace qvwin::backend {
+
+namespace {
+
+// SDL_ttf shares one FreeType library between its fonts; every call goes through this lock.
+std::mutex& TtfLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+bool StartTtf() {
+  static bool started = [] { return TTF_Init() == 0; }();
+  return started;
+}
+
+struct FoundFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+};
+
+bool Match(const std::string& family, bool cjk, FoundFile* out) {
+  static std::once_flag once;
+  std::call_once(once, [] { FcInit(); });
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (cjk) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  FcChar8* name = nullptr;
+  int index = 0;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok) {
+    out->path = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out->index = index;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+      out->family = reinterpret_cast<const char*>(name);
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+// Windows faces for Chinese text, by their Chinese and English names (UTF-8).
+bool IsChineseFace(const std::string& face) {
+  static const char* const kNames[] = {
+      u8"宋体", u8"新宋体", u8"黑体", u8"微软雅黑", u8"楷体", u8"楷体_GB2312", u8"仿宋", u8"仿宋_GB2312",
+      u8"隶书", u8"幼圆", u8"华文细黑", "SimSun", "NSimSun", "SimHei", "Microsoft YaHei", "KaiTi",
+      "FangSong", "LiSu", "YouYuan"};
+  for (const char* name : kNames)
+    if (strcasecmp(face.c_str(), name) == 0) return true;
+  for (unsigned char c : face)
+    if (c >= 0x80) return true;  // any other non-Latin name
+  return false;
+}
+
+class TtfFace final : public FontFace {
+ public:
+  ~TtfFace() override {
+    std::lock_guard<std::mutex> lock(TtfLock());
+    if (primary_.font) TTF_CloseFont(primary_.font);
+    if (fallback_.font) TTF_CloseFont(fallback_.font);
+  }
+
+  bool Open(const FontRequest& request) {
+    antialiased_ = request.antialiased;
+    int height = request.height == 0 ? 12 : request.height;
+    bool cjk = IsChineseFace(request.face);
+    std::string cjkFamily = antialiased_ ? "WenQuanYi Zen Hei" : "WenQuanYi Zen Hei Sharp";
+    FoundFile primaryFile, fallbackFile;
+    if (!Match(cjk ? cjkFamily : (request.face.empty() ? std::string("Liberation Sans") : request.face), cjk,
+               &primaryFile))
+      return false;
+    bool haveFallback = !cjk && Match(cjkFamily, true, &fallbackFile);
+    description_ = primaryFile.family + " (" + primaryFile.path + ")";
+
+    std::lock_guard<std::mutex> lock(TtfLock());
+    if (!StartTtf()) return false;
+    int style = (request.weight >= 600 ? TTF_STYLE_BOLD : 0) | (request.italic ? TTF_STYLE_ITALIC : 0);
+    if (!primary_.Load(primaryFile, height, style)) return false;
+    cell_ = height > 0 ? height : primary_.fontHeight;
+    if (haveFallback) {
+      // The fallback fills the same cell as the face it stands in for.
+      if (!fallback_.Load(fallbackFile, height > 0 ? height : cell_, style)) fallback_ = Face{};
+    }
+    return true;
+  }
+
+  int CellHeight() const override { return cell_; }
+
+  int Advance(char32_t c) override {
+    std::lock_guard<std::mutex> lock(TtfLock());
+    int advance = 0;
+    TTF_GlyphMetrics32(FaceFor(c).font, c, nullptr, nullptr, nullptr, nullptr, &advance);
+    return std::max(0, advance);
+  }
+
+  bool Render(char32_t c, GlyphBitmap* out) override {
+    std::lock_guard<std::mutex> lock(TtfLock());
+    Face& face = FaceFor(c);
+    int minx = 0, advance = 0;
+    TTF_GlyphMetrics32(face.font, c, &minx, nullptr, nullptr, nullptr, &advance);
+    out->advance = std::max(0, advance);
+    out->left = std::min(0, minx);
+    out->width = 0;
+    out->height = cell_;
+    out->coverage.clear();
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* glyph = antialiased_ ? TTF_RenderGlyph32_Blended(face.font, c, white)
+                                      : TTF_RenderGlyph32_Solid(face.font, c, white);
+    if (!glyph) return true;  // nothing to draw (a space) is not an error
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyph);
+    if (!argb) return false;
+    // The glyph surface's top row is the face's top; the face sits at the bottom of the cell,
+    // as a Windows cell's extra height is leading above the characters.
+    int top = std::max(0, cell_ - face.fontHeight);
+    out->width = argb->w;
+    out->coverage.assign(static_cast<size_t>(out->width) * out->height, 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && top + y < out->height; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                              static_cast<size_t>(y) * argb->pitch);
+      uint8_t* dest = out->coverage.data() + static_cast<size_t>(top + y) * out->width;
+      for (int x = 0; x < argb->w; ++x) dest[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+  }
+
+  std::string Description() const override { return description_; }
+
+ private:
+  struct Face {
+    TTF_Font* font = nullptr;
+    int fontHeight = 0;
+
+    bool Load(const FoundFile& file, int height, int style) {
+      int size = height > 0 ? height : -height;
+      font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+      if (!font) return false;
+      TTF_SetFontStyle(font, style);
+      if (height > 0) {
+        // The largest size whose line fits the requested cell height.
+        while (size > 1 && TTF_FontHeight(font) > height) TTF_SetFontSize(font, --size);
+        while (true) {
+          TTF_SetFontSize(font, size + 1);
+          if (TTF_FontHeight(font) > height) break;
+          ++size;
+        }
+        TTF_SetFontSize(font, size);
+      }
+      fontHeight = TTF_FontHeight(font);
+      return true;
+    }
+  };
+
+  Face& FaceFor(char32_t c) {
+    if (fallback_.font && !TTF_GlyphIsProvided32(primary_.font, c) && TTF_GlyphIsProvided32(fallback_.font, c))
+      return fallback_;
+    return primary_;
+  }
+
+  Face primary_;
+  Face fallback_;
+  int cell_ = 0;
+  bool antialiased_ = true;
+  std::string description_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontFace> FontFace::Open(const FontRequest& request) {
+  auto face = std::make_unique<TtfFace>();
+  if (!face->Open(request)) return nullptr;
+  return face;
+}
+
+}  // namespace qvwin::backend

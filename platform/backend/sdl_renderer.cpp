@@ -1,0 +1,316 @@
+// Renderer over SDL_Renderer: the back buffer is a target texture of the size the device asked
+// for, and a second target texture, the size of the window, holds what was last shown, because
+// reading the window after SDL_RenderPresent is not reliable on every driver.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/renderer.h"
+
+namespace qvwin::backend {
+
+class RenderTexture {
+ public:
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  bool linear = true;
+};
+
+namespace {
+
+class SdlRenderer;
+
+// Renderers alive in the process, so that the toolkit's reset events reach each of them. The
+// event watch runs on whichever thread pumps events.
+struct LiveRenderers {
+  std::mutex mutex;
+  std::set<SdlRenderer*> renderers;
+  bool watching = false;
+};
+
+LiveRenderers& Live() {
+  static LiveRenderers* live = new LiveRenderers;  // used until the process ends
+  return *live;
+}
+
+int WatchResets(void*, SDL_Event* event);
+
+SDL_Color ColorOf(uint32_t argb) {
+  return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                   static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
+}
+
+class SdlRenderer final : public Renderer {
+ public:
+  SdlRenderer(SDL_Window* window) : window_(window) {}
+
+  ~SdlRenderer() override {
+    {
+      std::lock_guard<std::mutex> lock(Live().mutex);
+      Live().renderers.erase(this);
+    }
+    for (RenderTexture* texture : textures_) delete texture;
+    textures_.clear();
+    DestroyRenderer();
+  }
+
+  bool Build(int width, int height) {
+    // Batching is safe: nothing else draws through this renderer behind our back.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Headless, a software renderer's window picture needs no GPU renderer of its own behind it.
+    if (IsHeadless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    frontWidth_ = std::max(1, windowWidth);
+    frontHeight_ = std::max(1, windowHeight);
+    front_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frontWidth_,
+                               frontHeight_);
+    if (!back_ || !front_) {
+      DestroyRenderer();
+      return false;
+    }
+    SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(front_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, front_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, back_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    presented_ = false;
+    lost_ = false;
+    return true;
+  }
+
+  void Register() {
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    Live().renderers.insert(this);
+    if (!Live().watching) {
+      Live().watching = true;
+      SDL_AddEventWatch(WatchResets, nullptr);
+    }
+  }
+
+  int BackBufferWidth() const override { return width_; }
+  int BackBufferHeight() const override { return height_; }
+  bool Lost() const override { return lost_.load(); }
+  void MarkLost() override { lost_ = true; }
+  uint64_t Generation() const override { return generation_; }
+
+  bool Rebuild(int width, int height) override {
+    for (RenderTexture* texture : textures_) {
+      if (texture->texture) SDL_DestroyTexture(texture->texture);
+      texture->texture = nullptr;
+    }
+    DestroyRenderer();
+    ++generation_;
+    if (!Build(width, height)) return false;
+    for (RenderTexture* texture : textures_) MakeToolkitTexture(texture);
+    return true;
+  }
+
+  void SetClip(const RenderRect* rect) override {
+    if (!renderer_) return;
+    if (!rect) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      clipped_ = false;
+      return;
+    }
+    clip_ = SDL_Rect{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    clipped_ = true;
+    if (clip_.w == 0 || clip_.h == 0) {
+      // SDL treats an empty clip as "no clip"; an empty scissor clips everything.
+      SDL_Rect outside{-2, -2, 1, 1};
+      SDL_RenderSetClipRect(renderer_, &outside);
+    } else {
+      SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+  }
+
+  void Fill(const RenderRect* rect, uint32_t argb) override {
+    if (!renderer_) return;
+    SDL_Rect area{0, 0, width_, height_};
+    if (rect) area = SDL_Rect{rect->x, rect->y, rect->w, rect->h};
+    SDL_Color color = ColorOf(argb);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    if (!clipped_ && !rect) {
+      SDL_RenderClear(renderer_);
+    } else {
+      SDL_RenderFillRect(renderer_, &area);
+    }
+  }
+
+  RenderTexture* CreateTexture(int width, int height) override {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* texture = new RenderTexture;
+    texture->width = width;
+    texture->height = height;
+    if (renderer_ && !MakeToolkitTexture(texture)) {
+      delete texture;
+      return nullptr;
+    }
+    textures_.insert(texture);
+    return texture;
+  }
+
+  bool UpdateTexture(RenderTexture* texture, const RenderRect& rect, const uint32_t* pixels,
+                     int pitchBytes) override {
+    if (!texture || !texture->texture) return false;
+    SDL_Rect area{rect.x, rect.y, rect.w, rect.h};
+    return SDL_UpdateTexture(texture->texture, &area, pixels, pitchBytes) == 0;
+  }
+
+  void DestroyTexture(RenderTexture* texture) override {
+    if (!texture || !textures_.erase(texture)) return;
+    if (texture->texture) SDL_DestroyTexture(texture->texture);
+    delete texture;
+  }
+
+  void SetTextureLinear(RenderTexture* texture, bool linear) override {
+    if (!texture || texture->linear == linear) return;
+    texture->linear = linear;
+    if (texture->texture)
+      SDL_SetTextureScaleMode(texture->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+
+  void DrawTriangles(RenderTexture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override {
+    if (!renderer_ || vertexCount <= 0 || indexCount <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture ? texture->texture : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+  }
+
+  void DrawLines(const float* xy, int pointCount, uint32_t argb) override {
+    if (!renderer_ || pointCount <= 0) return;
+    SetDrawColor(argb);
+    if (pointCount == 1) {
+      SDL_RenderDrawPointF(renderer_, xy[0], xy[1]);
+      return;
+    }
+    SDL_RenderDrawLinesF(renderer_, reinterpret_cast<const SDL_FPoint*>(xy), pointCount);
+  }
+
+  void DrawPoints(const float* xy, int pointCount, uint32_t argb) override {
+    if (!renderer_ || pointCount <= 0) return;
+    SetDrawColor(argb);
+    SDL_RenderDrawPointsF(renderer_, reinterpret_cast<const SDL_FPoint*>(xy), pointCount);
+  }
+
+  bool Present(const RenderRect* source, const RenderRect* dest) override {
+    if (!renderer_) return false;
+    SDL_Rect from{0, 0, width_, height_};
+    if (source) from = SDL_Rect{source->x, source->y, source->w, source->h};
+    SDL_Rect to{0, 0, from.w, from.h};
+    if (dest) to = SDL_Rect{dest->x, dest->y, dest->w, dest->h};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, front_);
+    if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, back_, &from, &to);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, front_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, back_);
+    if (clipped_) SetClip(reinterpret_cast<const RenderRect*>(&clip_));
+    presented_ = true;
+    return true;
+  }
+
+  bool ReadPresented(Image* out) override {
+    if (!renderer_ || !presented_) return false;
+    return ReadTarget(front_, frontWidth_, frontHeight_, out);
+  }
+
+  bool ReadBackBuffer(Image* out) override {
+    if (!renderer_) return false;
+    return ReadTarget(back_, width_, height_, out);
+  }
+
+ private:
+  void SetDrawColor(uint32_t argb) {
+    SDL_Color color = ColorOf(argb);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  }
+
+  bool MakeToolkitTexture(RenderTexture* texture) {
+    texture->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         texture->width, texture->height);
+    if (!texture->texture) return false;
+    SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture->texture, texture->linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return true;
+  }
+
+  bool ReadTarget(SDL_Texture* target, int width, int height, Image* out) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    out->width = width;
+    out->height = height;
+    out->pixels.assign(static_cast<size_t>(width) * height, 0);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels.data(),
+                                   width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, back_);
+    if (clipped_) SetClip(reinterpret_cast<const RenderRect*>(&clip_));
+    // The window shows no alpha: the back buffer is an X8R8G8B8 surface.
+    for (uint32_t& pixel : out->pixels) pixel |= 0xFF000000u;
+    return ok;
+  }
+
+  void DestroyRenderer() {
+    if (back_) SDL_DestroyTexture(back_);
+    if (front_) SDL_DestroyTexture(front_);
+    back_ = front_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* back_ = nullptr;
+  SDL_Texture* front_ = nullptr;
+  int width_ = 0, height_ = 0;
+  int frontWidth_ = 0, frontHeight_ = 0;
+  SDL_Rect clip_{};
+  bool clipped_ = false;
+  bool presented_ = false;
+  std::atomic<bool> lost_{false};
+  uint64_t generation_ = 1;
+  std::set<RenderTexture*> textures_;
+
+  friend int WatchResets(void*, SDL_Event*);
+};
+
+static_assert(sizeof(SDL_Rect) == sizeof(RenderRect), "rectangles share a layout");
+
+int WatchResets(void*, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    for (SdlRenderer* renderer : Live().renderers) renderer->MarkLost();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(void* window, int width, int height) {
+  if (!window || width <= 0 || height <= 0) return nullptr;
+  auto renderer = std::make_unique<SdlRenderer>(static_cast<SDL_Window*>(window));
+  if (!renderer->Build(width, height)) return nullptr;
+  renderer->Register();
+  return renderer;
+}
+
+}  // namespace qvwin::backend

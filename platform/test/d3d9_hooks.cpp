@@ -1,0 +1,21 @@
+#include "platform/test/d3d9_hooks.h"
+
+#include "platform/d3d9/device.h"
+
+namespace qvwin::test {
+
+void ForceDeviceLost() { qvwin::d3d9::LoseAllDevices(); }
+
+bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!device || !pixels || !width || !height) return false;
+  auto* ours = static_cast<qvwin::d3d9::Device*>(device);
+  if (!ours->Core()->OnRenderThread() || !ours->Core()->renderer) return false;
+  qvwin::backend::Image image;
+  if (!ours->Core()->renderer->ReadPresented(&image)) return false;
+  *pixels = std::move(image.pixels);
+  *width = image.width;
+  *height = image.height;
+  return true;
+}
+
+}  // namespace qvwin::test

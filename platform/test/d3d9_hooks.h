@@ -1,0 +1,19 @@
+// Test hooks for the Direct3D devices of this process.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace qvwin::test {
+
+// Forces every device into the lost state, as a display reset would: Present reports
+// D3DERR_DEVICELOST and TestCooperativeLevel D3DERR_DEVICENOTRESET until each device is Reset.
+void ForceDeviceLost();
+
+// The picture the device last presented (0xFFRRGGBB, `width` apart), as SaveScreenshotPNG
+// writes it. Call on the thread that draws. False before the first Present.
+bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height);
+
+}  // namespace qvwin::test
