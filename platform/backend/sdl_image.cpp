@@ -49,7 +49,15 @@ bool FromSurface(SDL_Surface* surface, Image* out) {
   return ok;
 }
 
+// SDL keeps per-thread state (its error text) that it frees only for threads it started
+// itself; loader threads are not, so each frees its own when it ends.
+struct ThreadStateCleanup {
+  ~ThreadStateCleanup() { SDL_TLSCleanup(); }
+};
+
 bool Decode(SDL_RWops* source, Image* out, ImageKind* kind) {
+  static thread_local ThreadStateCleanup cleanup;
+  (void)cleanup;
   if (!source) return false;
   StartImageLibrary();
   ImageKind found = KindOf(source);
