@@ -193,6 +193,13 @@ long CExpandSocket::OnSocketRead(unsigned int, long) {
     std::memcpy(m_RecvBuffer.GetData() + m_dwBuffered, g_receiveScratch, static_cast<size_t>(got));
     m_dwBuffered = needed;
   }
+  if (!DispatchBuffered()) return 0;
+  TimeCountResult();
+  TimeCountLogon();
+  return 0;
+}
+
+bool CExpandSocket::DispatchBuffered() {
   std::shared_ptr<bool> alive = AliveToken();
   while (ExtractFrame()) {
     uint8_t* packet = m_PacketBuffer.GetData();
@@ -204,12 +211,10 @@ long CExpandSocket::OnSocketRead(unsigned int, long) {
       packet[kFrameHeader + payload] = 0;
       OnSocketDatum(reinterpret_cast<const char*>(packet + kFrameHeader), payload);
       // A handler may have destroyed this socket.
-      if (!*alive) return 0;
+      if (!*alive) return false;
     }
   }
-  TimeCountResult();
-  TimeCountLogon();
-  return 0;
+  return true;
 }
 
 bool CExpandSocket::OnSocketDatum(const char* text, unsigned long length) {

@@ -75,6 +75,8 @@ class CExpandSocket : public CTcpSocket {
   // Takes the next whole frame from the receive buffer into the packet buffer. False when none is
   // complete, or after a broken header (then the buffer is dropped and the error shown).
   bool ExtractFrame();
+  // Handles every whole frame of the receive buffer; false when a handler destroyed the socket.
+  bool DispatchBuffered();
   bool FireSocketEvent(const BaseString& name, const SocketEvent& event);
 
   uint32_t m_dwBuffered;

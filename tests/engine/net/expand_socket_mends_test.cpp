@@ -1,0 +1,135 @@
+// What a hostile or careless peer cannot do to a CExpandSocket: crash it through a handler,
+// destroy it mid-read, nest JSON without end, or grow its buffers without bound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/net/expand_socket.h"
+#include "support/testbed_server.h"
+#include "tests/engine/net/net_test_support.h"
+
+namespace {
+
+class Handlers {
+ public:
+  NEngine::TResult ReadsAnInt(const NEngine::SocketEvent& event) {
+    ints.push_back(event.m_Value["args"][0].asInt());  // throws on a string
+    return NEngine::TR_HANDLED;
+  }
+  NEngine::TResult WrongArgumentType(const NEngine::WndMsgEvent&) { return NEngine::TR_HANDLED; }
+  NEngine::TResult DeletesTheSocket(const NEngine::SocketEvent&) {
+    owned.reset();
+    return NEngine::TR_HANDLED;
+  }
+  NEngine::TResult Count(const NEngine::SocketEvent&) {
+    ++count;
+    return NEngine::TR_HANDLED;
+  }
+  std::vector<int> ints;
+  std::unique_ptr<qvtest::RecordingSocket> owned;
+  long count = 0;
+};
+
+std::unique_ptr<qvtest::TestbedServer> Serve(const std::string& folder, const std::string& script) {
+  qvtest::WriteText(folder + "/script.json", script);
+  return std::make_unique<qvtest::TestbedServer>("framed", std::vector<std::string>{"--script", folder + "/script.json"});
+}
+
+void Connect(qvtest::RecordingSocket& socket, int port) {
+  socket.Watch("SOCKET_CONNECT");
+  ASSERT_TRUE(socket.ConnectMesh("127.0.0.1", static_cast<unsigned short>(port)));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("SOCKET_CONNECT"); }));
+}
+
+TEST(ExpandSocketMends, AHandlerTypeErrorShowsTheJsonBoxAndDropsOnlyItsMessage) {
+  const std::string folder = qvtest::ScratchFolder();
+  auto server = Serve(folder, R"({"steps": [{"send": [{"func": "n", "args": ["text"]}, {"func": "n", "args": [7]},
+      {"func": "cast", "args": []}, {"func": "end", "args": []}]}]})");
+  qvtest::RecordingSocket socket;
+  Handlers handlers;
+  socket.HookEvent("n", NEngine::TCallBack(&Handlers::ReadsAnInt, &handlers));
+  socket.HookEvent("cast", NEngine::TCallBack(&Handlers::WrongArgumentType, &handlers));
+  socket.Watch("end");
+  qvtest::BoxCatcher boxes;
+  Connect(socket, server->port());
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("end"); }));
+  EXPECT_EQ(handlers.ints, std::vector<int>{7});
+  ASSERT_EQ(boxes.captions.size(), 1u) << "a bad cast is logged without a box";
+  EXPECT_EQ(boxes.captions[0], "Json解析错误-Framework");
+  EXPECT_EQ(boxes.texts[0].rfind("函数:OnSocketDatum()\n错误信息:", 0), 0u) << boxes.texts[0];
+}
+
+TEST(ExpandSocketMends, AHandlerMayDestroyItsSocketWhileFramesAreQueued) {
+  const std::string folder = qvtest::ScratchFolder();
+  auto server = Serve(folder, R"({"steps": [{"expect": "go"},
+      {"send": [{"func": "bye", "args": []}, {"func": "after", "args": []}]}, {"expect_close": 10}]})");
+  Handlers handlers;
+  handlers.owned = std::make_unique<qvtest::RecordingSocket>();
+  handlers.owned->HookEvent("bye", NEngine::TCallBack(&Handlers::DeletesTheSocket, &handlers));
+  handlers.owned->HookEvent("after", NEngine::TCallBack(&Handlers::Count, &handlers));
+  Connect(*handlers.owned, server->port());
+  ASSERT_TRUE(handlers.owned->Call("%s%", "go"));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return handlers.owned == nullptr; }));
+  qvtest::Drain();
+  EXPECT_EQ(handlers.count, 0);
+}
+
+TEST(ExpandSocketMends, DeeplyNestedJsonIsDroppedWithoutHarm) {
+  const std::string folder = qvtest::ScratchFolder();
+  const std::string deep = "{\"func\":\"deep\",\"args\":" + std::string(76000, '[') + std::string(76000, ']') + "}\n";
+  auto server = Serve(folder, R"({"steps": [{"raw": ")" + qvtest::Hex(qvtest::Frame(deep)) +
+                                  R"("}, {"send": {"func": "end", "args": []}}]})");
+  qvtest::RecordingSocket socket;
+  socket.Watch("deep");
+  socket.Watch("end");
+  Connect(socket, server->port());
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("end"); }));
+  EXPECT_FALSE(socket.Fired("deep"));
+}
+
+TEST(ExpandSocketMends, APeerSendingWithoutPauseCannotGrowTheReceiveBuffer) {
+  // The peer is a plain blocking socket on a thread of its own.
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  int length = sizeof local;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+  const std::string payload = "{\"args\":[\"" + std::string(153000, 'b') + "\"],\"func\":\"big\"}";
+  const std::string frame = qvtest::Frame(payload + std::string(153600 - payload.size(), ' '));
+  constexpr int kFrames = 60;  // about 9 MB
+  std::thread peer([&] {
+    SOCKET s = accept(listener, nullptr, nullptr);
+    for (int i = 0; i < kFrames; ++i) {
+      size_t done = 0;
+      while (done < frame.size()) {
+        const int n = send(s, frame.data() + done, static_cast<int>(frame.size() - done), 0);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+    }
+    closesocket(s);
+  });
+  qvtest::RecordingSocket socket;
+  Handlers handlers;
+  socket.HookEvent("big", NEngine::TCallBack(&Handlers::Count, &handlers));
+  socket.Watch("SOCKET_CLOSE");
+  Connect(socket, ntohs(local.sin_port));
+  uint32_t largest = 0;
+  const bool closed = qvtest::PumpUntil([&] {
+    largest = std::max(largest, socket.ReceiveCapacity());
+    return socket.Fired("SOCKET_CLOSE");
+  });
+  peer.join();
+  closesocket(listener);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(handlers.count, kFrames);
+  EXPECT_LE(socket.ReceiveCapacity(), 2u * 153616u + 1024u);
+}
+
+}  // namespace
