@@ -3,6 +3,7 @@
 // parsed by jsoncpp alone: the ratio is what framing and dispatch add to the parse.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 

@@ -232,7 +232,7 @@ bool CExpandSocket::OnSocketDatum(const char* text, unsigned long length) {
     LogDropped(name, "a peer may not fire a connection event");
     return false;
   }
-  return FireSocketEvent(name, SocketEvent(this, message));
+  return FireSocketEvent(name, SocketEvent(this, std::move(message)));
 }
 
 // A handler's failure ends with its message: a wrongly typed field from the peer must not end

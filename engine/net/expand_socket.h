@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <utility>
 
 #include <json/value.h>
 
@@ -28,6 +29,10 @@ class SocketEvent : public CObjectEvent<CExpandSocket> {
   explicit SocketEvent(CExpandSocket* socket) : CObjectEvent<CExpandSocket>(socket) { m_strTypeName = "SocketEvent"; }
   SocketEvent(CExpandSocket* socket, const Json::Value& value)
       : CObjectEvent<CExpandSocket>(socket), m_Value(value) {
+    m_strTypeName = "SocketEvent";
+  }
+  SocketEvent(CExpandSocket* socket, Json::Value&& value)
+      : CObjectEvent<CExpandSocket>(socket), m_Value(std::move(value)) {
     m_strTypeName = "SocketEvent";
   }
 
