@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_runtime.h"
@@ -109,14 +111,50 @@ bool AddUser(SectionHeader* header, uint32_t token) {
   return true;
 }
 
+class Section;
+
+// The named sections this process holds, so that a process that ends without closing them
+// still lets them go, as Windows does.
+struct HeldSections {
+  std::mutex mutex;
+  std::vector<Section*> sections;
+  bool exitHandlerSet = false;
+};
+
+HeldSections& Held() {
+  static HeldSections* held = new HeldSections;  // never destroyed: used from exit handlers
+  return *held;
+}
+
+void LeaveAllAtExit();
+
 // One open handle's hold on a section. Views keep it alive after CloseHandle.
 class Section {
  public:
   Section(int fd, uint64_t size, bool writable, std::string shmName, std::string lockPath, uint32_t token)
       : fd_(fd), size_(size), writable_(writable), shmName_(std::move(shmName)), lockPath_(std::move(lockPath)),
-        token_(token) {}
+        token_(token) {
+    if (shmName_.empty()) return;
+    auto& held = Held();
+    std::lock_guard<std::mutex> guard(held.mutex);
+    held.sections.push_back(this);
+    if (!held.exitHandlerSet) {
+      held.exitHandlerSet = true;
+      std::atexit(&LeaveAllAtExit);
+    }
+  }
   ~Section() {
-    if (!shmName_.empty()) Leave();
+    if (!shmName_.empty()) {
+      bool stillHeld = false;
+      {
+        auto& held = Held();
+        std::lock_guard<std::mutex> guard(held.mutex);
+        auto it = std::find(held.sections.begin(), held.sections.end(), this);
+        stillHeld = it != held.sections.end();
+        if (stillHeld) held.sections.erase(it);
+      }
+      if (stillHeld) Leave();
+    }
     close(fd_);
   }
   Section(const Section&) = delete;
@@ -126,7 +164,8 @@ class Section {
   uint64_t size() const { return size_; }
   bool writable() const { return writable_; }
 
- private:
+  // Gives up this hold on the name (the last hold removes the section); the memory stays
+  // mapped for views still open.
   void Leave() {
     NameLock lock(lockPath_);
     if (!lock.held()) return;
@@ -154,6 +193,16 @@ class Section {
   const std::string lockPath_;
   const uint32_t token_;
 };
+
+void LeaveAllAtExit() {
+  std::vector<Section*> sections;
+  {
+    auto& held = Held();
+    std::lock_guard<std::mutex> guard(held.mutex);
+    sections.swap(held.sections);
+  }
+  for (Section* section : sections) section->Leave();
+}
 
 class MappingObject : public KernelObject {
  public:

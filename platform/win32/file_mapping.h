@@ -15,8 +15,9 @@
 //   smaller than asked), and sets the last error to ERROR_ALREADY_EXISTS; a new section sets
 //   ERROR_SUCCESS and starts zeroed;
 // - a section lives while any handle or view of it remains in any process; the last close
-//   removes it, and a section whose users all died (a crash) counts as gone: the next create
-//   makes it anew and an open fails with ERROR_FILE_NOT_FOUND;
+//   removes it, a process that exits lets go of what it still holds, and a section whose users
+//   all died (a crash) counts as gone: the next create makes it anew and an open fails with
+//   ERROR_FILE_NOT_FOUND;
 // - a view larger than what the section holds past the offset fails (ERROR_ACCESS_DENIED), as
 //   does a writable view of a read-only section.
 // Not implemented: sections over files (a file handle fails with ERROR_INVALID_HANDLE),

@@ -1,6 +1,7 @@
 // Memory-backed file mappings: names, sizes, lifetime, views, and what a second process sees.
 #include "platform/win32/file_mapping.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -219,7 +220,22 @@ TEST(FileMappingChild, PlaysTheOtherProcess) {
   auto* view = static_cast<char*>(MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   ASSERT_NE(view, nullptr);
   std::strcpy(view, "left behind");
+  if (role == "hold") exit(HasFailure() ? 1 : qvtest::kChildPassed);  // exits holding handle and view
   _exit(HasFailure() ? 1 : qvtest::kChildPassed);  // no close, no exit handlers: a crash
+}
+
+// Whether the system still keeps a shared-memory object for the name.
+bool SystemKeeps(const std::string& name) {
+  const std::string suffix = "-" + name;
+  bool found = false;
+  if (DIR* dir = opendir("/dev/shm")) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string file = entry->d_name;
+      found = found || (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0);
+    }
+    closedir(dir);
+  }
+  return found;
 }
 
 int RunChild(const std::string& role, const std::string& name, const std::string& extra = "") {
@@ -249,10 +265,18 @@ TEST(FileMapping, ProcessesOfAnotherRuntimeFolderNeverMeetTheSection) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+TEST(FileMapping, AProcessThatExitsLetsGoOfWhatItHolds) {
+  ASSERT_EQ(RunChild("hold", TestName()), qvtest::kChildPassed);
+  EXPECT_FALSE(SystemKeeps(TestName()));
+  EXPECT_EQ(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, TestName().c_str()), nullptr);
+}
+
 TEST(FileMapping, ASectionWhoseUsersAllDiedIsGoneAndMadeAnew) {
   ASSERT_EQ(RunChild("crash", TestName()), qvtest::kChildPassed);
+  EXPECT_TRUE(SystemKeeps(TestName())) << "a crash leaves the object behind";
   EXPECT_EQ(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, TestName().c_str()), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(SystemKeeps(TestName())) << "until someone looks for it";
 
   ASSERT_EQ(RunChild("crash", TestName()), qvtest::kChildPassed);
   HANDLE fresh = Create(TestName(), 153600);
@@ -263,6 +287,7 @@ TEST(FileMapping, ASectionWhoseUsersAllDiedIsGoneAndMadeAnew) {
   EXPECT_EQ(view[0], 0);
   UnmapViewOfFile(view);
   CloseHandle(fresh);
+  EXPECT_FALSE(SystemKeeps(TestName()));
 }
 
 }  // namespace
