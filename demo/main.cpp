@@ -1,8 +1,11 @@
 // The suite's main job until the login program exists: starts the engine's services headless
 // and prints what each of them did.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "demo/net_demo.h"
 #include "engine/core/event_names.h"
 #include "engine/core/event_set.h"
 #include "engine/core/game_log.h"
@@ -125,7 +128,13 @@ void ShowMessageLoop() {
 
 }  // namespace
 
-int main() {
+// Options: --framed PORT and --http PORT name test-bed servers to talk to.
+int main(int argc, char** argv) {
+  unsigned short framedPort = 0, httpPort = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--framed") == 0) framedPort = static_cast<unsigned short>(std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--http") == 0) httpPort = static_cast<unsigned short>(std::atoi(argv[i + 1]));
+  }
   std::printf("QV demo\n");
   std::printf("engine: %s\n", CUtility::GetFileVerStr("Engine.dll").c_str());
   ShowEvents();
@@ -133,6 +142,7 @@ int main() {
   ShowLog();
   ShowWorker();
   ShowMessageLoop();
+  demo::RunNetworkDemo(framedPort, httpPort);
   std::printf("done\n");
   return 0;
 }
