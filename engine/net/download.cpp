@@ -134,20 +134,9 @@ bool CDownload::FailFileTransfer() {
   return false;
 }
 
+// The finished file replaces the old one in one step; on failure the old one stays.
 bool CDownload::ReplaceLocalFile(const BaseString& partPath) {
-  DWORD attributes = GetFileAttributesA(m_strLocal.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return MoveFileA(partPath.c_str(), m_strLocal.c_str()) != FALSE;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-  // The old file steps aside first and comes back if the new one cannot take its place.
-  BaseString backup = m_strLocal + ".old";
-  DeleteFileA(backup.c_str());
-  if (!MoveFileA(m_strLocal.c_str(), backup.c_str())) return false;
-  if (!MoveFileA(partPath.c_str(), m_strLocal.c_str())) {
-    MoveFileA(backup.c_str(), m_strLocal.c_str());
-    return false;
-  }
-  DeleteFileA(backup.c_str());
-  return true;
+  return MoveFileExA(partPath.c_str(), m_strLocal.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 bool CDownload::InternetOpFile() {

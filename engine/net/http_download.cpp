@@ -246,9 +246,8 @@ long CHttpDownload::OnSocketClose(unsigned int, long) {
     succeeded = !m_bFailed && m_bHeaderDone && m_Response.m_dwStatus == 200 &&
                 (!m_bHasLength || m_dwDownSize == m_Response.m_dwContentLength);
     if (succeeded) {
-      // The finished file takes the target's place; the old one stays until then.
-      DeleteFileA(m_strLocalPath.c_str());
-      succeeded = MoveFileA(m_strPartPath.c_str(), m_strLocalPath.c_str()) != FALSE;
+      // The finished file replaces the target in one step; the old one stays until then.
+      succeeded = MoveFileExA(m_strPartPath.c_str(), m_strLocalPath.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
     }
     if (!succeeded) DeleteFileA(m_strPartPath.c_str());
     m_strPartPath.clear();

@@ -556,6 +556,27 @@ BOOL DeleteFileA(LPCSTR fileName) {
   return TRUE;
 }
 
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(existingFileName, newFileName);
+  TranslatedPath from, to;
+  if (!TranslateExisting(existingFileName, &from)) return FALSE;
+  if (!TranslatePath(newFileName, &to)) return FALSE;
+  if (!to.parentExists) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  struct stat target;
+  if (to.exists && lstat(to.host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (rename(from.host.c_str(), to.host.c_str()) != 0) {
+    SetLastError(ErrorFromErrno(errno, &to));
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
   TranslatedPath from, to;
   if (!TranslateExisting(existingFileName, &from)) return FALSE;

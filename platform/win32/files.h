@@ -6,7 +6,7 @@
 // attribute on creation, FILE_FLAG_DELETE_ON_CLOSE and FILE_FLAG_WRITE_THROUGH, and
 // FILE_FLAG_BACKUP_SEMANTICS for opening folders; ReadFile, WriteFile (an OVERLAPPED gives the
 // position and the call completes at once), SetFilePointer(Ex), GetFileSize(Ex),
-// FlushFileBuffers, SetEndOfFile, DeleteFileA, MoveFileA (never replaces), CopyFileA,
+// FlushFileBuffers, SetEndOfFile, DeleteFileA, MoveFileA (never replaces), MoveFileExA, CopyFileA,
 // CreateDirectoryA, RemoveDirectoryA, GetFileAttributesA, FindFirstFileA/FindNextFileA/
 // FindClose ('*' and '?', a trailing ".*" also matching names without a dot; the listing is
 // taken when the search starts), GetCurrentDirectoryA, SetCurrentDirectoryA, GetFullPathNameA.
@@ -116,6 +116,11 @@ BOOL SetEndOfFile(HANDLE file);
 
 BOOL DeleteFileA(LPCSTR fileName);
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_COPY_ALLOWED 0x00000002u
+// With MOVEFILE_REPLACE_EXISTING an existing file is replaced in one step (a reader sees the old
+// file or the new one, never neither); a folder is never replaced. Other flags are accepted.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
 BOOL RemoveDirectoryA(LPCSTR pathName);

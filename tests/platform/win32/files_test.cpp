@@ -271,6 +271,25 @@ TEST(Files, FolderOpensOnlyWithBackupSemantics) {
   CloseHandle(dir);
 }
 
+TEST(Files, MoveFileExReplacesAFileInOneStepButNeverAFolder) {
+  ScratchFolder folder;
+  folder.Write("Games.xml.part", "new");
+  folder.Write("games.xml", "old");
+  EXPECT_TRUE(MoveFileExA(folder.Windows("Games.xml.part").c_str(), folder.Windows("Games.xml").c_str(),
+                          MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(folder.Read("games.xml"), "new");
+  EXPECT_FALSE(folder.Exists("Games.xml.part"));
+
+  folder.Write("other.part", "x");
+  EXPECT_FALSE(MoveFileExA(folder.Windows("other.part").c_str(), folder.Windows("games.xml").c_str(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CreateDirectoryA(folder.Windows("sub").c_str(), nullptr));
+  EXPECT_FALSE(MoveFileExA(folder.Windows("other.part").c_str(), folder.Windows("sub").c_str(),
+                           MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(folder.Exists("other.part"));
+}
+
 TEST(Files, DeleteMoveAndCopyFollowWindows) {
   ScratchFolder folder;
   folder.Write("Login1.exe", "new");
