@@ -21,10 +21,25 @@
 #include "platform/win32/version.h"
 #include "platform/win32/module.h"
 
-// Windows, message queues, timers, message boxes, clipboard.
+// Windows, message queues, timers, message boxes, clipboard; showing windows, painting, the
+// screen, input, cursors and icons, resources, hot keys, the tray icon, menus, input method.
 #include "platform/win32/window.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/global_memory.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/window_display.h"
+#include "platform/win32/paint.h"
+#include "platform/win32/screen.h"
+#include "platform/win32/input.h"
+#include "platform/win32/cursor.h"
+#include "platform/win32/resource.h"
+#include "platform/win32/hotkey.h"
+#include "platform/win32/tray.h"
+#include "platform/win32/menu.h"
+#include "platform/win32/imm.h"
+
+// GDI: regions, rectangles, stock objects.
+#include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"

@@ -34,6 +34,13 @@ bool StartVideo() {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // Windows' ways: closing the last window or a signal does not end the program (the window
+    // procedure decides), a press outside the client area is not captured, and the click that
+    // activates a window is delivered to it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   });
   return started;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <unordered_map>
 
+#include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/messages.h"
@@ -296,7 +297,11 @@ bool ThreadQueue::Peek(MSG* out, const MessageFilter& filter, bool remove) {
   std::lock_guard<std::mutex> lock(mutex_);
   seenArrivals_ = arrivals_;
   if (TakeFrom(posted_, out, filter, remove)) return true;
-  if (TakeFrom(input_, out, filter, remove)) return true;
+  if (TakeFrom(input_, out, filter, remove)) {
+    // Key state follows the input a thread has taken, as Windows' GetKeyState does.
+    if (remove) NoteRetrievedMessage(*out);
+    return true;
+  }
   if (quit_) {
     *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, static_cast<DWORD>(now), {0, 0}};
     if (remove) quit_ = false;

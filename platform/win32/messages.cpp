@@ -1,6 +1,7 @@
 // The message functions: retrieval, posting, sending and dispatch.
 #include "platform/win32/messages.h"
 
+#include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_queue.h"
@@ -161,9 +162,24 @@ LRESULT DispatchMessageA(const MSG* msg) { return Dispatch(msg); }
 LRESULT DispatchMessageW(const MSG* msg) { return Dispatch(msg); }
 
 BOOL TranslateMessage(const MSG* msg) {
-  // Key messages become WM_CHAR once keyboard input arrives through the queue.
-  (void)msg;
-  return FALSE;
+  if (!msg) return FALSE;
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      // The characters the display tied to this press come next in the queue, as Windows posts
+      // them.
+      qvwin::detail::PendingChars chars;
+      if (msg->hwnd && qvwin::detail::TakePendingChars(msg->hwnd, &chars)) {
+        qvwin::detail::PostChars(msg->hwnd, chars.system, chars.chars);
+      }
+      return TRUE;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }
 
 LONG GetMessageTime() { return tLastMessageTime; }

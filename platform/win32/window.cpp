@@ -2,12 +2,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/cursor.h"
+#include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
+#include "platform/win32/menu.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/paint.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_display.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"
 
@@ -77,6 +82,7 @@ void ForgetFreed(const std::vector<std::pair<DWORD, HWND>>& freed) {
   for (const auto& [threadId, window] : freed) {
     ForgetWindowMessages(threadId, window);
     UnpublishWindow(window);
+    ForgetDisplayWindow(window);
   }
 }
 
@@ -360,6 +366,8 @@ HWND Create(const CreateRequest& request) {
     return nullptr;
   }
   // The procedure may have destroyed the window during creation.
+  if (!IsWindow(window)) return nullptr;
+  AttachDisplayWindow(window);
   return IsWindow(window) ? PublishWindow(window) : nullptr;
 }
 
@@ -493,9 +501,29 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
-    case WM_PAINT:
-      qvwin::detail::ValidateWindowPaint(window);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
       return 0;
+    }
+    case WM_ERASEBKGND:
+      return qvwin::detail::DefaultEraseBackground(window);
+    case WM_SETCURSOR:
+      return qvwin::detail::DefaultSetCursor(window, lParam);
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          return SendMessageW(window, WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+          ShowWindow(window, SW_MINIMIZE);
+          return 0;
+        case SC_RESTORE:
+          ShowWindow(window, SW_RESTORE);
+          return 0;
+        default:
+          return 0;
+      }
     case WM_NCHITTEST:
       return HTCLIENT;
     case WM_SETTEXT:

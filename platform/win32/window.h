@@ -9,7 +9,10 @@
 // (HWND_MESSAGE); DestroyWindow (owned windows first, then WM_DESTROY to the window, its children
 // destroyed completely, then WM_NCDESTROY; its timers end and messages still queued for it are
 // dropped); IsWindow, IsChild, GetParent, GetWindowThreadProcessId; DefWindowProcA/W (WM_CLOSE
-// destroys the window, WM_NCCREATE succeeds, WM_PAINT validates, WM_NCHITTEST gives HTCLIENT,
+// destroys the window, WM_NCCREATE succeeds, WM_PAINT is BeginPaint and EndPaint,
+// WM_ERASEBKGND answers 1 when the class has a background brush, WM_SETCURSOR shows the class
+// cursor over the client area, WM_SYSCOMMAND's SC_CLOSE, SC_MINIMIZE and SC_RESTORE close,
+// minimise and restore, WM_NCHITTEST gives HTCLIENT,
 // WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_ID, GWLP_HWNDPARENT and the class's extra window bytes) and
 // Set/GetWindowLongA for 32-bit values (GWL_STYLE, GWL_EXSTYLE, GWL_ID, GWL_USERDATA);
@@ -26,13 +29,13 @@
 // Handles are unique among the user's processes: the value carries the owning process id, a
 // slot and the slot's generation, so a stale handle never names a later window.
 //
-// Windows live in the platform's own table; none is shown yet. A window keeps a backend window
-// pointer (qvwin::detail) that stays null for hidden and message-only windows; visible
-// top-level windows attach one when the display side arrives.
+// Windows live in the platform's own table. A top-level window meant to be seen gets a window
+// of the display (window_display.h), kept as its backend window pointer (qvwin::detail); hidden
+// helper and message-only windows never get one.
 // Not implemented: the other functions on other processes' windows (SendMessage, GetParent,
 // titles and window longs), A/W translation of message parameters (a procedure gets the
 // parameters as sent), WM_SIZE/WM_MOVE/WM_SHOWWINDOW at creation, window geometry beyond the
-// creation rectangle, class long values (SetClassLong), menus.
+// creation rectangle (see window_display.h), menus (see menu.h).
 #pragma once
 
 #include "platform/win32/types.h"

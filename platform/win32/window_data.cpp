@@ -1,6 +1,7 @@
 // What a window stores for its owner: window longs, extra bytes, title and class name.
 #include <cstring>
 
+#include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_windows.h"
 #include "platform/win32/window.h"
@@ -172,6 +173,7 @@ BOOL WriteTitle(HWND window, std::u16string title) {
     record->title = std::move(title);
   }
   qvwin::detail::RepublishWindow(window);
+  qvwin::detail::DisplayTitleChanged(window);
   return TRUE;
 }
 

@@ -1,0 +1,32 @@
+// Input injection for tests and the demo: synthetic toolkit events for a display window, taken
+// through the same translation as the display's own (virtual keys, scan codes, hit testing,
+// double clicks, leave tracking, hot keys, characters). Call on the thread that owns the
+// window; the messages are queued when the call returns. Each returns false for a window
+// without a display window (hidden helper windows, windows of another thread) or an argument
+// the toolkit has no event for.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/types.h"
+
+namespace qvwin::test {
+
+// A key by its virtual-key code (VK_SHIFT, VK_CONTROL, VK_MENU mean the left-hand key), as the
+// display reports a press (down) or release. A second press without a release is a repeat.
+bool InjectKey(HWND window, int virtualKey, bool down);
+// Text the input method commits (UTF-8). It goes with the last key press still waiting in the
+// queue, or straight to the queue as characters.
+bool InjectText(HWND window, const std::string& utf8);
+// A pointer event at client coordinates: WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN, WM_[LRM]BUTTONUP
+// (the double-click messages are the display's to make). Coordinates outside the client area
+// are as the display reports them, outside.
+bool InjectMouse(HWND window, UINT message, int x, int y);
+// Wheel notches (positive away from the user) with the pointer at client coordinates.
+bool InjectWheel(HWND window, int x, int y, int notches);
+// The pointer left the window.
+bool InjectPointerLeave(HWND window);
+// Composition (WM_IME_STARTCOMPOSITION and friends) is not reported yet: always false.
+bool InjectComposition(HWND window, const std::string& utf8Composition);
+
+}  // namespace qvwin::test
