@@ -9,7 +9,8 @@
 // owner thread, also when the window belongs to another of the user's processes; to NULL: a
 // thread message of the caller), PostThreadMessageA/W (fails with
 // ERROR_INVALID_THREAD_ID when the thread has no queue), PostQuitMessage, SendMessageA/W,
-// DispatchMessageA/W, TranslateMessage, GetMessageTime, WaitMessage.
+// DispatchMessageA/W, TranslateMessage (posts the characters of a key press, see input.h),
+// GetMessageTime, WaitMessage. Input messages carry the pointer's screen position in MSG::pt.
 //
 // Retrieval order is Windows': sent messages (handled inside the call, never returned), posted
 // messages in FIFO order, input, WM_QUIT from PostQuitMessage, WM_PAINT, then WM_TIMER. A queue
@@ -24,8 +25,8 @@
 // The wait sleeps (poll) until a message is posted or sent, a timer falls due, a registered
 // descriptor is ready, or the test clock moves; it never spins.
 // Not implemented: SendMessage to windows of other processes, MsgWaitForMultipleObjects,
-// SendMessageTimeout, message hooks, character translation in TranslateMessage (comes with the
-// keyboard), the cursor position in MSG::pt (always 0, 0).
+// SendMessageTimeout, message hooks, the cursor position in MSG::pt of posted messages
+// (0, 0).
 #pragma once
 
 #include "platform/win32/types.h"
