@@ -315,3 +315,27 @@ TEST_F(SceneRenderTest, CirclesAndEllipsesArePointsOfTheirOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRenderTest, LaterChildrenDrawOnTopWhetherSpritesOrPrimitives) {
+  CDxContainer clipper;
+  clipper._SetSize(SSize(100, 100));
+  clipper.SetScissorRect(true);
+  Swatch below(device_, 40, 40, 0xFFFF0000u);
+  clipper.AddChild(&below);
+  CDxAtomicElement above;
+  above.SetBrush(1, 0, 0xFF0000FFu);
+  above.DrawRect(SRect(20, 20, 60, 60));
+  Swatch top(device_, 10, 10, 0xFFFF0000u);
+  top._SetPos(SPoint(50, 50));
+  root_.AddChild(&clipper);
+  root_.AddChild(&above);
+  root_.AddChild(&top);
+  Draw();
+  EXPECT_EQ(Pixel(30, 30), kBlue) << "the rectangle is drawn over the earlier sprite";
+  EXPECT_EQ(Pixel(10, 10), kRed);
+  EXPECT_EQ(Pixel(55, 55), kRed) << "the later sprite is drawn over the rectangle";
+}
+
+}  // namespace
