@@ -4,7 +4,7 @@
 class CClipBoard {
  public:
   // The size of the buffer FromClipboard fills: at most 127 bytes of text and a terminator.
-  static const int kBufferSize = 128;
+  static constexpr int kBufferSize = 128;
 
   CClipBoard() : m_bLocked(false) {}
   ~CClipBoard() {}

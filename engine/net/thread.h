@@ -12,7 +12,7 @@ namespace NEngine {
 class CThread {
  public:
   // The thread message that ends the loop.
-  static const UINT kQuitMessage = 9936;
+  static constexpr UINT kQuitMessage = 9936;
 
   CThread();
   virtual ~CThread();

@@ -1,0 +1,84 @@
+#include "engine/core/game_timer.h"
+
+#include "engine/core/dx_engine.h"
+#include "platform/win32/time.h"
+
+namespace NEngine {
+namespace {
+
+CDxEngine* Engine() { return CSingleton<CDxEngine>::SingletonPtr(); }
+
+}  // namespace
+
+CGameTimer::CGameTimer() : m_wIdCounter(100) {}
+
+CGameTimer::~CGameTimer() {
+  for (int i = 0; i < m_Timers.GetSize(); ++i) delete m_Timers[i];
+  m_Timers.RemoveAll();
+  if (CDxEngine* engine = Engine()) engine->RemoveTimerListener(this);
+}
+
+CGameTimer::TimerRecord* CGameTimer::FindTimer(WORD id) const {
+  for (int i = 0; i < m_Timers.GetSize(); ++i) {
+    if (m_Timers[i]->id == id) return m_Timers[i];
+  }
+  return nullptr;
+}
+
+void CGameTimer::SetGameTimer(WORD id, DWORD interval, DWORD count) {
+  if (m_Timers.GetSize() == 0) {
+    if (CDxEngine* engine = Engine()) engine->AddTimerListener(this);
+  }
+  TimerRecord* timer = FindTimer(id);
+  if (timer == nullptr) {
+    timer = new TimerRecord;
+    m_Timers.Add(timer);
+  }
+  *timer = {id, interval, 0, 0, count, timeGetTime() + interval};
+}
+
+void CGameTimer::KillGameTimer(WORD id) {
+  TimerRecord* timer = FindTimer(id);
+  if (timer == nullptr) return;
+  m_Timers.Remove(timer);
+  delete timer;
+  if (m_Timers.GetSize() == 0) {
+    if (CDxEngine* engine = Engine()) engine->RemoveTimerListener(this);
+  }
+}
+
+WORD CGameTimer::GetCurTimer() { return ++m_wIdCounter; }
+
+void CGameTimer::SetCallBackTimer(const CEventSet::TCallBack& callback) { m_CallBack = callback; }
+
+bool CGameTimer::OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) {
+  TimerEvent event;
+  event.m_wTimerID = id;
+  event.m_dwElapsed = elapsed;
+  event.m_dwFires = fires;
+  event.m_dwRemaining = remaining;
+  if (!m_CallBack.IsEmpty()) m_CallBack.Invoke(event);
+  return true;
+}
+
+// A timer that has fallen behind fires once per tick until its due time has caught up, because
+// its due time advances by one interval per expiry.
+bool CGameTimer::OnTimerRate(DWORD now) {
+  m_Timers.Walk([&](TimerRecord* timer) {
+    if (timer->due > now) return;
+    ++timer->fires;
+    timer->elapsed += timer->interval;
+    if (timer->remaining != INFINITE_FIRES) --timer->remaining;
+    const WORD id = timer->id;
+    const DWORD elapsed = timer->elapsed, fires = timer->fires, remaining = timer->remaining;
+    if (remaining != 0) {
+      timer->due += timer->interval;
+    } else {
+      KillGameTimer(id);  // gone before the notification arrives
+    }
+    OnGameTimer(id, elapsed, fires, remaining);
+  });
+  return true;
+}
+
+}  // namespace NEngine

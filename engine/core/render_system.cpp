@@ -1,0 +1,246 @@
+#include "engine/core/render_system.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/dx_engine.h"
+#include "engine/core/root_container.h"
+#include "engine/core/string_utility.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/paint.h"
+
+namespace NEngine {
+
+// ---- CDxDevice ----
+
+CDxDevice::~CDxDevice() {
+  if (m_pLine != nullptr) m_pLine->Release();
+  m_pLine = nullptr;
+  if (m_pSprite != nullptr) m_pSprite->Release();
+  m_pSprite = nullptr;
+  if (m_pD3DDevice != nullptr) m_pD3DDevice->Release();
+  m_pD3DDevice = nullptr;
+}
+
+// ---- the font cache key ----
+
+bool operator<(const FontKey& a, const FontKey& b) { return std::memcmp(&a.desc, &b.desc, sizeof(a.desc)) < 0; }
+
+bool operator==(const FontKey& a, const FontKey& b) { return std::memcmp(&a.desc, &b.desc, sizeof(a.desc)) == 0; }
+
+// ---- CDxRenderManager ----
+
+CDxRenderManager::CDxRenderManager() = default;
+
+CDxRenderManager::~CDxRenderManager() {
+  StopLoader();
+  ReleaseResources();
+}
+
+D3DXFONT_DESCA CDxRenderManager::DefaultFontDesc() {
+  D3DXFONT_DESCA desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.Height = 12;
+  desc.MipLevels = D3DX_DEFAULT;
+  desc.CharSet = DEFAULT_CHARSET;
+  std::strcpy(desc.FaceName, "宋体");
+  return desc;
+}
+
+bool CDxRenderManager::OmitResource() { return true; }
+
+bool CDxRenderManager::NotifyFonts(int state) {
+  for (int i = 0; i < m_mapFonts.GetSize(); ++i) {
+    ID3DXFont* font = m_mapFonts.GetAt(i)->m_Value;
+    if (state == 1) font->OnLostDevice();
+    if (state == 2) font->OnResetDevice();
+  }
+  return true;
+}
+
+bool CDxRenderManager::InitManager(CDxRootContainer* root) {
+  m_pRoot = root;
+  if (m_pSprite == nullptr || m_pD3DDevice == nullptr || m_pRoot == nullptr) return false;
+  m_pDefaultFont = GetFont(DefaultFontDesc());
+  return true;
+}
+
+bool CDxRenderManager::RenderRoot() {
+  m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
+  if (m_pRoot != nullptr) m_pRoot->RenderAt(this, SPoint(0, 0), SRect(0, 0, 0, 0));
+  m_pSprite->End();
+  return true;
+}
+
+// Resources by name come with the resource maps and their loader.
+SVeinNodeV2* CDxRenderManager::FindResource(const char*) { return nullptr; }
+
+bool CDxRenderManager::LoadResource(const char*, EmResType, bool) { return false; }
+
+void CDxRenderManager::StopLoader() {}
+
+ID3DXFont* CDxRenderManager::GetFont(const D3DXFONT_DESCA& desc) {
+  FontKey key{desc};
+  int found = m_mapFonts.Find(key);
+  if (found >= 0) return m_mapFonts.GetAt(found)->m_Value;
+  if (m_pD3DDevice == nullptr) return nullptr;
+  ID3DXFont* font = nullptr;
+  if (FAILED(D3DXCreateFontA(m_pD3DDevice, desc.Height, desc.Width, desc.Weight, desc.MipLevels, desc.Italic,
+                             desc.CharSet, desc.OutputPrecision, desc.Quality, desc.PitchAndFamily, desc.FaceName,
+                             &font)) ||
+      font == nullptr) {
+    return nullptr;
+  }
+  m_mapFonts.FindOrInsert(key)->m_Value = font;
+  return font;
+}
+
+void CDxRenderManager::SetVolume(SoundType kind, LONG volume) {
+  if (kind >= 0 && kind < kSoundTypeCount) m_nVolumes[kind] = volume;
+}
+
+LONG CDxRenderManager::GetVolume(SoundType kind) const {
+  return kind >= 0 && kind < kSoundTypeCount ? m_nVolumes[kind] : 0;
+}
+
+void CDxRenderManager::ReleaseResources() {
+  for (int i = 0; i < m_mapFonts.GetSize(); ++i) m_mapFonts.GetAt(i)->m_Value->Release();
+  m_mapFonts.RemoveAll();
+  m_pDefaultFont = nullptr;
+  if (m_pLine != nullptr) m_pLine->Release();
+  m_pLine = nullptr;
+  if (m_pSprite != nullptr) m_pSprite->Release();
+  m_pSprite = nullptr;
+  if (m_pD3DDevice != nullptr) m_pD3DDevice->Release();
+  m_pD3DDevice = nullptr;
+}
+
+// ---- CDxRenderSystem ----
+
+CDxRenderSystem::CDxRenderSystem() : m_bDeviceLost(0) { std::memset(&m_PresentParams, 0, sizeof(m_PresentParams)); }
+
+CDxRenderSystem::~CDxRenderSystem() {
+  DestroyAll();
+  StopLoader();
+  ReleaseResources();
+}
+
+void CDxRenderSystem::OnCloseWindow() {
+  if (CDxEngine* engine = CSingleton<CDxEngine>::SingletonPtr()) engine->OnCloseWindow();
+}
+
+void CDxRenderSystem::OnAboutBox() {
+  if (CDxEngine* engine = CSingleton<CDxEngine>::SingletonPtr()) engine->OnAboutBox();
+}
+
+bool CDxRenderSystem::InitRender(int width, int height, const char* title) {
+  BaseStringW className = NStringUtility::StringToWString(BaseString(title), CP_ACP);
+  InitWnd(width, height, className.c_str());
+  InitDevice(GetWindowHandle(), width, height);
+  if (m_pD3DDevice == nullptr) return false;
+  if (FAILED(D3DXCreateLine(m_pD3DDevice, &m_pLine))) return false;
+  return SUCCEEDED(D3DXCreateSprite(m_pD3DDevice, &m_pSprite));
+}
+
+bool CDxRenderSystem::InitDevice(HWND window, int width, int height) {
+  if (window == nullptr) return false;
+  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+  if (direct3d == nullptr) {
+    MessageBoxA(nullptr, "DIRECTX9创建失败", "错误", MB_OK);
+    return false;
+  }
+  D3DCAPS9 caps;
+  DWORD vertexProcessing;
+  if (FAILED(direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps))) {
+    vertexProcessing = D3DCREATE_MIXED_VERTEXPROCESSING;
+  } else if (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) {
+    vertexProcessing = D3DCREATE_HARDWARE_VERTEXPROCESSING;
+  } else {
+    vertexProcessing = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  }
+  D3DDISPLAYMODE mode;
+  if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)) || mode.Format == D3DFMT_UNKNOWN) {
+    direct3d->Release();
+    return false;
+  }
+  std::memset(&m_PresentParams, 0, sizeof(m_PresentParams));
+  m_PresentParams.BackBufferWidth = static_cast<UINT>(width);
+  m_PresentParams.BackBufferHeight = static_cast<UINT>(height);
+  m_PresentParams.BackBufferFormat = mode.Format;
+  m_PresentParams.BackBufferCount = 1;
+  m_PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
+  m_PresentParams.hDeviceWindow = window;
+  m_PresentParams.Windowed = TRUE;
+  m_PresentParams.EnableAutoDepthStencil = TRUE;
+  m_PresentParams.AutoDepthStencilFormat = D3DFMT_D16;
+  m_PresentParams.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+
+  // Multithreaded: the loader threads create textures while this thread draws.
+  const DWORD behaviour = vertexProcessing | D3DCREATE_MULTITHREADED;
+  HRESULT result =
+      direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &m_PresentParams, &m_pD3DDevice);
+  if (FAILED(result)) {
+    m_PresentParams.AutoDepthStencilFormat = D3DFMT_D16;
+    result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &m_PresentParams,
+                                    &m_pD3DDevice);
+  }
+  if (FAILED(result)) {
+    const DWORD error = GetLastError();
+    direct3d->Release();
+    m_pD3DDevice = nullptr;
+    char text[256];
+    std::snprintf(text, sizeof(text), "创建3D设备失败，请检查DirectX,和显卡驱动。(错误编号：%d)", static_cast<int>(error));
+    MessageBoxA(nullptr, text, "", MB_OK);
+    return false;
+  }
+  direct3d->Release();
+  m_pD3DDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  return true;
+}
+
+bool CDxRenderSystem::RenderFrame(const RGNDATA* dirtyRegion) {
+  HWND window = GetWindowHandle();
+  if (window != nullptr) {
+    // Validates the window, so the system does not ask for this paint again.
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+  }
+  if (m_pD3DDevice == nullptr) return true;
+  if (m_bDeviceLost != 0 && window != nullptr) {
+    if (m_pD3DDevice->TestCooperativeLevel() == D3DERR_DEVICENOTRESET) ResetDevice();
+    return true;
+  }
+  if (FAILED(m_pD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(0, 255, 255, 255),
+                                 1.0f, 0))) {
+    return true;
+  }
+  if (FAILED(m_pD3DDevice->BeginScene())) return true;
+  RenderRoot();
+  m_pD3DDevice->EndScene();
+  RECT client;
+  GetRenderRect(&client);
+  if (m_pD3DDevice->Present(&client, &client, window, dirtyRegion) == D3DERR_DEVICELOST) m_bDeviceLost = 1;
+  return true;
+}
+
+bool CDxRenderSystem::ResetDevice() {
+  if (m_pLine == nullptr || m_pSprite == nullptr) return false;
+  m_pLine->OnLostDevice();
+  m_pSprite->OnLostDevice();
+  NotifyFonts(1);
+  const bool failed = FAILED(m_pD3DDevice->Reset(&m_PresentParams));
+  if (!failed) {
+    m_pLine->OnResetDevice();
+    m_pSprite->OnResetDevice();
+    NotifyFonts(2);
+    // A reset returns render states to their defaults; containers clip with scissor rectangles.
+    m_pD3DDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  }
+  m_bDeviceLost = failed ? 1 : 0;
+  return failed;
+}
+
+}  // namespace NEngine

@@ -1,0 +1,197 @@
+#include "engine/core/render_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/root_container.h"
+#include "platform/test/d3d9_hooks.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/test/shell_hooks.h"
+#include "platform/windows.h"
+#include "tests/engine/core/test_engine.h"
+
+namespace {
+
+using NEngine::CDxRenderSystem;
+
+// An engine with its window, device and an empty root, drawn by the software renderer.
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    ASSERT_TRUE(engine.InitEngine(&root));
+    system = engine.GetRenderSystem();
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->m_pD3DDevice, nullptr) << "no device on the offscreen driver";
+  }
+
+  uint32_t PixelAt(int x, int y) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!qvwin::test::ReadPresentedFrame(system->m_pD3DDevice, &pixels, &width, &height)) return 0;
+    return pixels[static_cast<size_t>(y) * width + x];
+  }
+
+  qvtest::TestEngine engine;
+  NEngine::CDxRootContainer root;
+  CDxRenderSystem* system = nullptr;
+};
+
+TEST_F(RenderSystemTest, InitEngineMakesTheHiddenWindowTheDeviceAndInstallsTheRoot) {
+  HWND window = engine.GetWindowsHdwd();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));
+  RECT client;
+  engine.GetRenderRect(&client);
+  EXPECT_EQ(client.right - client.left, 1024);
+  EXPECT_EQ(client.bottom - client.top, 768);
+  EXPECT_EQ(root._GetSize().width, 1024.0f);
+  EXPECT_EQ(root._GetSize().height, 768.0f);
+  EXPECT_EQ(engine.MouseListenerCount(), 1);
+  EXPECT_EQ(engine.GetRoot(), &root);
+  EXPECT_NE(system->m_pSprite, nullptr);
+  EXPECT_NE(system->m_pLine, nullptr);
+  EXPECT_NE(system->GetDefaultFont(), nullptr);
+  EXPECT_EQ(NEngine::CSingleton<CDxRenderSystem>::SingletonPtr(), system);
+}
+
+TEST_F(RenderSystemTest, AFrameClearsToWhite) {
+  engine.ShowWindow(SW_SHOW);
+  system->RenderFrame(nullptr);
+  EXPECT_EQ(PixelAt(10, 10) & 0x00FFFFFFu, 0x00FFFFFFu);
+}
+
+TEST_F(RenderSystemTest, FontsAreCachedByAll56BytesOfTheirDescription) {
+  D3DXFONT_DESCA desc = NEngine::CDxRenderManager::DefaultFontDesc();
+  ID3DXFont* first = system->GetFont(desc);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(system->GetFont(desc), first);
+  EXPECT_EQ(first, system->GetDefaultFont());
+  D3DXFONT_DESCA other = desc;
+  other.FaceName[sizeof(other.FaceName) - 1] = 'x';  // after the face name's terminator
+  ID3DXFont* second = system->GetFont(other);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+}
+
+TEST_F(RenderSystemTest, InitManagerWritesTheRootBeforeRefusingANullOne) {
+  EXPECT_FALSE(system->InitManager(nullptr));
+  EXPECT_EQ(system->GetRoot(), nullptr);
+}
+
+TEST_F(RenderSystemTest, ALostDeviceIsResetAndDrawsAgain) {
+  engine.ShowWindow(SW_SHOW);
+  system->RenderFrame(nullptr);
+  qvwin::test::ForceDeviceLost();
+  system->RenderFrame(nullptr);  // the present reports the loss
+  EXPECT_TRUE(system->IsDeviceLost());
+  system->RenderFrame(nullptr);  // the device answers "not reset": reset, no drawing
+  EXPECT_FALSE(system->IsDeviceLost());
+  system->RenderFrame(nullptr);
+  EXPECT_EQ(PixelAt(5, 5) & 0x00FFFFFFu, 0x00FFFFFFu);
+}
+
+TEST_F(RenderSystemTest, VolumesStartAt100AndFollowTheEngine) {
+  EXPECT_EQ(engine.GetMusicVolume(NEngine::SOUND_HALL), 100);
+  engine.SetMusicVolume(NEngine::SOUND_GAME, 40);
+  EXPECT_EQ(engine.GetMusicVolume(NEngine::SOUND_GAME), 40);
+  EXPECT_EQ(engine.GetMusicVolume(NEngine::SOUND_HALL), 100);
+}
+
+// ---- the main window ----
+
+TEST_F(RenderSystemTest, ScreenModesResizeTheWindow) {
+  RECT client;
+  ASSERT_TRUE(engine.PermuteWndMode(0));
+  engine.GetRenderRect(&client);
+  EXPECT_EQ(client.right - client.left, 1024);
+  EXPECT_EQ(client.bottom - client.top, 546);
+  ASSERT_TRUE(engine.PermuteWndMode(1));
+  engine.GetRenderRect(&client);
+  EXPECT_EQ(client.bottom - client.top, 738);
+}
+
+struct HitCase {
+  unsigned char mode;
+  int x, y;
+  LRESULT answer;
+};
+
+TEST_F(RenderSystemTest, TheDragRegionOfEachModeAnswersCaption) {
+  const HitCase cases[] = {
+      {1, 0, 0, HTCAPTION},   {1, 927, 19, HTCAPTION}, {1, 928, 0, HTCLIENT},   {1, 0, 20, HTCLIENT},
+      {0, 100, 31, HTCAPTION}, {0, 212, 5, HTCLIENT},  // the two rectangles' overlap
+      {0, 212, 20, HTCAPTION}, {0, 500, 5, HTCAPTION}, {0, 500, 9, HTCLIENT},   {0, 933, 0, HTCLIENT},
+  };
+  HWND window = engine.GetWindowsHdwd();
+  for (const HitCase& c : cases) {
+    engine.PermuteWndMode(c.mode);
+    POINT point = {c.x, c.y};
+    ClientToScreen(window, &point);
+    EXPECT_EQ(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)), c.answer)
+        << int(c.mode) << " " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(RenderSystemTest, CloseAsksTheEngineAndLeavesTheWindowShown) {
+  HWND window = engine.GetWindowsHdwd();
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(engine.closeRequests, 1);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(RenderSystemTest, TrayClicksHideAndShowTheWindow) {
+  HWND window = engine.GetWindowsHdwd();
+  ASSERT_TRUE(engine.AddNotifyIcon());
+  qvwin::test::TrayIcon icon;
+  ASSERT_TRUE(qvwin::test::FindTrayIcon(window, 101, &icon));
+  engine.ShowWindow(SW_SHOW);
+  SendMessageW(window, NEngine::CRenderWndW::kTrayMessage, 101, WM_LBUTTONDOWN);
+  EXPECT_FALSE(IsWindowVisible(window));
+  SendMessageW(window, NEngine::CRenderWndW::kTrayMessage, 101, WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(RenderSystemTest, TrayMenuCommandsShowHideAboutAndExit) {
+  HWND window = engine.GetWindowsHdwd();
+  SendMessageW(window, WM_COMMAND, NEngine::CRenderWndW::kMenuShow, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageW(window, WM_COMMAND, NEngine::CRenderWndW::kMenuHide, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  SendMessageW(window, WM_COMMAND, NEngine::CRenderWndW::kMenuAbout, 0);
+  EXPECT_EQ(engine.aboutRequests, 1);
+  SendMessageW(window, WM_COMMAND, NEngine::CRenderWndW::kMenuExit, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE));  // posted, not sent
+  DispatchMessageW(&msg);
+  EXPECT_EQ(engine.closeRequests, 1);
+}
+
+TEST_F(RenderSystemTest, HotKeyTogglesTheWindowOnlyWhenEnabled) {
+  HWND window = engine.GetWindowsHdwd();
+  engine.ShowWindow(SW_HIDE);
+  SendMessageW(window, WM_HOTKEY, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+  engine.OmitKeyEnable(true);
+  SendMessageW(window, WM_HOTKEY, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST(RenderSystemFailure, WithoutAWindowNoDeviceIsMadeAndNoBoxShown) {
+  int boxes = 0;
+  qvwin::test::SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  CDxRenderSystem system;
+  EXPECT_FALSE(system.InitDevice(nullptr, 100, 100));
+  EXPECT_TRUE(system.RenderFrame(nullptr));  // no device: nothing to draw, still true
+  qvwin::test::ClearMessageBoxHandler();
+  EXPECT_EQ(boxes, 0);
+}
+
+}  // namespace
