@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "demo/engine_demo.h"
 #include "demo/net_demo.h"
 #include "engine/core/event_names.h"
 #include "engine/core/event_set.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
   ShowWorker();
   ShowMessageLoop();
   demo::RunNetworkDemo(framedPort, httpPort);
+  demo::RunEngineDemo();
   std::printf("done\n");
   return 0;
 }

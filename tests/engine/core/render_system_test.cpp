@@ -12,6 +12,7 @@
 #include "platform/test/shell_hooks.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"
+#include "tests/platform/d3d9/d3d9_fixture.h"
 
 namespace {
 
@@ -92,6 +93,64 @@ TEST_F(RenderSystemTest, ALostDeviceIsResetAndDrawsAgain) {
   EXPECT_FALSE(system->IsDeviceLost());
   system->RenderFrame(nullptr);
   EXPECT_EQ(PixelAt(5, 5) & 0x00FFFFFFu, 0x00FFFFFFu);
+}
+
+// A root that draws one red 10 x 10 sprite at (20, 30) and a line of text at (100, 100).
+class PictureRoot : public NEngine::CDxRootContainer {
+ public:
+  bool RenderAt(NEngine::CDxRenderManager* manager, SPoint at, const SRect& clip) override {
+    NEngine::CDxRootContainer::RenderAt(manager, at, clip);
+    if (texture == nullptr) {
+      std::string bmp = qvtest::MakeBmp(10, 10, std::vector<uint32_t>(100, 0xFF0000u));
+      D3DXCreateTextureFromFileInMemory(manager->m_pD3DDevice, bmp.data(), static_cast<UINT>(bmp.size()), &texture);
+    }
+    D3DXVECTOR3 position(20, 30, 0);
+    manager->m_pSprite->Draw(texture, nullptr, nullptr, &position, 0xFFFFFFFFu);
+    RECT box = {100, 100, 400, 140};
+    manager->GetDefaultFont()->DrawTextA(manager->m_pSprite, "QV 游戏大厅", -1, &box, DT_LEFT | DT_TOP, 0xFF000000u);
+    return true;
+  }
+  ~PictureRoot() override {
+    if (texture != nullptr) texture->Release();
+  }
+  IDirect3DTexture9* texture = nullptr;
+};
+
+TEST(RenderSystemPicture, AFrameShowsTheSpriteExactlyAndTheTextInsideItsMeasuredBox) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  qvtest::TestEngine engine;
+  PictureRoot root;
+  ASSERT_TRUE(engine.InitEngine(&root));
+  CDxRenderSystem* system = engine.GetRenderSystem();
+  ASSERT_NE(system->m_pD3DDevice, nullptr);
+  engine.ShowWindow(SW_SHOW);
+  system->RenderFrame(nullptr);
+
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(qvwin::test::ReadPresentedFrame(system->m_pD3DDevice, &pixels, &width, &height));
+  auto rgb = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu; };
+  // Geometry is strict: the sprite covers exactly (20, 30)-(30, 40).
+  for (int y = 28; y < 42; ++y) {
+    for (int x = 18; x < 32; ++x) {
+      const bool inside = x >= 20 && x < 30 && y >= 30 && y < 40;
+      EXPECT_EQ(rgb(x, y), inside ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
+    }
+  }
+  // Text is tolerant to rasterisation: dark pixels exist, and all lie within the measured box.
+  RECT measured = {100, 100, 400, 140};
+  system->GetDefaultFont()->DrawTextA(nullptr, "QV 游戏大厅", -1, &measured, DT_LEFT | DT_TOP | DT_CALCRECT, 0);
+  int dark = 0, outside = 0;
+  for (int y = 90; y < 150; ++y) {
+    for (int x = 90; x < 420; ++x) {
+      const uint32_t c = rgb(x, y);
+      if ((c & 0xFF) > 0x80) continue;
+      ++dark;
+      if (x < measured.left || x >= measured.right || y < measured.top || y >= measured.bottom) ++outside;
+    }
+  }
+  EXPECT_GT(dark, 20);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderSystemTest, VolumesStartAt100AndFollowTheEngine) {

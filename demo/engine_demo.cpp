@@ -1,0 +1,65 @@
+#include "demo/engine_demo.h"
+
+#include <cstdio>
+
+#include "demo/scene_demo.h"
+#include "engine/core/dx_engine.h"
+#include "engine/core/game_timer.h"
+#include "engine/core/render_system.h"
+#include "engine/core/ui_root.h"
+#include "platform/windows.h"
+
+namespace demo {
+namespace {
+
+class DemoEngine : public NEngine::CDxEngine {
+ public:
+  void OnCloseWindow() override { ShutdownEnginePtr(); }
+  void OnAboutBox() override {}
+};
+
+// Counts the loop's ticks and ends the loop after a while.
+class LoopWatch : public NEngine::CGameTimer {
+ public:
+  explicit LoopWatch(NEngine::CDxEngine& engine) : engine_(engine) {}
+  bool OnTimerRate(DWORD now) override {
+    ++ticks;
+    return CGameTimer::OnTimerRate(now);
+  }
+  bool OnGameTimer(WORD, DWORD, DWORD, DWORD) override {
+    engine_.ShutdownEnginePtr();
+    return true;
+  }
+  int ticks = 0;
+
+ private:
+  NEngine::CDxEngine& engine_;
+};
+
+}  // namespace
+
+void RunEngineDemo() {
+  DemoEngine engine;
+  NEngine::CUIRoot root;
+  engine.InitEngine(&root);
+  if (engine.GetRenderSystem() == nullptr || engine.GetRenderSystem()->m_pD3DDevice == nullptr) {
+    std::printf("engine: no device, nothing drawn\n");
+    return;
+  }
+  engine.ShowWindow(SW_SHOW);
+  RECT client;
+  engine.GetRenderRect(&client);
+  std::printf("engine: window %dx%d with its device\n", static_cast<int>(client.right - client.left),
+              static_cast<int>(client.bottom - client.top));
+
+  CreateDirectoryA("shots", nullptr);
+  RunElementScene(&root, "shots\\scene.png");
+
+  LoopWatch watch(engine);
+  watch.SetGameTimer(1, 300, 1);
+  engine.StartupEnginePtr();
+  std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",
+              watch.ticks);
+}
+
+}  // namespace demo
