@@ -1,6 +1,7 @@
 // IDirect3D9: one adapter, the desktop's mode, and devices on window handles.
 #include <new>
 
+#include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
 #include "platform/win32/window.h"
 
@@ -8,20 +9,8 @@ namespace qvwin::d3d9 {
 
 namespace {
 
-class Direct3D final : public IDirect3D9 {
+class Direct3D final : public ComObject<IDirect3D9> {
  public:
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (!object) return E_POINTER;
-    AddRef();
-    *object = static_cast<IDirect3D9*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   UINT GetAdapterCount() override { return 1; }
 
@@ -74,7 +63,6 @@ class Direct3D final : public IDirect3D9 {
 
  private:
   ~Direct3D() = default;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

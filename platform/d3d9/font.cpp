@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/sprite.h"
 #include "platform/d3d9/text_layout.h"
@@ -33,35 +34,16 @@ LiveFonts& Live() {
 constexpr int kPageSize = 512;
 constexpr int kMaxPages = 8;
 
-class Font final : public ID3DXFont, public LossListener, public FontMetrics {
+class Font final : public DeviceChild<ID3DXFont>, public LossListener, public FontMetrics {
  public:
   Font(Device* device, const D3DXFONT_DESCA& desc, std::unique_ptr<backend::FontFace> face)
-      : device_(device), desc_(desc), face_(std::move(face)) {
-    device_->AddRef();
+      : DeviceChild(device), desc_(desc), face_(std::move(face)) {
     device_->AddLossListener(this, false);
     std::lock_guard<std::mutex> lock(Live().mutex);
     Live().fonts.insert(this);
   }
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (!object) return E_POINTER;
-    AddRef();
-    *object = static_cast<ID3DXFont*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
-  HRESULT GetDevice(IDirect3DDevice9** device) override {
-    if (!device) return D3DERR_INVALIDCALL;
-    device_->AddRef();
-    *device = device_;
-    return D3D_OK;
-  }
   HRESULT GetDescA(D3DXFONT_DESCA* desc) override {
     if (!desc) return D3DERR_INVALIDCALL;
     *desc = desc_;
@@ -134,7 +116,6 @@ class Font final : public ID3DXFont, public LossListener, public FontMetrics {
     if (!pages_.empty()) device_->SharedBatch().Submit();
     for (Page& page : pages_) device_->Core()->Retire(page.handle, page.generation);
     device_->RemoveLossListener(this);
-    device_->Release();
   }
 
   INT Draw(ID3DXSprite* sprite, const std::u32string& text, LPRECT rect, DWORD format, D3DCOLOR color) {
@@ -272,8 +253,6 @@ class Font final : public ID3DXFont, public LossListener, public FontMetrics {
     }
   }
 
-  std::atomic<ULONG> refs_{1};
-  Device* device_;
   D3DXFONT_DESCA desc_;
   std::unique_ptr<backend::FontFace> face_;
   std::unordered_map<char32_t, int> advances_;

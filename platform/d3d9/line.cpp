@@ -3,38 +3,20 @@
 #include <cmath>
 #include <new>
 
+#include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
 
 namespace qvwin::d3d9 {
 
 namespace {
 
-class Line final : public ID3DXLine, public LossListener {
+class Line final : public DeviceChild<ID3DXLine>, public LossListener {
  public:
-  explicit Line(Device* device) : device_(device) {
-    device_->AddRef();
+  explicit Line(Device* device) : DeviceChild(device) {
     device_->AddLossListener(this, false);
   }
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (!object) return E_POINTER;
-    AddRef();
-    *object = static_cast<ID3DXLine*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
-  HRESULT GetDevice(IDirect3DDevice9** device) override {
-    if (!device) return D3DERR_INVALIDCALL;
-    device_->AddRef();
-    *device = device_;
-    return D3D_OK;
-  }
   HRESULT Begin() override {
     if (open_) return D3DERR_INVALIDCALL;
     open_ = true;
@@ -92,11 +74,8 @@ class Line final : public ID3DXLine, public LossListener {
  private:
   ~Line() override {
     device_->RemoveLossListener(this);
-    device_->Release();
   }
 
-  std::atomic<ULONG> refs_{1};
-  Device* device_;
   float width_ = 1.0f;
   BOOL antialias_ = FALSE;
   bool open_ = false;

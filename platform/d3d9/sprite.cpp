@@ -2,6 +2,7 @@
 // Flush and End (or when the texture changes), with the device's scissor state of that moment.
 #include <new>
 
+#include "platform/d3d9/com_object.h"
 #include "platform/d3d9/sprite.h"
 
 namespace qvwin::d3d9 {
@@ -33,33 +34,15 @@ void AppendQuad(Device* device, const D3DXMATRIX* transform, backend::RenderText
 
 namespace {
 
-class Sprite final : public ID3DXSprite, public SpriteBatch, public LossListener {
+class Sprite final : public DeviceChild<ID3DXSprite>, public SpriteBatch, public LossListener {
  public:
-  explicit Sprite(Device* device) : device_(device) {
+  explicit Sprite(Device* device) : DeviceChild(device) {
     device_->AddRef();
     D3DXMatrixIdentity(&transform_);
     device_->AddLossListener(this, false);
   }
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (!object) return E_POINTER;
-    AddRef();
-    *object = static_cast<ID3DXSprite*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
-  HRESULT GetDevice(IDirect3DDevice9** device) override {
-    if (!device) return D3DERR_INVALIDCALL;
-    device_->AddRef();
-    *device = device_;
-    return D3D_OK;
-  }
   HRESULT GetTransform(D3DXMATRIX* transform) override {
     if (!transform) return D3DERR_INVALIDCALL;
     *transform = transform_;
@@ -127,11 +110,8 @@ class Sprite final : public ID3DXSprite, public SpriteBatch, public LossListener
  private:
   ~Sprite() override {
     device_->RemoveLossListener(this);
-    device_->Release();
   }
 
-  std::atomic<ULONG> refs_{1};
-  Device* device_;
   D3DXMATRIX transform_;
   bool open_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
 #include "platform/win32/paths.h"
 
@@ -55,22 +56,10 @@ backend::RenderTexture* TextureData::Prepare() {
   return handle_;
 }
 
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public ComObject<IDirect3DTexture9> {
  public:
   Texture(Device* device, std::shared_ptr<TextureData> data) : core_(device->Core()), data_(std::move(data)) {}
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (!object) return E_POINTER;
-    AddRef();
-    *object = static_cast<IDirect3DTexture9*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetDevice(IDirect3DDevice9** device) override {
     if (!device) return D3DERR_INVALIDCALL;
@@ -116,7 +105,6 @@ class Texture final : public IDirect3DTexture9 {
 
  private:
   ~Texture() = default;
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<DeviceCore> core_;
   std::shared_ptr<TextureData> data_;
 };
