@@ -354,25 +354,38 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
   return handle;
 }
 
-BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
-  if (bytesRead != nullptr) *bytesRead = 0;
+namespace {
+
+// What ReadFile and WriteFile check before they move bytes: a file handle open for the transfer,
+// a buffer when there is something to move, and the position an OVERLAPPED record gives.
+std::shared_ptr<FileObject> BeginTransfer(HANDLE handle, bool writing, const void* buffer, DWORD bytes,
+                                          LPOVERLAPPED overlapped) {
   auto file = LookupHandleAs<FileObject>(handle);
-  if (!file) return FALSE;
-  if (!file->canRead) {
+  if (!file) return nullptr;
+  if (!(writing ? file->canWrite : file->canRead)) {
     SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
+    return nullptr;
   }
-  if (buffer == nullptr && bytesToRead != 0) {
+  if (buffer == nullptr && bytes != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return nullptr;
   }
   if (overlapped != nullptr) {
     off_t at = static_cast<off_t>((static_cast<uint64_t>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
     if (lseek(file->fd, at, SEEK_SET) < 0) {
       SetLastError(ErrorFromErrno(errno));
-      return FALSE;
+      return nullptr;
     }
   }
+  return file;
+}
+
+}  // namespace
+
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
+  if (bytesRead != nullptr) *bytesRead = 0;
+  auto file = BeginTransfer(handle, false, buffer, bytesToRead, overlapped);
+  if (!file) return FALSE;
   char* out = static_cast<char*>(buffer);
   DWORD done = 0;
   while (done < bytesToRead) {
@@ -395,23 +408,8 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
-  auto file = LookupHandleAs<FileObject>(handle);
+  auto file = BeginTransfer(handle, true, buffer, bytesToWrite, overlapped);
   if (!file) return FALSE;
-  if (!file->canWrite) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  if (buffer == nullptr && bytesToWrite != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (overlapped != nullptr) {
-    off_t at = static_cast<off_t>((static_cast<uint64_t>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
-    if (lseek(file->fd, at, SEEK_SET) < 0) {
-      SetLastError(ErrorFromErrno(errno));
-      return FALSE;
-    }
-  }
   const char* in = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < bytesToWrite) {
