@@ -32,7 +32,7 @@ bool operator==(const FontKey& a, const FontKey& b) { return std::memcmp(&a.desc
 
 // ---- CDxRenderManager ----
 
-CDxRenderManager::CDxRenderManager() = default;
+CDxRenderManager::CDxRenderManager() : m_Loader(&m_mapImages, &m_mapSounds, this) {}
 
 CDxRenderManager::~CDxRenderManager() {
   StopLoader();
@@ -64,6 +64,7 @@ bool CDxRenderManager::InitManager(CDxRootContainer* root) {
   m_pRoot = root;
   if (m_pSprite == nullptr || m_pD3DDevice == nullptr || m_pRoot == nullptr) return false;
   m_pDefaultFont = GetFont(DefaultFontDesc());
+  m_Loader.StartLoaders();
   return true;
 }
 
@@ -74,12 +75,78 @@ bool CDxRenderManager::RenderRoot() {
   return true;
 }
 
-// Resources by name come with the resource maps and their loader.
-SVeinNodeV2* CDxRenderManager::FindResource(const char*) { return nullptr; }
+SVeinNodeV2* CDxRenderManager::FindResource(const char* name) {
+  if (name == nullptr || *name == '\0') return nullptr;
+  BaseString pack, folder, item;
+  SplitResourceName(LowerName(name), pack, folder, item);
+  int p = m_mapImages.Find(pack);
+  if (p < 0) return nullptr;
+  ImageFolderMap& folders = m_mapImages.GetAt(p)->m_Value;
+  int f = folders.Find(folder);
+  if (f < 0) return nullptr;
+  ImageItemMap& items = folders.GetAt(f)->m_Value;
+  int i = items.Find(item);
+  return i < 0 ? nullptr : &items.GetAt(i)->m_Value;
+}
 
-bool CDxRenderManager::LoadResource(const char*, EmResType, bool) { return false; }
+CMusic* CDxRenderManager::FindMusic(const char* name) {
+  if (name == nullptr) return nullptr;
+  BaseString pack, sound, item;
+  SplitResourceName(LowerName(name), pack, sound, item);
+  int p = m_mapSounds.Find(pack);
+  if (p < 0) return nullptr;
+  SoundNameMap& sounds = m_mapSounds.GetAt(p)->m_Value;
+  int s = sounds.Find(sound);
+  return s < 0 ? nullptr : &sounds.GetAt(s)->m_Value;
+}
 
-void CDxRenderManager::StopLoader() {}
+bool CDxRenderManager::LoadResource(const char* name, EmResType type, bool async) {
+  switch (type) {
+    case RES_IMAGE_PACK:
+      if (m_pD3DDevice == nullptr) return false;
+      // A pack that fails has told the user so; the load still counts as done.
+      m_Loader.LoadByType(0, name, async);
+      return true;
+    case RES_SOUND_PACK:
+      m_Loader.LoadByType(1, name, async);
+      return true;
+    case RES_RECORD_PACK: {
+      if (name == nullptr || m_pD3DDevice == nullptr) return false;
+      const char* slash = std::strrchr(name, '\\');
+      if (m_mapImages.Find(LowerName(slash != nullptr ? slash + 1 : name)) >= 0) return true;
+      m_Loader.LoadByType(2, name, async);
+      return true;
+    }
+    case RES_SOUND_FILE:
+      if (name == nullptr) return false;
+      m_Loader.LoadSoundFile(name, async);
+      return true;
+    case RES_PNG_FILE:
+      if (name == nullptr || m_pD3DDevice == nullptr) return false;
+      if (FindResource(name) != nullptr) return true;
+      m_Loader.LoadImageFile(name, async);
+      return true;
+    case RES_IMAGE_FILE: {
+      if (name == nullptr) return false;
+      const char* dot = std::strrchr(name, '.');
+      if (dot == nullptr) return false;
+      if (LowerName(dot) == ".png") return LoadResource(name, RES_PNG_FILE, async);
+      SVeinNodeV2 loaded;
+      if (!CreateTextureFromFile(&loaded, m_pD3DDevice, name)) return false;
+      SVeinNodeV2& node = m_mapImages["default"][LowerName(name)]["default"];
+      // A file loaded again lets its old texture go.
+      if (node.m_pTexture != nullptr) node.m_pTexture->Release();
+      node = loaded;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDxRenderManager::StopLoader() {
+  m_Loader.StopLoaders();
+  m_Loader.ClearJobs();
+}
 
 ID3DXFont* CDxRenderManager::GetFont(const D3DXFONT_DESCA& desc) {
   FontKey key{desc};
@@ -106,6 +173,17 @@ LONG CDxRenderManager::GetVolume(SoundType kind) const {
 }
 
 void CDxRenderManager::ReleaseResources() {
+  m_pRoot = nullptr;
+  for (int p = 0; p < m_mapImages.GetSize(); ++p) {
+    ImageFolderMap& folders = m_mapImages.GetAt(p)->m_Value;
+    for (int f = 0; f < folders.GetSize(); ++f) {
+      SVeinNodeV2& owner = folders.GetAt(f)->m_Value["default"];
+      if (owner.m_pTexture != nullptr) owner.m_pTexture->Release();
+      owner.m_pTexture = nullptr;
+    }
+  }
+  m_mapImages.RemoveAll();
+  m_mapSounds.RemoveAll();
   for (int i = 0; i < m_mapFonts.GetSize(); ++i) m_mapFonts.GetAt(i)->m_Value->Release();
   m_mapFonts.RemoveAll();
   m_pDefaultFont = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/base_string.h"
 #include "engine/core/map_template.h"
 #include "engine/core/render_wnd.h"
+#include "engine/core/resource_loader.h"
 #include "engine/core/resource_types.h"
 #include "engine/core/singleton.h"
 #include "platform/d3d9/d3d9.h"
@@ -15,7 +16,6 @@
 namespace NEngine {
 
 class CDxRootContainer;
-struct SVeinNodeV2;
 
 class CDxDevice {
  public:
@@ -58,23 +58,32 @@ class CDxRenderManager : public CDxDevice {
   ID3DXFont* GetDefaultFont() const { return m_pDefaultFont; }
   CDxRootContainer* GetRoot() const { return m_pRoot; }
 
-  // Hands a load request to the resource loader; false while no loader serves the kind.
-  bool LoadResource(const char* name, EmResType type, bool flag);
-  // Stops the loader's threads; the device and the maps may go afterwards.
+  // Loads by kind; async queues the expensive work for the loader threads, otherwise it is done
+  // before the call returns.
+  bool LoadResource(const char* name, EmResType type, bool async);
+  // pack/sound; the item part of the name is ignored.
+  CMusic* FindMusic(const char* name);
+  // Stops and joins the loader's threads and drops the jobs still queued; the device and the
+  // maps may go afterwards.
   void StopLoader();
+  CDxResourceLoader& GetLoader() { return m_Loader; }
 
   // Volumes 0 to 100 of the sound kinds; all 100 after construction.
   void SetVolume(SoundType kind, LONG volume);
   LONG GetVolume(SoundType kind) const;
 
  protected:
-  // Releases the fonts, the line drawer, the sprite batch and the device.
+  // Releases the fonts, the textures, the maps, the line drawer, the sprite batch and the device.
   void ReleaseResources();
+  void ReleaseAll() { ReleaseResources(); }
 
   CMapTemplate<FontKey, ID3DXFont*, CMapAlloc> m_mapFonts;
   CDxRootContainer* m_pRoot = nullptr;
   ID3DXFont* m_pDefaultFont = nullptr;
+  ImageResMap m_mapImages;
+  CDxResourceLoader m_Loader;
   LONG m_nVolumes[kSoundTypeCount] = {100, 100, 100, 100};
+  SoundResMap m_mapSounds;
 };
 
 class CDxRenderSystem : public CDxRenderManager, public CRenderWndW, public CSingleton<CDxRenderSystem> {

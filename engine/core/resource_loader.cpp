@@ -1,0 +1,522 @@
+#include "engine/core/resource_loader.h"
+
+#include <mpg123.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/render_system.h"
+#include "platform/win32/files.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/sync.h"
+#include "platform/win32/threads.h"
+
+namespace NEngine {
+namespace {
+
+const char* const kDefault = "default";
+
+bool IsLeadByte(BYTE c) { return c >= 0x81 && c <= 0xFE; }
+
+// The text after the last '\' (the whole name without one), lower-cased.
+BaseString KeyOf(const char* name) {
+  const char* slash = std::strrchr(name, '\\');
+  return LowerName(slash != nullptr ? slash + 1 : name);
+}
+
+void PutLE32(std::vector<BYTE>& out, size_t at, DWORD value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+void PutLE16(std::vector<BYTE>& out, size_t at, DWORD value) {
+  out[at] = static_cast<BYTE>(value);
+  out[at + 1] = static_cast<BYTE>(value >> 8);
+}
+
+// A sound never holds more than this many bytes of samples (about 12 minutes of stereo at 44.1 kHz).
+const size_t kMaxWaveBytes = 256u << 20;
+
+}  // namespace
+
+BaseString LowerName(const char* name) {
+  BaseString lower(name);
+  if (lower.empty()) return lower;
+  char* p = lower.mutable_data();
+  size_t n = lower.length();
+  for (size_t i = 0; i < n; ++i) {
+    BYTE c = static_cast<BYTE>(p[i]);
+    if (IsLeadByte(c) && i + 1 < n) {
+      ++i;  // the trail byte is part of the character, never a letter of its own
+    } else if (c >= 'A' && c <= 'Z') {
+      p[i] = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lower;
+}
+
+void SplitResourceName(const BaseString& name, BaseString& pack, BaseString& folder, BaseString& item) {
+  pack = kDefault;
+  folder = name;
+  item = kDefault;
+  size_t slash = name.find('/');
+  if (name.empty() || slash == BaseString::npos) return;
+  pack = name.substr(0, slash);
+  folder = name.substr(slash + 1);
+  size_t second = folder.find('/');
+  if (folder.empty() || second == BaseString::npos) return;
+  item = folder.substr(second + 1);
+  folder = folder.substr(0, second);
+}
+
+// ---- texture makers ----
+
+namespace {
+
+bool FillNode(HRESULT result, IDirect3DTexture9* texture, const D3DXIMAGE_INFO& info, SVeinNodeV2* node) {
+  if (FAILED(result) || texture == nullptr) {
+    if (texture != nullptr) texture->Release();
+    return false;
+  }
+  node->m_fWidth = node->m_fFullWidth = static_cast<float>(info.Width);
+  node->m_fHeight = node->m_fFullHeight = static_cast<float>(info.Height);
+  node->m_pTexture = texture;
+  return true;
+}
+
+}  // namespace
+
+bool CreateTextureFromMemory(const void* data, DWORD size, SVeinNodeV2* node, IDirect3DDevice9* device) {
+  if (data == nullptr || size == 0 || device == nullptr) return false;
+  D3DXIMAGE_INFO info;
+  std::memset(&info, 0, sizeof(info));
+  IDirect3DTexture9* texture = nullptr;
+  HRESULT result = D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                                                       1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                       D3DX_FILTER_NONE, 0, &info, nullptr, &texture);
+  return FillNode(result, texture, info, node);
+}
+
+bool CreateTextureFromFile(SVeinNodeV2* node, IDirect3DDevice9* device, const char* path) {
+  if (device == nullptr || path == nullptr) return false;
+  D3DXIMAGE_INFO info;
+  std::memset(&info, 0, sizeof(info));
+  IDirect3DTexture9* texture = nullptr;
+  HRESULT result = D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                                D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
+                                                0, &info, nullptr, &texture);
+  return FillNode(result, texture, info, node);
+}
+
+// ---- sound decoding ----
+
+std::vector<BYTE> DecodeMpegToWave(const BYTE* data, size_t size) {
+  std::vector<BYTE> wave;
+  if (data == nullptr || size == 0) return wave;
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (handle == nullptr) return wave;
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> guard(handle, &mpg123_delete);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  mpg123_format_none(handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) {
+    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  }
+  if (mpg123_open_feed(handle) != MPG123_OK) return wave;
+  wave.resize(44);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  unsigned char chunk[16384];
+  size_t done = 0;
+  int result = mpg123_decode(handle, data, size, chunk, sizeof(chunk), &done);
+  while (true) {
+    if (result == MPG123_NEW_FORMAT) mpg123_getformat(handle, &rate, &channels, &encoding);
+    if (done > 0 && channels > 0) {
+      if (wave.size() - 44 + done > kMaxWaveBytes) break;
+      wave.insert(wave.end(), chunk, chunk + done);
+    }
+    if (result == MPG123_ERR || result == MPG123_NEED_MORE || result == MPG123_DONE) break;
+    result = mpg123_decode(handle, nullptr, 0, chunk, sizeof(chunk), &done);
+  }
+  if (wave.size() == 44 || channels <= 0 || rate <= 0) {
+    wave.clear();
+    return wave;
+  }
+  DWORD dataBytes = static_cast<DWORD>(wave.size() - 44);
+  std::memcpy(wave.data(), "RIFF", 4);
+  PutLE32(wave, 4, 36 + dataBytes);
+  std::memcpy(wave.data() + 8, "WAVEfmt ", 8);
+  PutLE32(wave, 16, 16);
+  PutLE16(wave, 20, 3);  // IEEE float samples
+  PutLE16(wave, 22, static_cast<DWORD>(channels));
+  PutLE32(wave, 24, static_cast<DWORD>(rate));
+  PutLE32(wave, 28, static_cast<DWORD>(rate) * 4 * static_cast<DWORD>(channels));
+  PutLE16(wave, 32, 4 * static_cast<DWORD>(channels));
+  PutLE16(wave, 34, 32);
+  std::memcpy(wave.data() + 36, "data", 4);
+  PutLE32(wave, 40, dataBytes);
+  return wave;
+}
+
+// ---- CDxTextureLoader ----
+
+CDxTextureLoader::~CDxTextureLoader() {
+  m_bRunning = 0;
+  Join();
+}
+
+void CDxTextureLoader::Join() {
+  if (m_hThread != nullptr) WaitForSingleObject(m_hThread, INFINITE);
+}
+
+int CDxTextureLoader::Run() {
+  while (m_bRunning != 0) {
+    SLoadJob* job = m_pOwner->TakeJob();
+    if (job == nullptr) {
+      Sleep(1);
+      continue;
+    }
+    m_pOwner->DecodeJob(job);
+    PostMessageA(m_pOwner->m_hWnd, kLoadJobDoneMessage, m_dwIndex, reinterpret_cast<LPARAM>(job));
+  }
+  return 0;
+}
+
+// ---- CDxResourceLoader ----
+
+CDxResourceLoader::CDxResourceLoader(ImageResMap* images, SoundResMap* sounds, CDxDevice* device)
+    : m_pImages(images), m_pSounds(sounds), m_pDevice(device), m_hWakeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+CDxResourceLoader::~CDxResourceLoader() {
+  StopLoaders();
+  ClearJobs();
+  delete[] m_pLoaders;
+  m_pLoaders = nullptr;
+  if (m_hWakeEvent != nullptr) CloseHandle(m_hWakeEvent);
+  m_hWakeEvent = nullptr;
+}
+
+bool CDxResourceLoader::StartLoaders() {
+  if (m_pLoaders != nullptr) return m_hWnd != nullptr;
+  SYSTEM_INFO system;
+  std::memset(&system, 0, sizeof(system));
+  GetSystemInfo(&system);
+  int processors = system.dwNumberOfProcessors > 0 ? static_cast<int>(system.dwNumberOfProcessors) : 1;
+  m_nThreadCount = 2 * processors;
+  m_pLoaders = new CDxTextureLoader[m_nThreadCount];
+  for (int i = 0; i < m_nThreadCount; ++i) {
+    CDxTextureLoader& loader = m_pLoaders[i];
+    loader.m_pOwner = this;
+    loader.m_dwIndex = static_cast<DWORD>(i);
+    // The index is set before the start: the thread reads it as soon as it has a job.
+    if (loader.Start()) SetThreadPriority(loader.GetHandle(), THREAD_PRIORITY_BELOW_NORMAL);
+  }
+  return CreateWnd();
+}
+
+void CDxResourceLoader::StopLoaders() {
+  m_Lock.Lock();
+  m_bStopping = true;
+  m_Lock.Unlock();
+  for (int i = 0; m_pLoaders != nullptr && i < m_nThreadCount; ++i) m_pLoaders[i].AskStop();
+  if (m_hWakeEvent != nullptr) SetEvent(m_hWakeEvent);
+  for (int i = 0; m_pLoaders != nullptr && i < m_nThreadCount; ++i) m_pLoaders[i].Join();
+}
+
+int CDxResourceLoader::GetQueuedCount() {
+  m_Lock.Lock();
+  int count = static_cast<int>(m_Jobs.size());
+  m_Lock.Unlock();
+  return count;
+}
+
+void CDxResourceLoader::QueueJob(SLoadJob* job, bool async) {
+  if (job == nullptr) return;
+  if (!async) {
+    DecodeJob(job);
+    CompleteJob(job);
+    return;
+  }
+  m_Lock.Lock();
+  if (m_nCursor == static_cast<int>(m_Jobs.size())) SetEvent(m_hWakeEvent);
+  m_Jobs.push_back(job);
+  m_Lock.Unlock();
+}
+
+SLoadJob* CDxResourceLoader::TakeJob() {
+  WaitForSingleObject(m_hWakeEvent, INFINITE);
+  m_Lock.Lock();
+  SLoadJob* job = nullptr;
+  if (!m_bStopping && m_nCursor < static_cast<int>(m_Jobs.size()) && m_Jobs[m_nCursor] != nullptr) {
+    job = m_Jobs[m_nCursor++];
+  } else if (!m_bStopping) {
+    ResetEvent(m_hWakeEvent);
+  }
+  m_Lock.Unlock();
+  return job;
+}
+
+void CDxResourceLoader::DecodeJob(SLoadJob* job) {
+  if (job == nullptr) return;
+  IDirect3DDevice9* device = m_pDevice != nullptr ? m_pDevice->m_pD3DDevice : nullptr;
+  switch (job->m_dwKind) {
+    case JOB_PACK_IMAGE:
+      if (!CreateTextureFromMemory(job->m_pData, job->m_pEntry->m_dwLength, &job->m_Node, device)) {
+        MessageBoxA(nullptr, job->m_pEntry->m_szName, "从内存创建纹理失败!", MB_OK);
+      }
+      break;
+    case JOB_RECORD_IMAGE: {
+      MfdJpeg4Data* record = job->m_pRecord;
+      if (record->m_pJpeg == nullptr || record->m_dwJpegLength == 0) break;
+      if (!CreateTextureFromMemory(record->m_pJpeg, record->m_dwJpegLength, &job->m_Node, device)) break;
+      size_t width = static_cast<size_t>(job->m_Node.m_fFullWidth);
+      size_t height = static_cast<size_t>(job->m_Node.m_fFullHeight);
+      InflateAlphaPlane(record->m_pAlpha, record->m_dwAlphaLength, width * height, record->m_AlphaPlane);
+      D3DLOCKED_RECT locked;
+      if (FAILED(job->m_Node.m_pTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) break;
+      const BYTE* plane = record->m_AlphaPlane.data();
+      for (size_t y = 0; y < height; ++y) {
+        BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch;
+        for (size_t x = 0; x < width; ++x) row[4 * x + 3] = *plane++;
+      }
+      job->m_Node.m_pTexture->UnlockRect(0);
+      break;
+    }
+    case JOB_PACK_SOUND:
+      job->m_Wave = DecodeMpegToWave(job->m_pData, job->m_pEntry->m_dwLength);
+      break;
+    case JOB_FILE_IMAGE:
+      if (!CreateTextureFromFile(&job->m_Node, device, job->m_strPath.c_str())) {
+        MessageBoxA(nullptr, job->m_strPath.c_str(), "从文件创建纹理失败!", MB_OK);
+      }
+      break;
+    case JOB_FILE_SOUND: {
+      HANDLE file = CreateFileA(job->m_strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) break;
+      DWORD high = 0;
+      DWORD size = GetFileSize(file, &high);
+      std::vector<BYTE> bytes;
+      DWORD read = 0;
+      if (high == 0 && size != INVALID_FILE_SIZE && size < kMaxWaveBytes) {
+        bytes.resize(size);
+        if (size == 0 || ReadFile(file, bytes.data(), size, &read, nullptr) == FALSE) read = 0;
+      }
+      CloseHandle(file);
+      if (read > 0) job->m_Wave = DecodeMpegToWave(bytes.data(), read);
+      break;
+    }
+    default: break;
+  }
+}
+
+void CDxResourceLoader::CompleteJob(SLoadJob* job) {
+  if (job == nullptr) return;
+  BaseString name;
+  if (job->m_dwKind == JOB_RECORD_IMAGE) {
+    name = job->m_pRecord->m_strName;
+  } else if (job->m_dwKind == JOB_FILE_IMAGE || job->m_dwKind == JOB_FILE_SOUND) {
+    name = job->m_strPath;
+  } else {
+    name = job->m_pEntry->m_szName;
+  }
+  name = LowerName(name.c_str());
+  if (job->m_dwKind == JOB_PACK_SOUND || job->m_dwKind == JOB_FILE_SOUND) {
+    (*m_pSounds)[job->m_strPack][name].SetBuffer(std::move(job->m_Wave));
+    return;
+  }
+  ImageItemMap& folder = (*m_pImages)[job->m_strPack][name];
+  // A folder loaded again lets its old texture go; the default node holds the folder's reference.
+  IDirect3DTexture9* old = folder[kDefault].m_pTexture;
+  if (old != nullptr && old != job->m_Node.m_pTexture) old->Release();
+  for (int i = 0; i < folder.GetSize(); ++i) folder.GetAt(i)->m_Value.m_pTexture = job->m_Node.m_pTexture;
+  // The nodes own the texture now.
+  job->m_Node.m_pTexture = nullptr;
+}
+
+bool CDxResourceLoader::OnWndMsg(UINT message, WPARAM, LPARAM lParam) {
+  if (message != kLoadJobDoneMessage) return false;
+  auto* job = reinterpret_cast<SLoadJob*>(lParam);
+  // Once stopped, the queue may already be cleared: a late hand-back names a freed job.
+  if (m_bStopping) return true;
+  CompleteJob(job);
+  if (job != nullptr && ++m_nCompleted >= GetQueuedCount()) ClearJobs();
+  return true;
+}
+
+void CDxResourceLoader::ClearJobs() {
+  m_Lock.Lock();
+  for (SLoadJob* job : m_Jobs) {
+    // A job decoded but never handed back still holds its texture.
+    if (job->m_Node.m_pTexture != nullptr) job->m_Node.m_pTexture->Release();
+    delete job;
+  }
+  m_Jobs.clear();
+  m_nCursor = 0;
+  m_nCompleted = 0;
+  m_Lock.Unlock();
+  for (SPackRecord* pack : m_Packs) delete pack;
+  m_Packs.clear();
+}
+
+// ---- loading ----
+
+bool CDxResourceLoader::LoadByType(int kind, const char* name, bool async) {
+  if (name == nullptr) return false;
+  if (kind < 0 || kind > 4) return false;
+  if (kind == 3) return LoadSoundFile(name, async);
+  if (kind == 4) return LoadImageFile(name, async);
+  std::unique_ptr<SPackRecord> local;
+  SPackRecord* pack = new SPackRecord;
+  if (async) {
+    m_Packs.push_back(pack);
+  } else {
+    local.reset(pack);
+  }
+  pack->m_strPath = name;
+  pack->m_nKind = kind;
+  if (kind == 0) {
+    pack->m_strKey = kDefault;
+    LoadImagePack(pack, async);
+  } else if (kind == 1) {
+    pack->m_strKey = KeyOf(name) + ".aud";
+    LoadSoundPack(pack, async);
+  } else {
+    pack->m_strKey = KeyOf(name);
+    LoadRecordPack(pack, async);
+  }
+  return true;
+}
+
+bool CDxResourceLoader::LoadImagePack(SPackRecord* pack, bool async) {
+  if (!CheckIndexPack(kIndexPackImage, pack->m_strPath.c_str(), pack->m_Index)) {
+    MessageBoxA(nullptr, "检查资源包出错，请重新下载", "错误", MB_OK);
+    return false;
+  }
+  if (!ReadIndexPack(kIndexPackImage, pack->m_strPath.c_str(), pack->m_Index)) {
+    MessageBoxA(nullptr, "加载资源包出错，请重新下载", "错误", MB_OK);
+    return false;
+  }
+  for (const SPackEntry& entry : pack->m_Index.m_Entries) {
+    BaseString folder = LowerName(entry.m_szName);
+    SVeinNodeV2& node = (*m_pImages)[kDefault][folder][kDefault];
+    node.m_strPack = kDefault;
+    node.m_strFolder = folder;
+    node.m_strItem = kDefault;
+    const BYTE* data = pack->m_Index.m_pBuffer + entry.m_dwOffset;
+    PngHeaderSize(data, entry.m_dwLength, &node.m_fWidth, &node.m_fHeight);
+    node.m_fFullWidth = node.m_fWidth;
+    node.m_fFullHeight = node.m_fHeight;
+    SLoadJob local;
+    SLoadJob* job = async ? new SLoadJob : &local;
+    job->m_dwKind = JOB_PACK_IMAGE;
+    job->m_strPack = kDefault;
+    job->m_pData = data;
+    job->m_pEntry = &entry;
+    QueueJob(job, async);
+  }
+  return true;
+}
+
+bool CDxResourceLoader::LoadSoundPack(SPackRecord* pack, bool async) {
+  if (!CheckIndexPack(kIndexPackSound, pack->m_strPath.c_str(), pack->m_Index)) {
+    MessageBoxA(nullptr, "检查资源包出错，请重新下载", "错误", MB_OK);
+    return false;
+  }
+  if (!ReadIndexPack(kIndexPackSound, pack->m_strPath.c_str(), pack->m_Index)) {
+    MessageBoxA(nullptr, "加载资源包出错，请重新下载", "错误", MB_OK);
+    return false;
+  }
+  for (const SPackEntry& entry : pack->m_Index.m_Entries) {
+    BaseString name = LowerName(entry.m_szName);
+    (*m_pSounds)[pack->m_strKey][name].SetNames(pack->m_strKey, name);
+    SLoadJob local;
+    SLoadJob* job = async ? new SLoadJob : &local;
+    job->m_dwKind = JOB_PACK_SOUND;
+    job->m_strPack = pack->m_strKey;
+    job->m_pData = pack->m_Index.m_pBuffer + entry.m_dwOffset;
+    job->m_pEntry = &entry;
+    QueueJob(job, async);
+  }
+  return true;
+}
+
+bool CDxResourceLoader::LoadRecordPack(SPackRecord* pack, bool async) {
+  if (!ReadRecordPack(pack->m_Record, pack->m_strPath.c_str())) {
+    MessageBoxA(nullptr, "加载资源包出错", "错误", MB_OK);
+    return false;
+  }
+  ImageFolderMap& folders = (*m_pImages)[pack->m_strKey];
+  for (MfdResData* data : pack->m_Record.m_Records) {
+    auto* record = data != nullptr && data->m_cLetter == 'k' ? static_cast<MfdJpeg4Data*>(data) : nullptr;
+    if (record == nullptr || record->m_pJpeg == nullptr) continue;
+    BaseString folderName = LowerName(record->m_strName.c_str());
+    ImageItemMap& items = folders[folderName];
+    SVeinNodeV2& whole = items[kDefault];
+    whole.m_strPack = pack->m_strKey;
+    whole.m_strFolder = folderName;
+    whole.m_strItem = kDefault;
+    whole.m_fFullWidth = whole.m_fWidth;
+    whole.m_fFullHeight = whole.m_fHeight;
+    for (const MfdRegion& region : record->m_Regions) {
+      SVeinNodeV2& node = items[LowerName(region.m_strName.c_str())];
+      node.m_strPack = pack->m_strKey;
+      node.m_strFolder = record->m_strName;
+      node.m_strItem = region.m_strName;
+      float* fields[8] = {&node.m_fLeft,    &node.m_fTop,     &node.m_fWidth,     &node.m_fHeight,
+                          &node.m_fOffsetX, &node.m_fOffsetY, &node.m_fFullWidth, &node.m_fFullHeight};
+      for (int i = 0; i < 8; ++i) *fields[i] = region.m_fValues[i];
+    }
+    SLoadJob local;
+    SLoadJob* job = async ? new SLoadJob : &local;
+    job->m_dwKind = JOB_RECORD_IMAGE;
+    job->m_strPack = pack->m_strKey;
+    job->m_pRecord = record;
+    QueueJob(job, async);
+  }
+  return true;
+}
+
+bool CDxResourceLoader::LoadImageFile(const char* path, bool async) {
+  if (path == nullptr) return false;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BYTE header[33];
+  std::memset(header, 0, sizeof(header));
+  DWORD read = 0;
+  ReadFile(file, header, sizeof(header), &read, nullptr);
+  CloseHandle(file);
+  BaseString lower = LowerName(path);
+  SVeinNodeV2& node = (*m_pImages)[kDefault][lower][kDefault];
+  node.m_strPack = kDefault;
+  node.m_strFolder = lower;
+  node.m_strItem = kDefault;
+  PngHeaderSize(header, read, &node.m_fWidth, &node.m_fHeight);
+  node.m_fFullWidth = node.m_fWidth;
+  node.m_fFullHeight = node.m_fHeight;
+  SLoadJob local;
+  SLoadJob* job = async ? new SLoadJob : &local;
+  job->m_dwKind = JOB_FILE_IMAGE;
+  job->m_strPack = kDefault;
+  job->m_strPath = lower;
+  QueueJob(job, async);
+  return true;
+}
+
+bool CDxResourceLoader::LoadSoundFile(const char* path, bool async) {
+  if (path == nullptr) return false;
+  BaseString lower = LowerName(path);
+  (*m_pSounds)[kDefault][lower].SetNames(kDefault, lower);
+  SLoadJob local;
+  SLoadJob* job = async ? new SLoadJob : &local;
+  job->m_dwKind = JOB_FILE_SOUND;
+  job->m_strPack = kDefault;
+  job->m_strPath = lower;
+  QueueJob(job, async);
+  return true;
+}
+
+}  // namespace NEngine

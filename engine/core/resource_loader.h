@@ -1,0 +1,142 @@
+// Loading of named pictures and sounds. Registration runs on the main thread at once (sizes come
+// from file headers); texture creation and sound decoding are jobs that loader threads run, each
+// handed back to the main thread by message 2135 to the loader's hidden window, where alone the
+// maps change.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "engine/core/base_string.h"
+#include "engine/core/map_template.h"
+#include "engine/core/music.h"
+#include "engine/core/pack_index.h"
+#include "engine/core/pack_record.h"
+#include "engine/core/resource_node.h"
+#include "engine/net/qv_wnd.h"
+#include "engine/net/thread.h"
+#include "engine/net/thread_lock.h"
+
+namespace NEngine {
+
+class CDxDevice;
+
+using ImageItemMap = CMapTemplate<BaseString, SVeinNodeV2, CMapAlloc>;
+using ImageFolderMap = CMapTemplate<BaseString, ImageItemMap, CMapAlloc>;
+using ImageResMap = CMapTemplate<BaseString, ImageFolderMap, CMapAlloc>;
+using SoundNameMap = CMapTemplate<BaseString, CMusic, CMapAlloc>;
+using SoundResMap = CMapTemplate<BaseString, SoundNameMap, CMapAlloc>;
+
+// The hand-back message: wParam the thread index, lParam the job.
+const UINT kLoadJobDoneMessage = 2135;
+
+enum LoadJobKind : DWORD {
+  JOB_PACK_IMAGE = 0,
+  JOB_RECORD_IMAGE = 1,
+  JOB_PACK_SOUND = 2,
+  JOB_FILE_IMAGE = 3,
+  JOB_FILE_SOUND = 4,
+};
+
+struct SLoadJob {
+  SVeinNodeV2 m_Node;
+  BaseString m_strPack;
+  const BYTE* m_pData = nullptr;
+  const SPackEntry* m_pEntry = nullptr;
+  MfdJpeg4Data* m_pRecord = nullptr;
+  DWORD m_dwKind = 0;
+  // The decoded sound, a WAV image, in place of a device's sound buffer.
+  std::vector<BYTE> m_Wave;
+  BaseString m_strPath;
+};
+
+// One loaded pack file; jobs point into its bytes, so it lives until they are all back.
+struct SPackRecord {
+  BaseString m_strPath;
+  BaseString m_strKey;
+  SRecordPackData m_Record;
+  SIndexPackData m_Index;
+  int m_nKind = 0;  // 0 image index pack, 1 sound index pack, 2 record pack
+};
+
+class CDxResourceLoader;
+
+class CDxTextureLoader : public CThread {
+ public:
+  CDxTextureLoader() = default;
+  // Clears the running flag and waits for the thread to end.
+  ~CDxTextureLoader() override;
+
+  int Run() override;
+  // Clears the running flag; the owner wakes the thread.
+  void AskStop() { m_bRunning = 0; }
+  // Waits without limit for the thread to end.
+  void Join();
+  HANDLE GetHandle() const { return m_hThread; }
+
+  CDxResourceLoader* m_pOwner = nullptr;
+  DWORD m_dwIndex = 0;
+};
+
+// Texture makers: the picture's own size, one level, A8R8G8B8, managed pool. They write the size,
+// full size and texture into node, and nothing on failure.
+bool CreateTextureFromMemory(const void* data, DWORD size, SVeinNodeV2* node, IDirect3DDevice9* device);
+bool CreateTextureFromFile(SVeinNodeV2* node, IDirect3DDevice9* device, const char* path);
+
+// An MPEG audio stream decoded into a WAV image of 32-bit float samples; empty when nothing decodes.
+std::vector<BYTE> DecodeMpegToWave(const BYTE* data, size_t size);
+
+// Lower-cases like the runtime's multibyte lower-casing: ASCII letters only, lead and trail bytes
+// of the code page's double-byte characters untouched.
+BaseString LowerName(const char* name);
+// pack/folder/item: ("default", name, "default") without a '/', item "default" without a second.
+void SplitResourceName(const BaseString& name, BaseString& pack, BaseString& folder, BaseString& item);
+
+class CDxResourceLoader : public CQVWnd {
+ public:
+  CDxResourceLoader(ImageResMap* images, SoundResMap* sounds, CDxDevice* device);
+  ~CDxResourceLoader() override;
+
+  bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Threads (two per processor) and the hidden window; false when the window cannot be made.
+  bool StartLoaders();
+  // Wakes and joins every loader thread; queued jobs stay queued.
+  void StopLoaders();
+
+  bool LoadByType(int kind, const char* name, bool async);
+  bool LoadImagePack(SPackRecord* pack, bool async);
+  bool LoadSoundPack(SPackRecord* pack, bool async);
+  bool LoadRecordPack(SPackRecord* pack, bool async);
+  bool LoadImageFile(const char* path, bool async);
+  bool LoadSoundFile(const char* path, bool async);
+
+  // The queue takes ownership of job when async; otherwise the job runs at once.
+  void QueueJob(SLoadJob* job, bool async);
+  SLoadJob* TakeJob();
+  void DecodeJob(SLoadJob* job);
+  void CompleteJob(SLoadJob* job);
+  void ClearJobs();
+
+  int GetThreadCount() const { return m_nThreadCount; }
+  int GetQueuedCount();
+  int GetCompletedCount() const { return m_nCompleted; }
+  int GetKeptPackCount() const { return static_cast<int>(m_Packs.size()); }
+
+ private:
+  ImageResMap* m_pImages;
+  SoundResMap* m_pSounds;
+  CDxDevice* m_pDevice;
+  CThreadLock m_Lock;
+  std::vector<SPackRecord*> m_Packs;
+  std::vector<SLoadJob*> m_Jobs;
+  int m_nCursor = 0;
+  HANDLE m_hWakeEvent;
+  int m_nCompleted = 0;
+  CDxTextureLoader* m_pLoaders = nullptr;
+  int m_nThreadCount = 1;
+  // Set under the lock when the threads are asked to stop: the wake event then stays set.
+  bool m_bStopping = false;
+};
+
+}  // namespace NEngine
