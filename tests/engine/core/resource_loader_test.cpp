@@ -1,0 +1,194 @@
+// The resource maps and their loader on a real engine: registration at once, textures and sounds
+// made on loader threads and attached only when the main thread handles the hand-back, the batch
+// cleared when its last job is back, and the threads stopped before the device goes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/render_system.h"
+#include "engine/core/root_container.h"
+#include "engine/core/string_utility.h"
+#include "platform/win32/codepage.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/windows.h"
+#include "tests/engine/core/test_engine.h"
+#include "tests/support/content_generator.h"
+
+namespace {
+
+using namespace NEngine;
+
+class ResourceLoaderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = ::testing::TempDir() + "/resource_loader_" + std::to_string(getpid());
+    listing = qvtest::GenerateContent(folder, "bad");
+  }
+  void SetUp() override {
+    ASSERT_FALSE(listing.isNull()) << "the content generator did not run";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      boxes.push_back(std::string(caption) + "|" + text);
+      return 1;
+    });
+    ASSERT_TRUE(engine.InitEngine(&root));
+    system = engine.GetRenderSystem();
+    ASSERT_NE(system->m_pD3DDevice, nullptr);
+  }
+  void TearDown() override { qvwin::test::ClearMessageBoxHandler(); }
+
+  // Handles the main thread's messages until the loader's batch is back.
+  void PumpUntilBatchDone() {
+    CDxResourceLoader& loader = system->GetLoader();
+    MSG msg;
+    while (loader.GetQueuedCount() > 0 && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  }
+  std::string Path(const std::string& file) { return folder + "/" + file; }
+
+  static std::string folder;
+  static Json::Value listing;
+  std::vector<std::string> boxes;
+  qvtest::TestEngine engine;
+  CDxRootContainer root;
+  CDxRenderSystem* system = nullptr;
+};
+
+std::string ResourceLoaderTest::folder;
+Json::Value ResourceLoaderTest::listing;
+
+TEST_F(ResourceLoaderTest, TwoLoaderThreadsRunPerProcessor) {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  EXPECT_EQ(system->GetLoader().GetThreadCount(), 2 * static_cast<int>(info.dwNumberOfProcessors));
+}
+
+TEST_F(ResourceLoaderTest, ImagePackRegistersAtOnceAndTexturesArriveOnlyWhenTheMainThreadHandlesTheHandBack) {
+  const Json::Value& pack = listing["packs"][0];
+  std::string name = Path(pack["file"].asString());
+  name.resize(name.size() - 4);
+  ASSERT_TRUE(engine.LoadResource(name.c_str(), RES_IMAGE_PACK, true));
+  std::vector<SVeinNodeV2*> nodes;
+  for (const Json::Value& entry : pack["entries"]) {
+    std::string gbk = NStringUtility::WStringToString(
+                          NStringUtility::StringToWString(BaseString(entry["resource"].asCString()), CP_UTF8), CP_ACP)
+                          .c_str();
+    SVeinNodeV2* node = system->FindResource(gbk.c_str());
+    ASSERT_NE(node, nullptr) << gbk;
+    EXPECT_EQ(node->m_fWidth, entry["width"].asFloat());
+    EXPECT_EQ(node->m_fFullHeight, entry["height"].asFloat());
+    EXPECT_STREQ(node->m_strPack.c_str(), "default");
+    // Nothing has been handed back: this thread has not handled a message since the load.
+    EXPECT_EQ(node->m_pTexture, nullptr);
+    nodes.push_back(node);
+  }
+  PumpUntilBatchDone();
+  for (SVeinNodeV2* node : nodes) EXPECT_NE(node->m_pTexture, nullptr);
+  EXPECT_EQ(system->GetLoader().GetCompletedCount(), 0);
+  EXPECT_EQ(system->GetLoader().GetKeptPackCount(), 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ResourceLoaderTest, RecordPackRegionsAreFoundByPackFolderAndItemInAnyCase) {
+  // The pack's key is the text after the last backslash of the name.
+  ASSERT_TRUE(engine.LoadResource(Path("data\\demo.mfd").c_str(), RES_RECORD_PACK, false));
+  SVeinNodeV2* whole = system->FindResource("DEMO.MFD/Cards");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_NE(whole->m_pTexture, nullptr) << "a load that is not async is complete when it returns";
+  // The hand-back gives the folder its texture only: the whole picture's node keeps the size it
+  // was registered with, which is none.
+  EXPECT_EQ(whole->m_fFullWidth, 0.0f);
+  SVeinNodeV2* joker = system->FindResource("demo.mfd/cards/JOKER");
+  ASSERT_NE(joker, nullptr);
+  EXPECT_EQ(joker->m_fLeft, 144.0f);
+  EXPECT_EQ(joker->m_fTop, 48.0f);
+  EXPECT_EQ(joker->m_pTexture, whole->m_pTexture);
+  SVeinNodeV2* trim = system->FindResource("demo.mfd/banner/right_trim");
+  ASSERT_NE(trim, nullptr);
+  EXPECT_EQ(trim->m_fOffsetX, 4.0f);
+  EXPECT_EQ(trim->m_fFullWidth, 80.0f);
+  EXPECT_EQ(system->FindResource("demo.mfd/cards/nothing"), nullptr);
+  EXPECT_EQ(system->FindResource(""), nullptr);
+  EXPECT_EQ(system->FindResource(nullptr), nullptr);
+  // Loaded once under its file name: a second load is not read again.
+  EXPECT_TRUE(engine.LoadResource("elsewhere\\DEMO.mfd", RES_RECORD_PACK, false));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ResourceLoaderTest, NamesSplitIntoPackFolderAndItem) {
+  struct Case {
+    const char* name;
+    const char* pack;
+    const char* folder;
+    const char* item;
+  } cases[] = {{"a/b/c", "a", "b", "c"},
+               {"a/b", "a", "b", "default"},
+               {"b", "default", "b", "default"},
+               {"a/b/c/d", "a", "b", "c/d"},
+               {"", "default", "", "default"}};
+  for (const Case& c : cases) {
+    BaseString pack, folder, item;
+    SplitResourceName(c.name, pack, folder, item);
+    EXPECT_STREQ(pack.c_str(), c.pack) << c.name;
+    EXPECT_STREQ(folder.c_str(), c.folder) << c.name;
+    EXPECT_STREQ(item.c_str(), c.item) << c.name;
+  }
+  // A GBK trail byte that looks like a capital letter stays as it is.
+  EXPECT_STREQ(LowerName("\xB0\x41Z").c_str(), "\xB0\x41z");
+}
+
+TEST_F(ResourceLoaderTest, SoundPackNamesResolveAndDecodedSoundsArrive) {
+  const Json::Value& pack = listing["packs"][1];
+  std::string name = Path(pack["file"].asString());
+  name.resize(name.size() - 4);
+  // The key is the text after the last backslash.
+  std::string slashed = folder + "/data\\hall";
+  ASSERT_TRUE(engine.LoadResource(slashed.c_str(), RES_SOUND_PACK, true));
+  CMusic* item = system->FindMusic("hall.aud/item.mp3");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(system->FindMusic("HALL.AUD/NewEmail.mp3/ignored"), system->FindMusic("hall.aud/newemail.mp3"));
+  EXPECT_FALSE(item->IsEnabled());
+  PumpUntilBatchDone();
+  EXPECT_TRUE(item->IsEnabled());
+  EXPECT_GT(item->GetWave().size(), 44u);
+}
+
+TEST_F(ResourceLoaderTest, BrokenPacksShowTheirMessagesAndRegisterNothing) {
+  ASSERT_TRUE(engine.LoadResource(Path("bad/count_past_end").c_str(), RES_IMAGE_PACK, false));
+  ASSERT_TRUE(engine.LoadResource(Path("bad/old_version").c_str(), RES_IMAGE_PACK, false));
+  ASSERT_TRUE(engine.LoadResource(Path("missing").c_str(), RES_IMAGE_PACK, false));
+  ASSERT_TRUE(engine.LoadResource(Path("bad/k_table_short.mfd").c_str(), RES_RECORD_PACK, false));
+  std::vector<std::string> want = {"错误|加载资源包出错，请重新下载", "错误|资源版本过低,请重新下载.",
+                                   "错误|加载资源包出错，请重新下载", "错误|检查资源包出错，请重新下载",
+                                   "错误|加载资源包出错"};
+  EXPECT_EQ(boxes, want);
+  EXPECT_EQ(system->FindResource("a.png"), nullptr);
+}
+
+TEST_F(ResourceLoaderTest, UndecodablePicturesRegisterWithoutATexture) {
+  boxes.clear();
+  ASSERT_TRUE(engine.LoadResource(Path("bad/png_not_decodable").c_str(), RES_IMAGE_PACK, false));
+  ASSERT_NE(system->FindResource("b.png"), nullptr);
+  EXPECT_EQ(system->FindResource("b.png")->m_pTexture, nullptr);
+  EXPECT_NE(system->FindResource("a.png")->m_pTexture, nullptr);
+  EXPECT_EQ(boxes, std::vector<std::string>{"从内存创建纹理失败!|b.png"});
+  ASSERT_TRUE(engine.LoadResource(Path("bad\\k_jpeg_not_decodable.mfd").c_str(), RES_RECORD_PACK, false));
+  ASSERT_NE(system->FindResource("k_jpeg_not_decodable.mfd/pic/left"), nullptr);
+  EXPECT_EQ(system->FindResource("k_jpeg_not_decodable.mfd/pic")->m_pTexture, nullptr);
+}
+
+// Jobs still queued when the engine goes: the threads stop first, then the device and the maps
+// go (the sanitizers report any use of a freed job, texture or map).
+TEST_F(ResourceLoaderTest, EngineGoesWithJobsStillQueued) {
+  std::string name = Path(listing["packs"][0]["file"].asString());
+  name.resize(name.size() - 4);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(engine.LoadResource(name.c_str(), RES_IMAGE_PACK, true));
+  system->StopLoader();
+  EXPECT_EQ(system->GetLoader().GetQueuedCount(), 0);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+}  // namespace
