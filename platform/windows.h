@@ -12,6 +12,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/toolhelp.h"
+#include "platform/win32/process_memory.h"
 #include "platform/win32/file_mapping.h"
 
 // Files, paths, INI files, version information, modules.

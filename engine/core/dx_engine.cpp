@@ -182,6 +182,8 @@ bool CDxEngine::RemoveKeyboardListener(CKeyboardListener* listener) {
 
 bool CDxEngine::LoadResource(const char* name, EmResType type, bool flag) {
   if (m_pRenderSystem == nullptr) return false;
+  // Packs are named; an image pack also needs the device (checked by the manager).
+  if ((type == RES_IMAGE_PACK || type == RES_SOUND_PACK) && (name == nullptr || *name == '\0')) return false;
   return m_pRenderSystem->LoadResource(name, type, flag);
 }
 

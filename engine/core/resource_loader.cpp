@@ -10,6 +10,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox.h"
+#include "platform/win32/process_memory.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/threads.h"
 
@@ -360,6 +361,7 @@ void CDxResourceLoader::ClearJobs() {
   m_Lock.Unlock();
   for (SPackRecord* pack : m_Packs) delete pack;
   m_Packs.clear();
+  SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
 }
 
 // ---- loading ----
