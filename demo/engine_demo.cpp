@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "demo/image_text_demo.h"
+#include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/game_timer.h"
@@ -54,6 +56,8 @@ void RunEngineDemo() {
 
   CreateDirectoryA("shots", nullptr);
   RunElementScene(&root, "shots\\scene.png");
+  RunImageTextDemo(&root, "shots\\texts.png");
+  RunResourceDemo(&root, "shots\\resources.png");
 
   LoopWatch watch(engine);
   watch.SetGameTimer(1, 300, 1);
