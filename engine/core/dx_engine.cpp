@@ -203,7 +203,21 @@ bool CDxEngine::IsMouseDown(EMouseButtonID button) {
 }
 
 void CDxEngine::SetMusicVolume(SoundType kind, LONG volume) {
-  if (m_pRenderSystem != nullptr) m_pRenderSystem->SetVolume(kind, volume);
+  if (m_pRenderSystem == nullptr || kind < 0 || kind >= kSoundTypeCount) return;
+  m_pRenderSystem->SetVolume(kind, volume);
+  // Playing sounds change at once; the others take the table's value when they start.
+  SoundResMap& packs = m_pRenderSystem->GetSoundMap();
+  for (int p = 0; p < packs.GetSize(); ++p) {
+    SoundNameMap& sounds = packs.GetAt(p)->m_Value;
+    for (int s = 0; s < sounds.GetSize(); ++s) {
+      CMusic& music = sounds.GetAt(s)->m_Value;
+      if (music.GetType() == kind) music.SetVolume(volume);
+    }
+  }
+}
+
+CMusic* CDxEngine::GetMusic(const char* name) {
+  return m_pRenderSystem != nullptr ? m_pRenderSystem->FindMusic(name) : nullptr;
 }
 
 LONG CDxEngine::GetMusicVolume(SoundType kind) const {

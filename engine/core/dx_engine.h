@@ -15,6 +15,7 @@
 namespace NEngine {
 
 class CDxRenderSystem;
+class CMusic;
 class CDxRootContainer;
 class CRenderWndW;
 
@@ -52,6 +53,8 @@ class CDxEngine : public CSingleton<CDxEngine> {
 
   void SetMusicVolume(SoundType kind, LONG volume);
   LONG GetMusicVolume(SoundType kind) const;
+  // The registered sound pack/sound, or null.
+  CMusic* GetMusic(const char* name);
 
   CDxRootContainer* GetRoot() const { return m_pRoot; }
   CRenderWndW* GetRenderWnd() const;

@@ -63,6 +63,7 @@ class CDxRenderManager : public CDxDevice {
   bool LoadResource(const char* name, EmResType type, bool async);
   // pack/sound; the item part of the name is ignored.
   CMusic* FindMusic(const char* name);
+  SoundResMap& GetSoundMap() { return m_mapSounds; }
   // Stops and joins the loader's threads and drops the jobs still queued; the device and the
   // maps may go afterwards.
   void StopLoader();

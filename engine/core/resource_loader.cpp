@@ -27,17 +27,10 @@ BaseString KeyOf(const char* name) {
   return LowerName(slash != nullptr ? slash + 1 : name);
 }
 
-void PutLE32(std::vector<BYTE>& out, size_t at, DWORD value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
+DWORD GetLE32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
+         static_cast<DWORD>(p[3]) << 24;
 }
-
-void PutLE16(std::vector<BYTE>& out, size_t at, DWORD value) {
-  out[at] = static_cast<BYTE>(value);
-  out[at + 1] = static_cast<BYTE>(value >> 8);
-}
-
-// A sound never holds more than this many bytes of samples (about 12 minutes of stereo at 44.1 kHz).
-const size_t kMaxWaveBytes = 256u << 20;
 
 }  // namespace
 
@@ -110,57 +103,57 @@ bool CreateTextureFromFile(SVeinNodeV2* node, IDirect3DDevice9* device, const ch
   return FillNode(result, texture, info, node);
 }
 
-// ---- sound decoding ----
+// ---- sound device and buffers ----
 
-std::vector<BYTE> DecodeMpegToWave(const BYTE* data, size_t size) {
-  std::vector<BYTE> wave;
-  if (data == nullptr || size == 0) return wave;
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (handle == nullptr) return wave;
-  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> guard(handle, &mpg123_delete);
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) {
-    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+namespace {
+
+std::atomic<IDirectSound*> g_pDirectSound{nullptr};
+
+// The window the sound device is bound to; made once, gone at exit.
+CQVWnd& SoundWindow() {
+  static CQVWnd s_Window;
+  return s_Window;
+}
+
+}  // namespace
+
+IDirectSound* GetSoundDevice() { return g_pDirectSound.load(); }
+
+IDirectSoundBuffer* CreateSoundBufferFromWav(IDirectSound* device, const std::vector<BYTE>& image) {
+  const size_t header = 44;
+  if (device == nullptr || image.size() < header) return nullptr;
+  WAVEFORMATEX format;
+  std::memset(&format, 0, sizeof(format));
+  DWORD formatLength = GetLE32(image.data() + 16);
+  std::memcpy(&format, image.data() + 20, formatLength < sizeof(format) ? formatLength : sizeof(format));
+  DWORD dataLength = GetLE32(image.data() + 40);
+  // The header's length is trusted only as far as the samples really go.
+  if (dataLength > image.size() - header) dataLength = static_cast<DWORD>(image.size() - header);
+  DSBUFFERDESC desc;
+  std::memset(&desc, 0, sizeof(desc));
+  desc.dwSize = DSBUFFERDESC_SIZE32;
+  desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS;
+  desc.dwBufferBytes = dataLength;
+  desc.lpwfxFormat = &format;
+  IDirectSoundBuffer* buffer = nullptr;
+  if (FAILED(device->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr) return nullptr;
+  void* part = nullptr;
+  DWORD partBytes = 0;
+  HRESULT locked = buffer->Lock(0, 0, &part, &partBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
+  if (locked == DSERR_BUFFERLOST) {
+    buffer->Restore();
+    locked = buffer->Lock(0, 0, &part, &partBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
   }
-  if (mpg123_open_feed(handle) != MPG123_OK) return wave;
-  wave.resize(44);
-  long rate = 0;
-  int channels = 0, encoding = 0;
-  unsigned char chunk[16384];
-  size_t done = 0;
-  int result = mpg123_decode(handle, data, size, chunk, sizeof(chunk), &done);
-  while (true) {
-    if (result == MPG123_NEW_FORMAT) mpg123_getformat(handle, &rate, &channels, &encoding);
-    if (done > 0 && channels > 0) {
-      if (wave.size() - 44 + done > kMaxWaveBytes) break;
-      wave.insert(wave.end(), chunk, chunk + done);
-    }
-    if (result == MPG123_ERR || result == MPG123_NEED_MORE || result == MPG123_DONE) break;
-    result = mpg123_decode(handle, nullptr, 0, chunk, sizeof(chunk), &done);
+  if (FAILED(locked) || part == nullptr) {
+    buffer->Release();
+    return nullptr;
   }
-  if (wave.size() == 44 || channels <= 0 || rate <= 0) {
-    wave.clear();
-    return wave;
+  std::memcpy(part, image.data() + header, partBytes < dataLength ? partBytes : dataLength);
+  if (FAILED(buffer->Unlock(part, partBytes, nullptr, 0))) {
+    buffer->Release();
+    return nullptr;
   }
-  DWORD dataBytes = static_cast<DWORD>(wave.size() - 44);
-  std::memcpy(wave.data(), "RIFF", 4);
-  PutLE32(wave, 4, 36 + dataBytes);
-  std::memcpy(wave.data() + 8, "WAVEfmt ", 8);
-  PutLE32(wave, 16, 16);
-  PutLE16(wave, 20, 3);  // IEEE float samples
-  PutLE16(wave, 22, static_cast<DWORD>(channels));
-  PutLE32(wave, 24, static_cast<DWORD>(rate));
-  PutLE32(wave, 28, static_cast<DWORD>(rate) * 4 * static_cast<DWORD>(channels));
-  PutLE16(wave, 32, 4 * static_cast<DWORD>(channels));
-  PutLE16(wave, 34, 32);
-  std::memcpy(wave.data() + 36, "data", 4);
-  PutLE32(wave, 40, dataBytes);
-  return wave;
+  return buffer;
 }
 
 // ---- CDxTextureLoader ----
@@ -199,10 +192,30 @@ CDxResourceLoader::~CDxResourceLoader() {
   m_pLoaders = nullptr;
   if (m_hWakeEvent != nullptr) CloseHandle(m_hWakeEvent);
   m_hWakeEvent = nullptr;
+  if (m_pSound != nullptr) m_pSound->Release();
+  m_pSound = nullptr;
+  if (m_bMadeSound) {
+    IDirectSound* device = g_pDirectSound.exchange(nullptr);
+    if (device != nullptr) device->Release();
+    m_bMadeSound = false;
+  }
 }
 
 bool CDxResourceLoader::StartLoaders() {
   if (m_pLoaders != nullptr) return m_hWnd != nullptr;
+  if (g_pDirectSound.load() == nullptr) {
+    IDirectSound* device = nullptr;
+    if (SUCCEEDED(DirectSoundCreate(nullptr, &device, nullptr)) && device != nullptr) {
+      CQVWnd& window = SoundWindow();
+      if (window.m_hWnd == nullptr) window.CreateWnd();
+      device->SetCooperativeLevel(window.m_hWnd, DSSCL_PRIORITY);
+      g_pDirectSound.store(device);
+      m_bMadeSound = true;
+    }
+  }
+  // The threads make buffers on the device; this loader keeps it alive while they may.
+  m_pSound = g_pDirectSound.load();
+  if (m_pSound != nullptr) m_pSound->AddRef();
   SYSTEM_INFO system;
   std::memset(&system, 0, sizeof(system));
   GetSystemInfo(&system);
@@ -288,28 +301,24 @@ void CDxResourceLoader::DecodeJob(SLoadJob* job) {
       break;
     }
     case JOB_PACK_SOUND:
-      job->m_Wave = DecodeMpegToWave(job->m_pData, job->m_pEntry->m_dwLength);
+      if (m_pSound != nullptr) {
+        std::vector<BYTE> image;
+        DecodeToWav(image, job->m_pData, job->m_pEntry->m_dwLength);
+        job->m_pSoundBuffer = CreateSoundBufferFromWav(m_pSound, image);
+      }
       break;
     case JOB_FILE_IMAGE:
       if (!CreateTextureFromFile(&job->m_Node, device, job->m_strPath.c_str())) {
         MessageBoxA(nullptr, job->m_strPath.c_str(), "从文件创建纹理失败!", MB_OK);
       }
       break;
-    case JOB_FILE_SOUND: {
-      HANDLE file = CreateFileA(job->m_strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-      if (file == INVALID_HANDLE_VALUE) break;
-      DWORD high = 0;
-      DWORD size = GetFileSize(file, &high);
-      std::vector<BYTE> bytes;
-      DWORD read = 0;
-      if (high == 0 && size != INVALID_FILE_SIZE && size < kMaxWaveBytes) {
-        bytes.resize(size);
-        if (size == 0 || ReadFile(file, bytes.data(), size, &read, nullptr) == FALSE) read = 0;
+    case JOB_FILE_SOUND:
+      if (m_pSound != nullptr) {
+        std::vector<BYTE> image;
+        DecodeFileToWav(image, job->m_strPath.c_str());
+        job->m_pSoundBuffer = CreateSoundBufferFromWav(m_pSound, image);
       }
-      CloseHandle(file);
-      if (read > 0) job->m_Wave = DecodeMpegToWave(bytes.data(), read);
       break;
-    }
     default: break;
   }
 }
@@ -326,7 +335,10 @@ void CDxResourceLoader::CompleteJob(SLoadJob* job) {
   }
   name = LowerName(name.c_str());
   if (job->m_dwKind == JOB_PACK_SOUND || job->m_dwKind == JOB_FILE_SOUND) {
-    (*m_pSounds)[job->m_strPack][name].SetBuffer(std::move(job->m_Wave));
+    // The sound takes over the job's reference.
+    IDirectSoundBuffer* buffer = job->m_pSoundBuffer;
+    job->m_pSoundBuffer = nullptr;
+    (*m_pSounds)[job->m_strPack][name].SetBuffer(buffer);
     return;
   }
   ImageItemMap& folder = (*m_pImages)[job->m_strPack][name];
@@ -353,6 +365,7 @@ void CDxResourceLoader::ClearJobs() {
   for (SLoadJob* job : m_Jobs) {
     // A job decoded but never handed back still holds its texture.
     if (job->m_Node.m_pTexture != nullptr) job->m_Node.m_pTexture->Release();
+    if (job->m_pSoundBuffer != nullptr) job->m_pSoundBuffer->Release();
     delete job;
   }
   m_Jobs.clear();

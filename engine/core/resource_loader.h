@@ -45,8 +45,8 @@ struct SLoadJob {
   const SPackEntry* m_pEntry = nullptr;
   MfdJpeg4Data* m_pRecord = nullptr;
   DWORD m_dwKind = 0;
-  // The decoded sound, a WAV image, in place of a device's sound buffer.
-  std::vector<BYTE> m_Wave;
+  // Made from the decoded sound; the job holds its reference until the sound takes it.
+  IDirectSoundBuffer* m_pSoundBuffer = nullptr;
   BaseString m_strPath;
 };
 
@@ -83,8 +83,11 @@ class CDxTextureLoader : public CThread {
 bool CreateTextureFromMemory(const void* data, DWORD size, SVeinNodeV2* node, IDirect3DDevice9* device);
 bool CreateTextureFromFile(SVeinNodeV2* node, IDirect3DDevice9* device, const char* path);
 
-// An MPEG audio stream decoded into a WAV image of 32-bit float samples; empty when nothing decodes.
-std::vector<BYTE> DecodeMpegToWave(const BYTE* data, size_t size);
+// A static secondary buffer holding the samples of a WAV image (the decoder's fixed 44-byte
+// header); null for an empty or short image or when the device refuses it.
+IDirectSoundBuffer* CreateSoundBufferFromWav(IDirectSound* device, const std::vector<BYTE>& image);
+// The process's sound device, made by the first loader start; null when there is none.
+IDirectSound* GetSoundDevice();
 
 // Lower-cases like the runtime's multibyte lower-casing: ASCII letters only, lead and trail bytes
 // of the code page's double-byte characters untouched.
@@ -137,6 +140,10 @@ class CDxResourceLoader : public CQVWnd {
   int m_nThreadCount = 1;
   // Set under the lock when the threads are asked to stop: the wake event then stays set.
   bool m_bStopping = false;
+  // This loader's reference to the process's sound device, which its threads make buffers on.
+  IDirectSound* m_pSound = nullptr;
+  // Whether this loader made the process's device (and so releases it).
+  bool m_bMadeSound = false;
 };
 
 }  // namespace NEngine

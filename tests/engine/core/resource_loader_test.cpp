@@ -149,10 +149,10 @@ TEST_F(ResourceLoaderTest, SoundPackNamesResolveAndDecodedSoundsArrive) {
   CMusic* item = system->FindMusic("hall.aud/item.mp3");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(system->FindMusic("HALL.AUD/NewEmail.mp3/ignored"), system->FindMusic("hall.aud/newemail.mp3"));
-  EXPECT_FALSE(item->IsEnabled());
+  EXPECT_EQ(item->GetEnable(), 0);
   PumpUntilBatchDone();
-  EXPECT_TRUE(item->IsEnabled());
-  EXPECT_GT(item->GetWave().size(), 44u);
+  EXPECT_EQ(item->GetEnable(), 1);
+  EXPECT_NE(item->GetBuffer(), nullptr);
 }
 
 TEST_F(ResourceLoaderTest, BrokenPacksShowTheirMessagesAndRegisterNothing) {
