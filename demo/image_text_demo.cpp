@@ -3,21 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "demo/demo_support.h"
 #include "engine/core/berth.h"
 #include "engine/core/container.h"
 #include "engine/core/event_rect.h"
 #include "engine/core/image.h"
 #include "engine/core/render_system.h"
-#include "engine/core/resource_node.h"
 #include "engine/core/text.h"
 #include "engine/core/ui_root.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/d3dx9.h"
 #include "platform/windows.h"
 
 namespace demo {
@@ -31,69 +28,11 @@ using NEngine::CDxRenderSystem;
 using NEngine::CDxText;
 using NEngine::CEventRect;
 using NEngine::CUIRoot;
-using NEngine::SVeinNodeV2;
 
 constexpr int kWidth = 640, kHeight = 480;
 // The generated program folder's four-state button: 84 x 120, one 84 x 30 cell per state.
 constexpr const char* kGeneratedButton = "QV\\exitwnd\\insure.png";
 constexpr int kCellWidth = 84, kCellHeight = 30, kCells = 4;
-
-void PutLe(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-void PutBe(std::string& out, uint32_t value) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-uint32_t Crc32(const std::string& data) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-// An RGBA PNG of 0xAARRGGBB pixels with stored (uncompressed) deflate blocks: the shape of file
-// the resource loader reads, made without a compressor.
-std::string MakePng(int width, int height, const std::vector<uint32_t>& pixels) {
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back('\0');
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      raw.push_back(static_cast<char>((p >> 16) & 0xFF));
-      raw.push_back(static_cast<char>((p >> 8) & 0xFF));
-      raw.push_back(static_cast<char>(p & 0xFF));
-      raw.push_back(static_cast<char>((p >> 24) & 0xFF));
-    }
-  }
-  std::string zlib = "\x78\x01";
-  size_t at = 0;
-  do {
-    size_t n = std::min<size_t>(65535, raw.size() - at);
-    zlib.push_back(at + n == raw.size() ? 1 : 0);
-    PutLe(zlib, static_cast<uint32_t>(n), 2);
-    PutLe(zlib, static_cast<uint32_t>(~n & 0xFFFF), 2);
-    zlib += raw.substr(at, n);
-    at += n;
-  } while (at < raw.size());
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
-  PutBe(zlib, (b << 16) | a);
-  auto chunk = [](const std::string& type, const std::string& body) {
-    std::string out;
-    PutBe(out, static_cast<uint32_t>(body.size()));
-    out += type + body;
-    PutBe(out, Crc32(type + body));
-    return out;
-  };
-  std::string header;
-  PutBe(header, static_cast<uint32_t>(width));
-  PutBe(header, static_cast<uint32_t>(height));
-  header += std::string("\x08\x06\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
-}
 
 // A stand-in for the generated button: four cells of different colours, each with a frame and a
 // mark whose width tells the state apart.
@@ -111,88 +50,9 @@ std::vector<uint32_t> ButtonCells() {
   return pixels;
 }
 
-LRESULT CALLBACK PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The demo's own render system when the program runs none: it also finds the pictures the demo
-// makes in memory.
-class DemoRenderSystem : public CDxRenderSystem {
- public:
-  SVeinNodeV2* FindResource(const char* name) override {
-    if (SVeinNodeV2* node = CDxRenderSystem::FindResource(name)) return node;
-    auto found = name ? memory.find(name) : memory.end();
-    return found == memory.end() ? nullptr : &found->second;
-  }
-  void TakeDefaultFont() { m_pDefaultFont = GetFont(DefaultFontDesc()); }
-  ~DemoRenderSystem() override {
-    for (auto& entry : memory)
-      if (entry.second.m_pTexture) entry.second.m_pTexture->Release();
-  }
-
-  std::map<std::string, SVeinNodeV2> memory;
-};
-
-struct OwnDevice {
-  HWND window = nullptr;
-  std::unique_ptr<DemoRenderSystem> system;
-
-  bool Create() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = PlainProcedure;
-    windowClass.lpszClassName = "ImageTextDemo";
-    RegisterClassA(&windowClass);
-    window = CreateWindowExA(0, "ImageTextDemo", "images and texts", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
-                             nullptr, nullptr, nullptr);
-    IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!window || !direct3d) {
-      if (direct3d) direct3d->Release();
-      return false;
-    }
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    HRESULT created = direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters, &device);
-    direct3d->Release();
-    if (FAILED(created)) return false;
-    system = std::make_unique<DemoRenderSystem>();
-    system->m_pD3DDevice = device;
-    D3DXCreateSprite(device, &system->m_pSprite);
-    D3DXCreateLine(device, &system->m_pLine);
-    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-    system->TakeDefaultFont();
-    return true;
-  }
-  ~OwnDevice() {
-    system.reset();
-    if (window) DestroyWindow(window);
-  }
-};
-
-void DrawFrame(CDxRenderSystem* system, CUIRoot* root) {
-  IDirect3DDevice9* device = system->m_pD3DDevice;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFFu, 1.0f, 0);
-  if (FAILED(device->BeginScene())) return;
-  system->m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
-  root->RenderAt(system, SPoint(0, 0), SRect(0, 0, 0, 0));
-  system->m_pSprite->End();
-  device->EndScene();
-  device->Present(nullptr, nullptr, nullptr, nullptr);
-}
-
 // The name under which the button picture is found: the generated file when the render system
-// loads it, else the picture made in memory (registered with the demo's own render system, or
-// written to a temporary file for the program's loader).
-std::string ProvideButton(CDxRenderSystem* system, DemoRenderSystem* own) {
+// loads it, else the picture made in memory, written to a temporary file for the program's loader.
+std::string ProvideButton(CDxRenderSystem* system) {
   system->LoadResource(kGeneratedButton, NEngine::RES_PNG_FILE, false);
   CDxImage probe;
   if (probe.LoadResource(kGeneratedButton) && !probe.IsNullImage()) {
@@ -200,16 +60,6 @@ std::string ProvideButton(CDxRenderSystem* system, DemoRenderSystem* own) {
     return kGeneratedButton;
   }
   std::string png = MakePng(kCellWidth, kCellHeight * kCells, ButtonCells());
-  if (own) {
-    SVeinNodeV2& node = own->memory["memory/button"];
-    if (FAILED(D3DXCreateTextureFromFileInMemory(system->m_pD3DDevice, png.data(), static_cast<UINT>(png.size()),
-                                                 &node.m_pTexture)))
-      node.m_pTexture = nullptr;
-    node.m_fWidth = node.m_fFullWidth = kCellWidth;
-    node.m_fHeight = node.m_fFullHeight = kCellHeight * kCells;
-    std::printf("images: a button picture made in memory\n");
-    return "memory/button";
-  }
   std::error_code error;
   std::filesystem::path file = std::filesystem::temp_directory_path(error) / "qv_image_text_demo_button.png";
   std::ofstream(file, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
@@ -228,22 +78,8 @@ void Caption(CDxText& text, const char* content, float x, float y, float width, 
 }  // namespace
 
 void RunImageTextDemo(CUIRoot* root, const char* screenshotPath) {
-  std::unique_ptr<CUIRoot> ownRoot;
-  if (!root) root = CUIRoot::SingletonPtr();
-  if (!root) {
-    ownRoot = std::make_unique<CUIRoot>();
-    root = ownRoot.get();
-    root->_SetSize(SSize(kWidth, kHeight));
-  }
-  OwnDevice own;
-  CDxRenderSystem* system = CDxRenderSystem::SingletonPtr();
-  if (!system || !system->m_pD3DDevice || !system->m_pSprite) {
-    if (system || !own.Create()) {
-      std::printf("images and texts: no device to draw on\n");
-      return;
-    }
-    system = own.system.get();
-  }
+  CDxRenderSystem* system = EngineRenderSystem("images and texts", root);
+  if (!system) return;
 
   CDxContainer board;
   board._SetSize(SSize(kWidth, kHeight));
@@ -297,7 +133,7 @@ void RunImageTextDemo(CUIRoot* root, const char* screenshotPath) {
   board.AddChild(&clipBox);
 
   // Pictures: whole, each cell by its clip, stretched, turned and tinted.
-  std::string button = ProvideButton(system, own.system.get());
+  std::string button = ProvideButton(system);
   CDxImage whole, cells[kCells], stretched, turned, tinted;
   CDxText cellLabels[kCells];
   std::vector<CDxElement*> pictures;
@@ -361,12 +197,9 @@ void RunImageTextDemo(CUIRoot* root, const char* screenshotPath) {
               missing.LoadResource("nowhere/none") ? "found" : "refused", fontless.GetTextHeight());
 
   root->AddGameLevel(&board);
-  DrawFrame(system, root);
+  system->RenderFrame(nullptr);
   std::printf("images and texts: %u elements drawn on a %dx%d frame\n", board.GetChildCount(), kWidth, kHeight);
-  if (screenshotPath && *screenshotPath) {
-    bool saved = qvwin::SaveScreenshotPNG(system->m_pD3DDevice, screenshotPath);
-    std::printf("images and texts: screenshot %s %s\n", screenshotPath, saved ? "saved" : "could not be saved");
-  }
+  SaveScreenshot(system, "images and texts", screenshotPath);
   root->GetGameLevel()->RemoveChild(&board);
   board.RemoveAllChild();
 }

@@ -10,10 +10,10 @@ class CUIRoot;
 
 namespace demo {
 
-// root: the program's UI root, or null to build one for the scene (only when none exists yet).
-// Pictures come from the test bed's generated program folder when the render system can load
-// them, otherwise from pictures made in memory. Everything the scene added is removed before it
-// returns.
+// root: the engine's UI root (null means the program's one). The scene is drawn by the engine's
+// render system; without one that has a device it prints that and returns. Pictures come from the
+// test bed's generated program folder when the render system can load them, otherwise from a
+// picture made in memory. Everything the scene added is removed before it returns.
 void RunImageTextDemo(NEngine::CUIRoot* root, const char* screenshotPath);
 
 }  // namespace demo

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "demo/demo_support.h"
 #include "engine/core/atomic_element.h"
 #include "engine/core/container.h"
 #include "engine/core/event_names.h"
@@ -33,19 +33,6 @@ using NEngine::TResult;
 
 constexpr int kWidth = 640, kHeight = 480;
 
-// A white picture of width x height as a 24-bit BMP.
-std::string WhiteBmp(int width, int height) {
-  int rowBytes = (width * 3 + 3) & ~3;
-  std::string out = "BM";
-  auto put = [&out](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(54 + rowBytes * height, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4), put(height, 4), put(1, 2);
-  put(24, 2), put(0, 4), put(rowBytes * height, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  out.append(static_cast<size_t>(rowBytes) * height, '\xFF');
-  return out;
-}
-
 // A solid block drawn through the sprite batch, so the rotation of its containers turns it. Its
 // alpha is faded by the alpha of every container above it: the demo's way of fading a panel.
 class Swatch : public CDxElement {
@@ -53,8 +40,9 @@ class Swatch : public CDxElement {
   Swatch(IDirect3DDevice9* device, float width, float height, DWORD color) {
     _SetSize(SSize(width, height));
     SetColor(color);
-    std::string bmp = WhiteBmp(static_cast<int>(width), static_cast<int>(height));
-    D3DXCreateTextureFromFileInMemory(device, bmp.data(), static_cast<UINT>(bmp.size()), &texture_);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    std::string png = MakePng(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFFFFFFFFu));
+    D3DXCreateTextureFromFileInMemory(device, png.data(), static_cast<UINT>(png.size()), &texture_);
   }
   ~Swatch() override {
     if (texture_) texture_->Release();
@@ -109,63 +97,6 @@ class Printer {
   std::map<const CDxElement*, std::function<void()>> clicks_;
 };
 
-LRESULT CALLBACK PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A render system of the scene's own on a hidden window, when the program runs none.
-struct OwnDevice {
-  HWND window = nullptr;
-  std::unique_ptr<CDxRenderSystem> system;
-
-  bool Create() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = PlainProcedure;
-    windowClass.lpszClassName = "ElementSceneDemo";
-    RegisterClassA(&windowClass);
-    window = CreateWindowExA(0, "ElementSceneDemo", "scene", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                             nullptr, nullptr);
-    IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!window || !direct3d) return false;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    HRESULT created = direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters, &device);
-    direct3d->Release();
-    if (FAILED(created)) return false;
-    system = std::make_unique<CDxRenderSystem>();
-    system->m_pD3DDevice = device;
-    D3DXCreateSprite(device, &system->m_pSprite);
-    D3DXCreateLine(device, &system->m_pLine);
-    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-    return true;
-  }
-  ~OwnDevice() {
-    system.reset();
-    if (window) DestroyWindow(window);
-  }
-};
-
-void DrawFrame(CDxRenderSystem* system, CUIRoot* root) {
-  IDirect3DDevice9* device = system->m_pD3DDevice;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFFu, 1.0f, 0);
-  if (FAILED(device->BeginScene())) return;
-  system->m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
-  root->RenderAt(system, SPoint(0, 0), SRect(0, 0, 0, 0));
-  system->m_pSprite->End();
-  device->EndScene();
-  device->Present(nullptr, nullptr, nullptr, nullptr);
-}
-
 SMouseEvent Mouse(UINT message, float x, float y, UINT keys) {
   SMouseEvent e;
   e.m_uMessage = message;
@@ -178,22 +109,8 @@ SMouseEvent Mouse(UINT message, float x, float y, UINT keys) {
 }  // namespace
 
 void RunElementScene(CUIRoot* root, const char* screenshotPath) {
-  std::unique_ptr<CUIRoot> ownRoot;
-  if (!root) root = CUIRoot::SingletonPtr();
-  if (!root) {
-    ownRoot = std::make_unique<CUIRoot>();
-    root = ownRoot.get();
-    root->_SetSize(SSize(kWidth, kHeight));
-  }
-  OwnDevice own;
-  CDxRenderSystem* system = CDxRenderSystem::SingletonPtr();
-  if (!system || !system->m_pD3DDevice || !system->m_pSprite) {
-    if (system || !own.Create()) {
-      std::printf("scene: no device to draw on\n");
-      return;
-    }
-    system = own.system.get();
-  }
+  CDxRenderSystem* system = EngineRenderSystem("scene", root);
+  if (!system) return;
   IDirect3DDevice9* device = system->m_pD3DDevice;
 
   // The board clips everything inside it.
@@ -291,7 +208,7 @@ void RunElementScene(CUIRoot* root, const char* screenshotPath) {
   printer.OnClick(&button, [&] { dialog._SetVisiable(true); });
   printer.OnClick(&ok, [&] { dialog._SetVisiable(false); });
 
-  DrawFrame(system, root);
+  system->RenderFrame(nullptr);
   std::printf("scene: %u elements on the game level's board, drawn on a %dx%d frame\n", board.GetChildCount(), kWidth,
               kHeight);
 
@@ -337,11 +254,8 @@ void RunElementScene(CUIRoot* root, const char* screenshotPath) {
   std::printf("  input: the cursor leaves the window\n");
   root->MouseLeaved(Mouse(WM_MOUSELEAVE, 0, 0, 0));
 
-  DrawFrame(system, root);
-  if (screenshotPath && *screenshotPath) {
-    bool saved = qvwin::SaveScreenshotPNG(device, screenshotPath);
-    std::printf("scene: screenshot %s %s\n", screenshotPath, saved ? "saved" : "could not be saved");
-  }
+  system->RenderFrame(nullptr);
+  SaveScreenshot(system, "scene", screenshotPath);
 
   root->GetPeakLevel()->RemoveChild(&dialog);
   root->GetGameLevel()->RemoveChild(&board);

@@ -9,9 +9,9 @@ class CUIRoot;
 
 namespace demo {
 
-// root: the program's UI root, or null to build one for the scene (only when none exists yet).
-// The scene is drawn with the render system when one with a device exists, otherwise on a
-// device of its own on a hidden window. Everything the scene added is removed before it returns.
+// root: the engine's UI root (null means the program's one). The scene is drawn by the engine's
+// render system; without one that has a device it prints that and returns. Everything the scene
+// added is removed before it returns.
 void RunElementScene(NEngine::CUIRoot* root, const char* screenshotPath);
 
 }  // namespace demo

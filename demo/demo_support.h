@@ -1,0 +1,27 @@
+// What the demo's scenes share: the engine's render system to draw with, a screenshot of its last
+// frame, and pictures made in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace NEngine {
+class CDxRenderSystem;
+class CUIRoot;
+}  // namespace NEngine
+
+namespace demo {
+
+// The engine's render system, when it has a device and draws `root`; otherwise prints
+// "<label>: no engine device" and returns null. A null root means the program's UI root.
+NEngine::CDxRenderSystem* EngineRenderSystem(const char* label, NEngine::CUIRoot*& root);
+
+// When a path is given, saves the frame last drawn as a PNG, printing
+// "<label>: screenshot <path> saved" (or "could not be saved").
+void SaveScreenshot(const NEngine::CDxRenderSystem* system, const char* label, const char* screenshotPath);
+
+// An RGBA PNG of 0xAARRGGBB pixels, row by row (empty when there are fewer pixels than the size).
+std::string MakePng(int width, int height, const std::vector<uint32_t>& pixels);
+
+}  // namespace demo
