@@ -44,6 +44,9 @@ class ContentCommandTest(unittest.TestCase):
             data = self.read(out, item["file"])
             self.assertEqual(len(data), item["size"])
             self.assertEqual(item["file"], item["path"].replace("\\", "/"))
+            if item["path"].lower().endswith(".mp3"):
+                self.assertEqual((data[0], data[1] & 0xE0), (0xFF, 0xE0))   # an MPEG frame
+                continue
             self.assertEqual(struct.unpack(">II", data[16:24]), (item["width"], item["height"]))
         self.assertIn("QV/userinfo/总等级 数字.png", [i["file"] for i in listing["files"]])
 

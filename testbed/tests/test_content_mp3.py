@@ -59,5 +59,33 @@ class SilentMp3Test(unittest.TestCase):
         self.assertFalse(any(samples))
 
 
+class ToneMp3Test(unittest.TestCase):
+    def test_tone_decodes_to_a_sine_of_its_frequency(self):
+        data = mp3.sound(seconds=0.5, tone=440)
+        self.assertEqual(frame_header(data)["sync"], 0x7FF)
+        self.assertEqual(frame_header(data)["rate"], 44100)
+        samples = decode_with_mpg123(data)
+        if samples is None:
+            self.skipTest("libmpg123 not installed")
+        values = [int.from_bytes(samples[i:i + 2], "little", signed=True)
+                  for i in range(0, len(samples) - 1, 2)]
+        # The middle of the sound, away from the encoder's fade in and padding.
+        middle = values[len(values) // 4: len(values) // 4 + 44100 // 5]
+        crossings = sum(1 for a, b in zip(middle, middle[1:]) if a < 0 <= b)
+        self.assertAlmostEqual(crossings, 88, delta=2)          # 440 Hz over 0.2 s
+        self.assertGreater(max(middle), 0.4 * 32767)           # amplitude 0.5, lossy
+        self.assertLess(max(middle), 0.6 * 32767)
+
+    def test_tone_zero_is_silent_frames(self):
+        self.assertEqual(mp3.sound(seconds=0.1, tone=0), mp3.silent_mp3(0.1))
+
+    def test_wave_of_a_stereo_tone_has_its_format(self):
+        import io
+        import wave
+        with wave.open(io.BytesIO(mp3.tone_wav(1000, 0.01, rate=8000, channels=2))) as w:
+            self.assertEqual((w.getnchannels(), w.getsampwidth(), w.getframerate(),
+                              w.getnframes()), (2, 2, 8000, 80))
+
+
 if __name__ == "__main__":
     unittest.main()

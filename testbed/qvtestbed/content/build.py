@@ -16,7 +16,8 @@ Description (a dict, or the same as JSON; paths in the suite's Windows style):
     }
 
 A pack's kind comes from its extension (".enc" pictures, ".aud" sounds, ".mfd" records).
-An entry may give "file" (read as is, relative to the description file) instead of a picture
+Sounds take "seconds", "tone" (Hz; 440 unless given, 0 for silent frames), "rate",
+"channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file) instead of a picture
 or a sound. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
 PNG output. Record pictures take "regions": "cells" (one region per cell, named by its label)
 or a list of regions ({"name", "left", "top", "width", "height", optional "offset_x",
@@ -92,7 +93,7 @@ class Builder:
             info.update(width=plan.width, height=plan.height, rows=plan.rows,
                         columns=plan.columns)
         elif "sound" in item:
-            data = mp3.silent_mp3(**item["sound"])
+            data = mp3.sound(**item["sound"])
         else:
             raise ValueError(f"{path}: give a picture, a sound or a file")
         target = _write(self.out, path, data)
@@ -131,7 +132,7 @@ class Builder:
                 data = self._picture(entry["picture"], _base_label(name)).png(
                     **entry.get("png", {}))
             elif data is None:
-                data = mp3.silent_mp3(**entry.get("sound", {}))
+                data = mp3.sound(**entry.get("sound", {}))
             if kind == "image" and data.startswith(b"\x89PNG"):
                 extra["width"], extra["height"] = png_size(data)
             contents.append((name, data))

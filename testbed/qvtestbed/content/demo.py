@@ -23,6 +23,7 @@ DEMO = {
                      "labels": DIGITS}},
         {"path": "QV\\system\\tips.png",
          "picture": {"width": 140, "height": 104, "label": "tips", "alpha": 200, "margin": 3}},
+        {"path": "data\\sound\\ding.mp3", "sound": {"seconds": 0.4, "tone": 880}},
     ],
     "packs": [
         {"path": "data\\demo.enc", "entries": [
@@ -35,8 +36,9 @@ DEMO = {
              "picture": {"width": 96, "height": 32, "label": "prize"}, "png": {"idat_size": 64}},
         ]},
         {"path": "data\\hall.aud", "entries": [
-            {"name": "item.mp3", "sound": {"seconds": 0.3}},
-            {"name": "NewEmail.mp3", "sound": {"seconds": 0.5}},
+            {"name": "item.mp3", "sound": {"seconds": 0.3, "tone": 440}},
+            {"name": "NewEmail.mp3",
+             "sound": {"seconds": 0.5, "tone": 660, "channels": 2, "rate": 44100}},
         ]},
         {"path": "data\\demo.mfd", "records": [
             {"letter": "k", "name": "cards",
