@@ -183,7 +183,8 @@ int DecodeToWav(std::vector<BYTE>& image, const BYTE* bytes, size_t length) {
   mpg123_handle* handle = mpg123_new(nullptr, &result);
   if (handle == nullptr) return -1;
   if (mpg123_param(handle, MPG123_VERBOSE, 4, 0.0) != MPG123_OK ||
-      mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_SEEKBUFFER | MPG123_FUZZY, 0.0) != MPG123_OK ||
+      mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_SEEKBUFFER | MPG123_FUZZY | MPG123_QUIET, 0.0) !=
+          MPG123_OK ||
       mpg123_param(handle, MPG123_INDEX_SIZE, -1, 0.0) != MPG123_OK) {
     mpg123_delete(handle);
     return -1;
