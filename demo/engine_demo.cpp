@@ -5,6 +5,7 @@
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
+#include "demo/widget_demo.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/game_timer.h"
 #include "engine/core/render_system.h"
@@ -58,6 +59,7 @@ void RunEngineDemo() {
   RunElementScene(&root, "shots\\scene.png");
   RunImageTextDemo(&root, "shots\\texts.png");
   RunResourceDemo(&root, "shots\\resources.png");
+  RunWidgetDemo(&root, "shots\\widgets.png");
 
   LoopWatch watch(engine);
   watch.SetGameTimer(1, 300, 1);
