@@ -87,7 +87,7 @@ unsigned __stdcall CClientThread::ThreadFunction(void* parameter) {
   _endthreadex(0);
 }
 
-bool CClientThread::StopThread(unsigned long milliseconds) {
+bool CClientThread::StopThread(DWORD milliseconds) {
   if (IsRuning()) {
     m_bRun = false;
     if (WaitForSingleObject(m_hThread, static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT) return false;
@@ -96,8 +96,8 @@ bool CClientThread::StopThread(unsigned long milliseconds) {
   return true;
 }
 
-bool CClientThread::TerminateThread(unsigned long exitCode) {
-  if (IsRuning()) ::TerminateThread(m_hThread, static_cast<DWORD>(exitCode));
+bool CClientThread::TerminateThread(DWORD exitCode) {
+  if (IsRuning()) ::TerminateThread(m_hThread, exitCode);
   CloseThreadHandle();
   return true;
 }

@@ -20,8 +20,8 @@ class CClientThread : public NEngine::CEventSet {
   virtual bool StartThead();
   // Clears the run flag and waits up to `milliseconds` for the worker; false (handle kept) on a
   // time-out. INFINITE waits without limit.
-  virtual bool StopThread(unsigned long milliseconds);
-  virtual bool TerminateThread(unsigned long exitCode);
+  virtual bool StopThread(DWORD milliseconds);
+  virtual bool TerminateThread(DWORD exitCode);
   virtual bool ResumeThread();
   virtual bool SuspendThread();
 

@@ -75,7 +75,7 @@ bool CDownThread::OnTranslate(const char* archive, const char* gameName) {
   return true;
 }
 
-bool CDownThread::EndService(unsigned long milliseconds) {
+bool CDownThread::EndService(DWORD milliseconds) {
   bool unlimited = milliseconds == INFINITE;
   {
     CThreadSafe guard(&m_QueueLock);

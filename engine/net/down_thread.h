@@ -37,7 +37,7 @@ class CDownThread : public CClientThread {
   bool OnTranslate(const char* archive, const char* gameName);
   // Drops the waiting tasks and cancels the transfer in progress; with INFINITE also reports
   // status 6 on the calling thread. Then stops the worker, waiting up to the given time. True.
-  bool EndService(unsigned long milliseconds);
+  bool EndService(DWORD milliseconds);
 
  private:
   bool RepetitionRun() override;

@@ -178,7 +178,7 @@ bool CExpandSocket::ExtractFrame() {
   return true;
 }
 
-long CExpandSocket::OnSocketRead(unsigned int, long) {
+LONG CExpandSocket::OnSocketRead(UINT, LONG) {
   // A peer that sends without pause is read a frame's worth at a time: what stays in the system
   // announces itself again, so the buffer never holds more than two largest frames.
   while (m_dwBuffered < kReceiveChunk) {
@@ -217,7 +217,7 @@ bool CExpandSocket::DispatchBuffered() {
   return true;
 }
 
-bool CExpandSocket::OnSocketDatum(const char* text, unsigned long length) {
+bool CExpandSocket::OnSocketDatum(const char* text, DWORD length) {
   if (text == nullptr || length == 0 || strnlen(text, length) != length) return false;
   Json::Value message;
   if (!ParseJsonText(text, length, message) || !message.isObject()) return false;
@@ -252,18 +252,18 @@ bool CExpandSocket::FireSocketEvent(const BaseString& name, const SocketEvent& e
   return false;
 }
 
-long CExpandSocket::OnSocketConnect(unsigned int, long) {
+LONG CExpandSocket::OnSocketConnect(UINT, LONG) {
   m_dwBuffered = 0;
   FireSocketEvent(SOCKET_CONNECT, SocketEvent(this));
   return 0;
 }
 
-long CExpandSocket::OnSocketClose(unsigned int, long) {
+LONG CExpandSocket::OnSocketClose(UINT, LONG) {
   FireSocketEvent(SOCKET_CLOSE, SocketEvent(this));
   return 0;
 }
 
-long CExpandSocket::OnSocketAccept(unsigned int, long) {
+LONG CExpandSocket::OnSocketAccept(UINT, LONG) {
   FireSocketEvent(SOCKET_ACCEPT, SocketEvent(this));
   return 0;
 }

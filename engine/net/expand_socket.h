@@ -66,15 +66,15 @@ class CExpandSocket : public CTcpSocket {
   bool CallJson(const Json::Value& message);
   bool CallStr(const BaseString& text);
 
-  long OnSocketRead(unsigned int wParam, long lParam) override;
-  long OnSocketClose(unsigned int wParam, long lParam) override;
-  long OnSocketConnect(unsigned int wParam, long lParam) override;
-  long OnSocketAccept(unsigned int wParam, long lParam) override;
+  LONG OnSocketRead(UINT wParam, LONG lParam) override;
+  LONG OnSocketClose(UINT wParam, LONG lParam) override;
+  LONG OnSocketConnect(UINT wParam, LONG lParam) override;
+  LONG OnSocketAccept(UINT wParam, LONG lParam) override;
   void OnCallSerTimeOut() override;
   void OnLinkTimeOut() override;
 
  protected:
-  bool OnSocketDatum(const char* text, unsigned long length);
+  bool OnSocketDatum(const char* text, DWORD length);
 
  protected:
   // Takes the next whole frame from the receive buffer into the packet buffer. False when none is

@@ -112,7 +112,7 @@ bool CHttpDownload::TerminatDownload() {
   return true;
 }
 
-long CHttpDownload::OnSocketConnect(unsigned int, long) {
+LONG CHttpDownload::OnSocketConnect(UINT, LONG) {
   if (m_enState != SOCKET_STATE_CONNECTED) return OnSocketClose(0, 0);
   const std::string request = BuildRequest(m_Url.m_strPath, m_Url.m_strHost);
   if (request.size() > 0xFFFF) {
@@ -185,7 +185,7 @@ bool CHttpDownload::HandleBody(const char* data, size_t length) {
   return true;
 }
 
-long CHttpDownload::OnSocketRead(unsigned int, long) {
+LONG CHttpDownload::OnSocketRead(UINT, LONG) {
   std::shared_ptr<bool> alive = AliveToken();
   bool wrote = false;
   long result = 0;
@@ -237,7 +237,7 @@ long CHttpDownload::OnSocketRead(unsigned int, long) {
   return result;
 }
 
-long CHttpDownload::OnSocketClose(unsigned int, long) {
+LONG CHttpDownload::OnSocketClose(UINT, LONG) {
   CloseSocket();
   bool succeeded = false;
   if (m_File.GetVisible()) {
@@ -261,7 +261,7 @@ long CHttpDownload::OnSocketClose(unsigned int, long) {
   return 0;
 }
 
-long CHttpDownload::OnSocketAccept(unsigned int, long) { return 0; }
+LONG CHttpDownload::OnSocketAccept(UINT, LONG) { return 0; }
 
 void CHttpDownload::OnCallSerTimeOut() {}
 

@@ -42,10 +42,10 @@ class CHttpDownload : public CTcpSocket {
   // The status code of the last response (0 when none was read).
   uint32_t GetStatus() const { return m_Response.m_dwStatus; }
 
-  long OnSocketRead(unsigned int wParam, long lParam) override;
-  long OnSocketClose(unsigned int wParam, long lParam) override;
-  long OnSocketConnect(unsigned int wParam, long lParam) override;
-  long OnSocketAccept(unsigned int wParam, long lParam) override;
+  LONG OnSocketRead(UINT wParam, LONG lParam) override;
+  LONG OnSocketClose(UINT wParam, LONG lParam) override;
+  LONG OnSocketConnect(UINT wParam, LONG lParam) override;
+  LONG OnSocketAccept(UINT wParam, LONG lParam) override;
   void OnCallSerTimeOut() override;
   void OnLinkTimeOut() override;
   virtual void OnFinish();

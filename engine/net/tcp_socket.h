@@ -32,10 +32,10 @@ class CTcpSocket : public CEventSet {
   CTcpSocket& operator=(const CTcpSocket&) = delete;
 
   // Slots 9-14.
-  virtual long OnSocketRead(unsigned int wParam, long lParam) = 0;
-  virtual long OnSocketClose(unsigned int wParam, long lParam) = 0;
-  virtual long OnSocketConnect(unsigned int wParam, long lParam) = 0;
-  virtual long OnSocketAccept(unsigned int wParam, long lParam) = 0;
+  virtual LONG OnSocketRead(UINT wParam, LONG lParam) = 0;
+  virtual LONG OnSocketClose(UINT wParam, LONG lParam) = 0;
+  virtual LONG OnSocketConnect(UINT wParam, LONG lParam) = 0;
+  virtual LONG OnSocketAccept(UINT wParam, LONG lParam) = 0;
   virtual void OnCallSerTimeOut() = 0;
   virtual void OnLinkTimeOut() = 0;
 
