@@ -8,14 +8,11 @@
 
 #include <cstdint>
 
+#include "engine/core/berth.h"
 #include "engine/core/container.h"
 #include "engine/widgets/index_image.h"
 
 namespace NEngine {
-
-// Where an element is set in a span: 0 left, 1 right, 3 bottom, 4 centred across, 5 centred
-// down. A plain 32-bit type so that every user agrees on it.
-typedef int32_t BerthFlag;
 
 class CNumberImage : public CDxContainer {
  public:
