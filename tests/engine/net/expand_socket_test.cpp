@@ -153,6 +153,8 @@ TEST_F(ExpandSocket, TwoUnansweredClientHeartbeatsCloseTheLinkAndFireTimeOut) {
   EXPECT_TRUE(socket.Fired("SOCKET_TIME_OUT"));
   EXPECT_EQ(socket.GetConnectState(), NEngine::SOCKET_STATE_CLOSED);
   EXPECT_FALSE(socket.Fired("SOCKET_CLOSE"));
+  // The server records what it read on its own thread: wait for both heartbeats to be written.
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return qvtest::RecordsOfType(record_, "heartbeat").size() >= 2; }));
   server_->Stop();
   std::vector<Json::Value> beats = qvtest::RecordsOfType(record_, "heartbeat");
   ASSERT_EQ(beats.size(), 2u);
