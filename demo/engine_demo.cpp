@@ -5,6 +5,7 @@
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
+#include "demo/sound_demo.h"
 #include "demo/widget_demo.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/game_timer.h"
@@ -42,6 +43,7 @@ class LoopWatch : public NEngine::CGameTimer {
 }  // namespace
 
 void RunEngineDemo() {
+  PrepareSoundCapture();
   DemoEngine engine;
   NEngine::CUIRoot root;
   engine.InitEngine(&root);
@@ -60,6 +62,7 @@ void RunEngineDemo() {
   RunImageTextDemo(&root, "shots\\texts.png");
   RunResourceDemo(&root, "shots\\resources.png");
   RunWidgetDemo(&root, "shots\\widgets.png");
+  RunSoundDemo("shots\\sound.wav", 1.5f);
 
   LoopWatch watch(engine);
   watch.SetGameTimer(1, 300, 1);

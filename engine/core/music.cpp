@@ -64,7 +64,7 @@ LONG CMusic::VolumeToAttenuation(LONG volume) {
   return static_cast<LONG>((sine - 1.0f) * 3000.0f);
 }
 
-void CMusic::Play(int loopCount, unsigned long delay, unsigned long startPosition) {
+void CMusic::Play(int loopCount, DWORD delay, DWORD startPosition) {
   m_dwStartPosition = static_cast<DWORD>(startPosition);
   if (loopCount != 1) m_nLoopCount = loopCount;
   if (m_nEnable != 0 && m_pBuffer != nullptr) {
@@ -156,7 +156,7 @@ CMusic* CMusicManager::GetMusic(int number) const {
   return number >= 0 && number < m_nCount ? m_pData[number] : nullptr;
 }
 
-void CMusicManager::Play(int number, int loopCount, unsigned long delay) {
+void CMusicManager::Play(int number, int loopCount, DWORD delay) {
   if (CMusic* music = GetMusic(number)) music->Play(loopCount, delay, 0);
 }
 

@@ -31,7 +31,7 @@ class CMusic : public CEventSet {
 
   // Loop count 1 plays once and leaves the stored count as it is; any other replaces it and loops.
   // A delay above 0 starts the sound that many milliseconds later on the delay timer.
-  void Play(int loopCount, unsigned long delay, unsigned long startPosition);
+  void Play(int loopCount, DWORD delay, DWORD startPosition);
   // Stops and rewinds; a delayed start already set still happens.
   void Stop();
   // Takes over the reference; a non-null buffer enables the sound, and a looping play asked for
@@ -96,7 +96,7 @@ class CMusicManager {
   // the order they were added.
   bool AddMusic(SoundType kind, int index, const char* name, int loopCount);
   // Numbers outside the list are refused.
-  void Play(int number, int loopCount, unsigned long delay);
+  void Play(int number, int loopCount, DWORD delay);
   void Stop(int number);
   void AllStop();
   // AllStop, then forgets the sounds (they stay registered).
