@@ -64,25 +64,40 @@ std::vector<uint32_t> DigitCells() {
   return pixels;
 }
 
-// Registers a picture made in memory through a temporary file and returns its name.
-std::string Picture(CDxRenderSystem* system, const char* file, int width, int height,
-                    const std::vector<uint32_t>& pixels) {
-  const std::string png = MakePng(width, height, pixels);
+// Where the pictures made in memory are written: the frames folder, or the temporary folder.
+std::filesystem::path PictureFolder(const char* framesFolder) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::temp_directory_path(error) / file;
+  if (!framesFolder || !*framesFolder) return std::filesystem::temp_directory_path(error);
+  std::string folder = framesFolder;
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  return folder;
+}
+
+// Writes a picture made in memory to folder and registers it. Resource names split at '/', so
+// the picture is named by its path relative to the current folder, in backslashes.
+std::string Picture(CDxRenderSystem* system, const std::filesystem::path& folder, const char* file, int width,
+                    int height, const std::vector<uint32_t>& pixels) {
+  const std::string png = MakePng(width, height, pixels);
+  const std::filesystem::path path = folder / file;
   std::ofstream(path, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
-  system->LoadResource(path.string().c_str(), NEngine::RES_PNG_FILE, false);
-  return path.string();
+  std::error_code error;
+  std::string name = std::filesystem::relative(path, std::filesystem::current_path(error), error).generic_string();
+  if (error || name.empty()) name = path.generic_string();
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  system->LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false);
+  return name;
 }
 
 // The generated digit strip when the render system loads it, else digits made in memory.
-std::string Digits(CDxRenderSystem* system) {
+std::string Digits(CDxRenderSystem* system, const std::filesystem::path& folder) {
   const char* generated = "QV\\Common\\number.png";
   system->LoadResource(generated, NEngine::RES_PNG_FILE, false);
   CDxImage probe;
   if (probe.LoadResource(generated) && !probe.IsNullImage()) return generated;
   // Ten cells of rising shades stand in for the digits.
-  return Picture(system, "qv_animation_demo_digits.png", 140, 20, DigitCells());
+  return Picture(system, folder, "anim-digits.png", 140, 20, DigitCells());
 }
 
 class CompletionCount {
@@ -104,13 +119,14 @@ void RunAnimationDemo(NEngine::CUIRoot* root, const char* framesFolder) {
     std::printf("animation: no engine to step the timers\n");
     return;
   }
-  const std::string ballName = Picture(system, "qv_animation_demo_ball.png", 48, 48, Disc(48, 0xFFE05030u));
-  const std::string fadeName = Picture(system, "qv_animation_demo_fade.png", 48, 48, Disc(48, 0xFF3070E0u));
-  const std::string panelName = Picture(system, "qv_animation_demo_panel.png", 8, 8,
-                                        std::vector<uint32_t>(64, 0xFF40A060u));
+  const std::filesystem::path folder = PictureFolder(framesFolder);
+  const std::string ballName = Picture(system, folder, "anim-ball.png", 48, 48, Disc(48, 0xFFE05030u));
+  const std::string fadeName = Picture(system, folder, "anim-fade.png", 48, 48, Disc(48, 0xFF3070E0u));
+  const std::string panelName =
+      Picture(system, folder, "anim-panel.png", 8, 8, std::vector<uint32_t>(64, 0xFF40A060u));
   const std::string stripName =
-      Picture(system, "qv_animation_demo_strip.png", kFrames * 40, 40, StripCells(kFrames, 40));
-  const std::string digits = Digits(system);
+      Picture(system, folder, "anim-strip.png", kFrames * 40, 40, StripCells(kFrames, 40));
+  const std::string digits = Digits(system, folder);
 
   CCartoonEx cartoon;
   cartoon._SetSize(SSize(640, 480));
