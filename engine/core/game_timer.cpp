@@ -13,6 +13,7 @@ CDxEngine* Engine() { return CSingleton<CDxEngine>::SingletonPtr(); }
 CGameTimer::CGameTimer() : m_wIdCounter(100) {}
 
 CGameTimer::~CGameTimer() {
+  if (m_pDestroyedDuringWalk != nullptr) *m_pDestroyedDuringWalk = true;
   for (int i = 0; i < m_Timers.GetSize(); ++i) delete m_Timers[i];
   m_Timers.RemoveAll();
   if (CDxEngine* engine = Engine()) engine->RemoveTimerListener(this);
@@ -64,8 +65,14 @@ bool CGameTimer::OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remainin
 // A timer that has fallen behind fires once per tick until its due time has caught up, because
 // its due time advances by one interval per expiry.
 bool CGameTimer::OnTimerRate(DWORD now) {
-  m_Timers.Walk([&](TimerRecord* timer) {
-    if (timer->due > now) return;
+  bool destroyed = false;
+  bool* outerWalk = m_pDestroyedDuringWalk;
+  m_pDestroyedDuringWalk = &destroyed;
+  // The removal-tolerant walk, written out: it must be able to stop when the set is gone.
+  for (m_Timers.SetCursor(0); m_Timers.GetCursor() < m_Timers.GetSize();
+       m_Timers.SetCursor(m_Timers.GetCursor() + 1)) {
+    TimerRecord* timer = m_Timers[m_Timers.GetCursor()];
+    if (timer->due > now) continue;
     ++timer->fires;
     timer->elapsed += timer->interval;
     if (timer->remaining != INFINITE_FIRES) --timer->remaining;
@@ -77,7 +84,12 @@ bool CGameTimer::OnTimerRate(DWORD now) {
       KillGameTimer(id);  // gone before the notification arrives
     }
     OnGameTimer(id, elapsed, fires, remaining);
-  });
+    if (destroyed) {
+      if (outerWalk != nullptr) *outerWalk = true;
+      return true;  // this set is gone: nothing of it may be touched
+    }
+  }
+  m_pDestroyedDuringWalk = outerWalk;
   return true;
 }
 

@@ -54,6 +54,9 @@ class CGameTimer : public CTimerListener {
   CSafePtrArray<TimerRecord> m_Timers;
   WORD m_wIdCounter;
   CEventSet::TCallBack m_CallBack;
+  // Set while OnTimerRate walks the timers: a notice may destroy this set (an animation deleted
+  // from its completion handler), and the walk must then stop touching it.
+  bool* m_pDestroyedDuringWalk = nullptr;
 };
 
 }  // namespace NEngine

@@ -163,6 +163,18 @@ TEST_F(GameTimerTest, TheDefaultNoticeCallsTheCallbackWithATimerEvent) {
   EXPECT_TRUE(owner.events[0].GetEventName().empty());
 }
 
+TEST_F(GameTimerTest, ASetDestroyedByItsOwnNoticeStopsItsWalkSafely) {
+  auto* timer = new RecordingTimer;
+  RecordingTimer other;
+  timer->SetGameTimer(1, 10, 0);
+  timer->SetGameTimer(2, 10, 0);  // due in the same tick, after the one that deletes the set
+  other.SetGameTimer(1, 10, 0);
+  timer->onFire = [&](WORD) { delete timer; };
+  Tick(10);
+  EXPECT_EQ(other.fired.size(), 1u);  // the engine's walk goes on with the next set
+  EXPECT_EQ(engine.TimerListenerCount(), 1);
+}
+
 TEST_F(GameTimerTest, FreshIdsCountUpFrom101) {
   CGameTimer timer;
   EXPECT_EQ(timer.GetCurTimer(), 101);
