@@ -22,7 +22,7 @@ constexpr size_t kLineBytes = 135;
 
 class Random {
  public:
-  explicit Random(uint32_t seed) : state_(seed) {}
+  explicit Random(uint32_t start) : state_(start) {}
   uint32_t Next() {
     state_ = state_ * 1664525u + 1013904223u;
     return state_ >> 8;

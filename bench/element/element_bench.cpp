@@ -111,12 +111,12 @@ class Scene {
 // Points spread over the scene, the same for both layouts.
 std::vector<SPoint> Points() {
   std::vector<SPoint> points;
-  unsigned seed = 12345;
+  unsigned lcg = 12345;
   for (int i = 0; i < 256; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    float x = static_cast<float>((seed >> 8) % 1000);
-    seed = seed * 1103515245u + 12345u;
-    float y = static_cast<float>((seed >> 8) % 760);
+    lcg = lcg * 1103515245u + 12345u;
+    float x = static_cast<float>((lcg >> 8) % 1000);
+    lcg = lcg * 1103515245u + 12345u;
+    float y = static_cast<float>((lcg >> 8) % 760);
     points.emplace_back(x, y);
   }
   return points;

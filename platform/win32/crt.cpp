@@ -21,7 +21,7 @@ int rand() {
   return static_cast<int>((t_randState >> 16) & 0x7FFF);
 }
 
-void srand(unsigned seed) { t_randState = seed; }
+void srand(unsigned start) { t_randState = start; }
 
 }  // namespace qvwin::crt
 

@@ -29,7 +29,7 @@ namespace qvwin::crt {
 constexpr int kRandMax = 0x7FFF;  // Microsoft's RAND_MAX
 
 int rand();
-void srand(unsigned seed);
+void srand(unsigned start);
 
 }  // namespace qvwin::crt
 
