@@ -5,10 +5,9 @@
 
 #include "engine/core/root_container.h"
 #include "engine/core/singleton.h"
+#include "engine/widgets/scroll_sink.h"
 
 namespace NEngine {
-
-class IScrollSink;
 
 class CUIRoot : public CDxRootContainer, public CSingleton<CUIRoot> {
  public:
