@@ -5,7 +5,7 @@
 
 #include "engine/core/root_container.h"
 #include "engine/core/singleton.h"
-#include "engine/widgets/scroll_sink.h"
+#include "engine/core/scroll_sink.h"
 
 namespace NEngine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/pinch_image.h"
-#include "engine/widgets/scroll_sink.h"
+#include "engine/core/scroll_sink.h"
 
 namespace NEngine {
 
