@@ -54,4 +54,44 @@ TEST_F(TextExtentTest, BadArgumentsFail) {
   EXPECT_TRUE(GetTextExtentPoint32W(font_->GetDC(), nullptr, 0, &size));
 }
 
+TEST_F(TextExtentTest, PartialExtentsAreThePrefixWidthsAndKeepSurrogatePairsWhole) {
+  // Latin, Chinese and a character outside the basic plane (a surrogate pair).
+  const char16_t text[] = u"a中\U00020000b";
+  const int count = 5;
+  int dx[count] = {};
+  int fit = -1;
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), text, count, 0, nullptr, dx, &size));
+  SIZE whole{};
+  ASSERT_TRUE(GetTextExtentPoint32W(font_->GetDC(), text, count, &whole));
+  EXPECT_EQ(size.cx, whole.cx);
+  EXPECT_EQ(size.cy, 12);
+  const int prefixes[] = {1, 2, 4, 4, 5};  // both halves of the pair end after the pair
+  for (int k = 0; k < count; ++k) {
+    SCOPED_TRACE(k);
+    SIZE prefix{};
+    ASSERT_TRUE(GetTextExtentPoint32W(font_->GetDC(), text, prefixes[k], &prefix));
+    EXPECT_EQ(dx[k], prefix.cx);
+  }
+  EXPECT_EQ(dx[count - 1], whole.cx);
+  // Fitting counts whole characters only.
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), text, count, dx[1], &fit, nullptr, &size));
+  EXPECT_EQ(fit, 2);
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), text, count, dx[2] - 1, &fit, nullptr, &size));
+  EXPECT_EQ(fit, 2);
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), text, count, dx[3], &fit, nullptr, &size));
+  EXPECT_EQ(fit, 4);
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), text, count, -1, &fit, nullptr, &size));
+  EXPECT_EQ(fit, 0);
+  // An unpaired high surrogate at the end is a character of its own.
+  ASSERT_TRUE(GetTextExtentExPointW(font_->GetDC(), u"a\xD800", 2, 0, nullptr, dx, &size));
+  EXPECT_EQ(dx[1], size.cx);
+  EXPECT_FALSE(GetTextExtentExPointW(nullptr, text, count, 0, nullptr, dx, &size));
+  EXPECT_FALSE(GetTextExtentExPointW(font_->GetDC(), text, -1, 0, nullptr, dx, &size));
+  EXPECT_FALSE(GetTextExtentExPointW(font_->GetDC(), nullptr, 2, 0, nullptr, dx, &size));
+  EXPECT_FALSE(GetTextExtentExPointW(font_->GetDC(), text, count, 0, nullptr, dx, nullptr));
+  EXPECT_TRUE(GetTextExtentExPointW(font_->GetDC(), nullptr, 0, 0, &fit, nullptr, &size));
+  EXPECT_EQ(size.cx, 0);
+}
+
 }  // namespace
