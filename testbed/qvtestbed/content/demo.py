@@ -38,6 +38,45 @@ DEMO = {
         {"path": "QV\\system\\tips.png",
          "picture": {"width": 140, "height": 104, "label": "tips", "alpha": 200, "margin": 3}},
         {"path": "data\\sound\\ding.mp3", "sound": {"seconds": 0.4, "tone": 880}},
+        # Scroll bars: arrows of three 16 x 20 states side by side, a thumb with 5-pixel end
+        # caps and a track, and the same turned for the horizontal bar.
+        {"path": "QV\\scroll_1\\Up.png",
+         "picture": {"width": 48, "height": 20, "columns": 3, "label": "sb_up"}},
+        {"path": "QV\\scroll_1\\Down.png",
+         "picture": {"width": 48, "height": 20, "columns": 3, "label": "sb_down"}},
+        {"path": "QV\\scroll_1\\Btn.png",
+         "picture": {"width": 12, "height": 30, "label": "sb_thumb", "labels": ["="]}},
+        {"path": "QV\\scroll_1\\Back.png",
+         "picture": {"width": 16, "height": 100, "label": "sb_track", "labels": [""]}},
+        {"path": "QV\\scroll_1\\Up_H.png",
+         "picture": {"width": 60, "height": 16, "columns": 3, "label": "sb_up"}},
+        {"path": "QV\\scroll_1\\Down_H.png",
+         "picture": {"width": 60, "height": 16, "columns": 3, "label": "sb_down"}},
+        {"path": "QV\\scroll_1\\Btn_H.png",
+         "picture": {"width": 30, "height": 12, "label": "sb_thumb", "labels": ["="]}},
+        {"path": "QV\\scroll_1\\Back_H.png",
+         "picture": {"width": 100, "height": 16, "label": "sb_track", "labels": [""]}},
+        # A list row's stripe, too small for any text, stretched to the row.
+        {"path": "QV\\Common\\row.png",
+         "picture": {"width": 10, "height": 10, "label": "row", "alpha": 110}},
+        # A check box: unticked and ticked 16 x 16 cells side by side.
+        {"path": "circus\\economy\\checkbox.png",
+         "picture": {"width": 32, "height": 16, "columns": 2, "label": "checkbox",
+                     "labels": ["", "X"]}},
+        # A slider: its track (two rows, so no text), and a thumb of normal and pressed
+        # 12 x 24 cells.
+        {"path": "circus\\economy\\slider.png",
+         "picture": {"width": 212, "height": 12, "rows": 2, "label": "slider", "labels": ["", ""]}},
+        {"path": "circus\\economy\\sliderbt.png",
+         "picture": {"width": 24, "height": 24, "columns": 2, "label": "sliderbt",
+                     "labels": ["n", "p"]}},
+        # A progress bar: ten tenths over a back a little larger (two rows, so no text).
+        {"path": "QV\\Common\\down_back.png",
+         "picture": {"width": 248, "height": 28, "rows": 2, "label": "down_back",
+                     "labels": ["", ""]}},
+        {"path": "QV\\Common\\down_sch.png",
+         "picture": {"width": 240, "height": 20, "columns": 10, "label": "down_sch",
+                     "labels": [str(10 * n) for n in range(1, 11)]}},
     ],
     "packs": [
         {"path": "data\\demo.enc", "entries": [
