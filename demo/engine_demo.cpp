@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "demo/animation_demo.h"
+#include "demo/controls_demo.h"
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
@@ -63,6 +64,7 @@ void RunEngineDemo() {
   RunImageTextDemo(&root, "shots\\texts.png");
   RunResourceDemo(&root, "shots\\resources.png");
   RunWidgetDemo(&root, "shots\\widgets.png");
+  RunControlsDemo(&root, "shots\\controls.png");
   RunAnimationDemo(&root, "shots");
   RunSoundDemo("shots\\sound.wav", 1.5f);
 
