@@ -83,14 +83,18 @@ void ShowPointer(void* cursor);
 // On: the toolkit's input method composes and text events arrive. Off: neither.
 void SetTextInput(bool on);
 bool TextInputOn();
-// Where the composition window goes, in pixels of the focused window.
+// Where the composition and candidate windows go, in pixels of the focused window (the input
+// method shows its candidates below the rectangle).
 void SetTextInputRect(int x, int y, int w, int h);
+// The rectangle SetTextInputRect gave last (false before any).
+bool LastTextInputRect(int* x, int* y, int* w, int* h);
 
 // --- Events (display thread). ---
 struct DisplayEvent {
   enum class Kind {
     kKey,          // vk, scanCode, extended, down, layoutChar
     kText,         // text (UTF-8, committed text)
+    kEditing,      // text (UTF-8, the composition so far; empty: cancelled), x: cursor in characters
     kPointerMove,  // x, y
     kButton,       // button (1 left, 2 right, 3 middle), down, x, y
     kWheel,        // wheel (120 per notch, positive away from the user), x, y
@@ -138,6 +142,8 @@ bool WindowManagerEvents();
 // real ones. False for a window that is not a display window or a key without a toolkit code.
 bool InjectKeyEvent(void* window, int vk, bool down);
 bool InjectTextEvent(void* window, const std::string& utf8);
+// The input method's composition so far (empty: cancelled) with the cursor in characters.
+bool InjectEditingEvent(void* window, const std::string& utf8, int cursor);
 bool InjectPointerMove(void* window, int x, int y);
 bool InjectButtonEvent(void* window, int button, bool down, int x, int y);
 bool InjectWheelEvent(void* window, int x, int y, int notches);

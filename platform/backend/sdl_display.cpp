@@ -259,10 +259,40 @@ void SetTextInput(bool on) {
 
 bool TextInputOn() { return VideoRunning() && SDL_IsTextInputActive(); }
 
+namespace {
+
+struct TextRect {
+  std::mutex mutex;
+  bool set = false;
+  SDL_Rect rect{};
+};
+
+TextRect& LastRect() {
+  static TextRect* last = new TextRect;
+  return *last;
+}
+
+}  // namespace
+
 void SetTextInputRect(int x, int y, int w, int h) {
   if (!VideoRunning()) return;
   SDL_Rect rect{x, y, w, h};
+  {
+    std::lock_guard<std::mutex> lock(LastRect().mutex);
+    LastRect().set = true;
+    LastRect().rect = rect;
+  }
   SDL_SetTextInputRect(&rect);
+}
+
+bool LastTextInputRect(int* x, int* y, int* w, int* h) {
+  std::lock_guard<std::mutex> lock(LastRect().mutex);
+  if (!LastRect().set) return false;
+  if (x) *x = LastRect().rect.x;
+  if (y) *y = LastRect().rect.y;
+  if (w) *w = LastRect().rect.w;
+  if (h) *h = LastRect().rect.h;
+  return true;
 }
 
 }  // namespace qvwin::backend

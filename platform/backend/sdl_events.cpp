@@ -185,6 +185,22 @@ void Translate(const SDL_Event& event) {
       out.text = event.text.text;
       if (out.text.empty()) return;
       break;
+    case SDL_TEXTEDITING:
+      windowId = event.edit.windowID;
+      out.kind = DisplayEvent::Kind::kEditing;
+      out.text = event.edit.text;
+      out.x = event.edit.start;
+      break;
+    case SDL_TEXTEDITING_EXT:
+      // A composition too long for the plain event; its text is ours to free.
+      windowId = event.editExt.windowID;
+      out.kind = DisplayEvent::Kind::kEditing;
+      if (event.editExt.text) {
+        out.text = event.editExt.text;
+        SDL_free(event.editExt.text);
+      }
+      out.x = event.editExt.start;
+      break;
     case SDL_MOUSEMOTION:
       windowId = event.motion.windowID;
       out.kind = DisplayEvent::Kind::kPointerMove;
@@ -349,6 +365,31 @@ bool InjectTextEvent(void* window, const std::string& utf8) {
     Translate(event);
     start = end;
   }
+  return true;
+}
+
+bool InjectEditingEvent(void* window, const std::string& utf8, int cursor) {
+  const Uint32 id = WindowIdOf(window);
+  if (!id) return false;
+  SDL_Event event{};
+  // The toolkit's extended event carries compositions its plain one cannot hold.
+  const bool extended = utf8.size() >= SDL_TEXTEDITINGEVENT_TEXT_SIZE;
+  if (extended) {
+    event.type = SDL_TEXTEDITING_EXT;
+    event.editExt.timestamp = SDL_GetTicks();
+    event.editExt.windowID = id;
+    event.editExt.text = SDL_strdup(utf8.c_str());
+    if (!event.editExt.text) return false;
+    event.editExt.start = cursor;
+  } else {
+    event.type = SDL_TEXTEDITING;
+    event.edit.timestamp = SDL_GetTicks();
+    event.edit.windowID = id;
+    std::copy(utf8.begin(), utf8.end(), event.edit.text);
+    event.edit.text[utf8.size()] = '\0';
+    event.edit.start = cursor;
+  }
+  Translate(event);
   return true;
 }
 

@@ -47,6 +47,9 @@ bool InjectPointerLeave(HWND window) {
   return target && backend::InjectPointerLeave(target);
 }
 
-bool InjectComposition(HWND, const std::string&) { return false; }
+bool InjectComposition(HWND window, const std::string& utf8Composition, int cursor) {
+  void* target = Target(window);
+  return target && backend::InjectEditingEvent(target, utf8Composition, cursor);
+}
 
 }  // namespace qvwin::test

@@ -26,7 +26,9 @@ bool InjectMouse(HWND window, UINT message, int x, int y);
 bool InjectWheel(HWND window, int x, int y, int notches);
 // The pointer left the window.
 bool InjectPointerLeave(HWND window);
-// Composition (WM_IME_STARTCOMPOSITION and friends) is not reported yet: always false.
-bool InjectComposition(HWND window, const std::string& utf8Composition);
+// The input method's composition so far (UTF-8), with the cursor after `cursor` characters
+// (negative: at the end). The first starts a composition, later ones update it, empty text
+// cancels it; InjectText then commits its result. Ignored by a closed input method.
+bool InjectComposition(HWND window, const std::string& utf8Composition, int cursor = -1);
 
 }  // namespace qvwin::test

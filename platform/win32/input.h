@@ -32,10 +32,11 @@
 //   another window. TrackMouseEvent(TME_LEAVE, TME_CANCEL) posts one WM_MOUSELEAVE when the
 //   pointer leaves the client area (onto the caption part included), at once when it is already
 //   outside.
-// Not implemented: WM_DEADCHAR, X buttons, horizontal wheel, hover tracking, SetCapture,
-// VK_PROCESSKEY and the WM_IME_*COMPOSITION messages (the input method's composition is shown by
-// the input method itself; committed text arrives as WM_CHAR), carets (DestroyCaret and
-// HideCaret accept and succeed).
+// - While the input method composes (imm.h), key presses arrive as WM_KEYDOWN with
+//   VK_PROCESSKEY and give no characters; the composition comes as the WM_IME_* messages and
+//   its result as WM_CHAR through DefWindowProc.
+// Not implemented: WM_DEADCHAR, X buttons, horizontal wheel, hover tracking, SetCapture, carets
+// (DestroyCaret and HideCaret accept and succeed).
 #pragma once
 
 #include "platform/win32/types.h"

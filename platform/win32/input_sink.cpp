@@ -9,6 +9,7 @@
 #include "platform/backend/display.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/imm_state.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/messages.h"
@@ -225,6 +226,11 @@ void HandleKey(HWND window, const DisplayEvent& event) {
     return;
   }
   NotePressPosted(window);
+  // The input method takes the keys while it composes; the window only learns one was pressed.
+  if (!system && CompositionActive()) {
+    PostInput(window, message, VK_PROCESSKEY, lParam);
+    return;
+  }
   PostInput(window, message, static_cast<WPARAM>(generic), lParam);
   if (const char32_t c = KeyCharacter(event, generic, ctrl, alt, shift, backend::TextInputOn())) {
     AddPendingChars(window, system, std::u32string(1, c), true);
@@ -257,7 +263,9 @@ std::u32string DecodeUtf8(const std::string& text) {
 void HandleText(HWND window, const DisplayEvent& event) {
   // With Alt held the key itself made its WM_SYSCHAR.
   if (AsyncKeyDown(VK_MENU) && !AsyncKeyDown(VK_CONTROL)) return;
-  AddPendingChars(window, false, DecodeUtf8(event.text), false);
+  const std::u32string text = DecodeUtf8(event.text);
+  if (CompositionCommitted(window, text)) return;
+  AddPendingChars(window, false, text, false);
 }
 
 void HandleEvent(const DisplayEvent& event) {
@@ -269,6 +277,9 @@ void HandleEvent(const DisplayEvent& event) {
       return;
     case Kind::kText:
       HandleText(window, event);
+      return;
+    case Kind::kEditing:
+      CompositionChanged(window, DecodeUtf8(event.text), event.x);
       return;
     case Kind::kPointerMove:
     case Kind::kButton:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/display_state.h"
+#include "platform/win32/imm_state.h"
 #include "platform/win32/input.h"
 #include "platform/win32/messages.h"
 
@@ -120,6 +121,11 @@ void NoteRetrievedMessage(const MSG& msg) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
       NoteKeyMessage(msg, false);
+      return;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      NoteRetrievedCompositionMessage(msg);
       return;
     default:
       break;

@@ -5,6 +5,7 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/imm_state.h"
 #include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/menu.h"
@@ -526,6 +527,9 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       }
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+      return qvwin::detail::DefaultInputMethodMessage(window, message, wParam, lParam, sizeof(Char) != 1);
     case WM_SETTEXT:
       if constexpr (sizeof(Char) == 1) {
         return SetWindowTextA(window, reinterpret_cast<LPCSTR>(lParam));
