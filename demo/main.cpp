@@ -39,10 +39,14 @@ class Greeter {
 
 class WorkerReport {
  public:
+  WorkerReport() : ran(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  ~WorkerReport() { CloseHandle(ran); }
   TResult OnRun(const NEngine::CEventArgs&) {
     workerThread = GetCurrentThreadId();
+    SetEvent(ran);
     return NEngine::TR_HANDLED;
   }
+  HANDLE ran;
   DWORD workerThread = 0;
 };
 
@@ -94,6 +98,7 @@ void ShowWorker() {
   WorkerReport report;
   worker.HookEvent(NEngine::EVT_ON_RUN, NEngine::TCallBack(&WorkerReport::OnRun, &report));
   bool started = worker.StartThead();
+  if (started) WaitForSingleObject(report.ran, INFINITE);  // its one pass, before the stop
   worker.StopThread(INFINITE);
   std::printf("worker: started %s, \"EVT_ON_RUN\" fired on thread %u (main thread %u)\n", started ? "yes" : "no",
               report.workerThread, GetCurrentThreadId());

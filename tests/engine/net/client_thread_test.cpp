@@ -15,12 +15,16 @@ using NEngine::TResult;
 // Records where and how often "EVT_ON_RUN" fired.
 class RunListener {
  public:
+  RunListener() : ran(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  ~RunListener() { CloseHandle(ran); }
   TResult OnRun(const NEngine::CEventArgs& args) {
     ++runs;
     thread = GetCurrentThreadId();
     name = args.GetEventName().c_str();
+    SetEvent(ran);
     return NEngine::TR_HANDLED;
   }
+  HANDLE ran;
   std::atomic<int> runs{0};
   std::atomic<DWORD> thread{0};
   std::string name;
@@ -31,6 +35,8 @@ TEST(CClientThread, BaseRunFiresOnRunOnceOnTheWorkerAndEnds) {
   RunListener listener;
   worker.HookEvent(NEngine::EVT_ON_RUN, NEngine::CEventSet::TCallBack(&RunListener::OnRun, &listener));
   ASSERT_TRUE(worker.StartThead());
+  // Stopping at once could clear the run flag before the first pass: wait for the pass.
+  WaitForSingleObject(listener.ran, INFINITE);
   EXPECT_TRUE(worker.StopThread(INFINITE));
   EXPECT_EQ(listener.runs, 1);
   EXPECT_NE(listener.thread, GetCurrentThreadId());
