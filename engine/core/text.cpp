@@ -95,19 +95,19 @@ void CDxText::SetAlignVertical(EAlignmentVertical align) {
   }
 }
 
-void CDxText::SetAlignHorizontal(EAlignmentHorizontal align) {
+DWORD WithHorizontalAlign(DWORD format, EAlignmentHorizontal align) {
   switch (align) {
     case ALIGN_LEFT:
-      m_dwFormat &= ~(DT_CENTER | DT_RIGHT);
-      break;
+      return format & ~(DT_CENTER | DT_RIGHT);
     case ALIGN_CENTER:
-      m_dwFormat = (m_dwFormat & ~DT_RIGHT) | DT_CENTER;
-      break;
+      return (format & ~DT_RIGHT) | DT_CENTER;
     case ALIGN_RIGHT:
-      m_dwFormat = (m_dwFormat & ~DT_CENTER) | DT_RIGHT;
-      break;
+      return (format & ~DT_CENTER) | DT_RIGHT;
   }
+  return format;
 }
+
+void CDxText::SetAlignHorizontal(EAlignmentHorizontal align) { m_dwFormat = WithHorizontalAlign(m_dwFormat, align); }
 
 float CDxText::GetTextHeight() {
   // Without a font there is nothing to lay out with: refused as no height at all.

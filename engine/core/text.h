@@ -26,6 +26,9 @@ enum EAlignmentHorizontal : int32_t {
   ALIGN_RIGHT = 2,
 };
 
+// The DT_ format with its horizontal alignment bits set for `align`; shared by the text elements.
+DWORD WithHorizontalAlign(DWORD format, EAlignmentHorizontal align);
+
 class CDxText : public CDxElement {
  public:
   // 100 x 100, colour 0xC8C8C8C8, word breaking on, no text and no font.

@@ -146,19 +146,7 @@ float CTextEx::GetWidth() { return static_cast<float>(m_nTextWidth); }
 
 float CTextEx::GetTextHeight() { return static_cast<float>(GetLineHeight()) * static_cast<float>(GetLineCount()); }
 
-void CTextEx::SetAlignHorizontal(EAlignmentHorizontal align) {
-  switch (align) {
-    case ALIGN_LEFT:
-      m_dwFormat &= ~(DT_CENTER | DT_RIGHT);
-      break;
-    case ALIGN_CENTER:
-      m_dwFormat = (m_dwFormat & ~DT_RIGHT) | DT_CENTER;
-      break;
-    case ALIGN_RIGHT:
-      m_dwFormat = (m_dwFormat & ~DT_CENTER) | DT_RIGHT;
-      break;
-  }
-}
+void CTextEx::SetAlignHorizontal(EAlignmentHorizontal align) { m_dwFormat = WithHorizontalAlign(m_dwFormat, align); }
 
 bool CTextEx::SetFontBase(const D3DXFONT_DESCA& desc) {
   CDxRenderManager* manager = detail::RenderSystemManager();
