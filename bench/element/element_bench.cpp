@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/hidden_device.h"
 #include "engine/core/atomic_element.h"
 #include "engine/core/container.h"
 #include "engine/core/render_system.h"
@@ -147,32 +148,14 @@ void MouseMove(benchmark::State& state, bool nested, bool clip = false) {
   }
 }
 
-LRESULT CALLBACK Procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 void Frame(benchmark::State& state, bool nested, bool clip = false) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.lpszClassName = "ElementBench";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "ElementBench", "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr);
-  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS parameters{};
-  parameters.BackBufferWidth = kWidth;
-  parameters.BackBufferHeight = kHeight;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-  parameters.hDeviceWindow = window;
-  parameters.Windowed = TRUE;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice9* device = nullptr;
-  if (!direct3d || FAILED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters,
-                                                 &device))) {
+  HWND window = nullptr;
+  IDirect3DDevice9* device = qvbench::MakeHiddenDevice("ElementBench", kWidth, kHeight, &window);
+  if (device == nullptr) {
     state.SkipWithError("no device");
     return;
   }
-  direct3d->Release();
   {
     NEngine::CDxRenderSystem system;
     system.m_pD3DDevice = device;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/hidden_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/window.h"
@@ -28,7 +29,6 @@ struct Environment {
   }
 } environment;
 
-LRESULT CALLBACK Procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 // A 256 x 256 picture of 16 x 16 cells as an uncompressed BMP.
 std::string AtlasBmp() {
@@ -49,29 +49,12 @@ std::string AtlasBmp() {
 }
 
 void D3DXFrame(benchmark::State& state) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.lpszClassName = "RenderBench";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "RenderBench", "bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                nullptr, nullptr);
-  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS parameters{};
-  parameters.BackBufferWidth = kWidth;
-  parameters.BackBufferHeight = kHeight;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-  parameters.hDeviceWindow = window;
-  parameters.Windowed = TRUE;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice9* device = nullptr;
-  if (!direct3d || FAILED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters,
-                                                 &device))) {
+  HWND window = nullptr;
+  IDirect3DDevice9* device = qvbench::MakeHiddenDevice("RenderBench", kWidth, kHeight, &window);
+  if (device == nullptr) {
     state.SkipWithError("no device");
     return;
   }
-  direct3d->Release();
   std::string bmp = AtlasBmp();
   IDirect3DTexture9* atlas = nullptr;
   D3DXCreateTextureFromFileInMemory(device, bmp.data(), static_cast<UINT>(bmp.size()), &atlas);
