@@ -108,7 +108,9 @@ TEST_F(HttpDownload, FailedAnswersLeaveTheTargetAsItWasAndCountNothing) {
     EXPECT_EQ(qvtest::ReadText(Out("keep.bin")), "good old file") << c.path;
     EXPECT_EQ(download.GetCurDLSize(), 0) << c.path;
     EXPECT_EQ(download.GetFileType(), "") << c.path;
-    if (c.announced >= 0) EXPECT_EQ(download.GetFileSize(), c.announced) << c.path;
+    if (c.announced >= 0) {
+      EXPECT_EQ(download.GetFileSize(), c.announced) << c.path;
+    }
     EXPECT_FALSE(qvtest::Exists(Out("keep.bin") + ".qvpart")) << c.path;
   }
 }
