@@ -221,7 +221,8 @@ bool CExpandSocket::OnSocketDatum(const char* text, DWORD length) {
   if (text == nullptr || length == 0 || strnlen(text, length) != length) return false;
   Json::Value message;
   if (!ParseJsonText(text, length, message) || !message.isObject()) return false;
-  const Json::Value* func = message.find("func", "func" + 4);
+  static const char kFunc[] = "func";
+  const Json::Value* func = message.find(kFunc, kFunc + sizeof(kFunc) - 1);
   if (func == nullptr || !func->isString()) return false;
   const char* begin = nullptr;
   const char* end = nullptr;
