@@ -16,22 +16,19 @@
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
+#include "tests/engine/widgets/edit_support.h"
 
 namespace {
 
 using NEngine::CEditBase;
 using NEngine::SingleEditEvent;
 using qvtest::Key;
+using qvtest::KeyEngine;
 using qvtest::Mouse;
 
 constexpr UINT kLeft = 0x0001;
 
 // Keys the test says are held, as the engine's keyboard would report them.
-class KeyEngine : public qvtest::TestEngine {
- public:
-  bool IsKeyDown(UINT key) override { return held.count(key) != 0; }
-  std::set<UINT> held;
-};
 
 // Opens the protected state to the tests.
 class ProbeEdit : public CEditBase {
@@ -44,26 +41,6 @@ class ProbeEdit : public CEditBase {
   bool Filter(WCHAR c) { return IsFilterChar(c); }
 };
 
-// Counts the edit's own events by name.
-class EditListener {
- public:
-  void Watch(CEditBase* edit) {
-    for (const BaseString* name : {&SingleEditEvent::EDIT_ENTER, &SingleEditEvent::EDIT_SEL_CHANGE,
-                                   &SingleEditEvent::EDIT_LEAVE_FOCUS, &SingleEditEvent::EDIT_ENTER_FOCUS})
-      edit->HookEvent(*name, NEngine::TCallBack(&EditListener::On, this));
-  }
-  NEngine::TResult On(const SingleEditEvent& e) {
-    EXPECT_EQ(e.GetTypeName(), "SingleEditEvent");
-    names.emplace_back(e.GetEventName().c_str());
-    return NEngine::TR_HANDLED;
-  }
-  int Count(const char* name) const {
-    int n = 0;
-    for (const std::string& s : names) n += s == name;
-    return n;
-  }
-  std::vector<std::string> names;
-};
 
 void SetClipboard(const char* text) {
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -130,7 +107,7 @@ class EditBaseTest : public qvtest::WidgetSceneTest {
 
   KeyEngine engine_;
   ProbeEdit edit_;
-  EditListener listener_;
+  qvtest::EditEventLog listener_;
 };
 
 TEST_F(EditBaseTest, StartsFocusableWithEveryOptionOff) {

@@ -23,12 +23,14 @@
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 #include "tests/platform/win32/display_fixture.h"
+#include "tests/engine/widgets/edit_support.h"
 
 namespace {
 
 using NEngine::CEdit;
 using NEngine::EditEvent;
 using qvtest::Key;
+using qvtest::KeyEngine;
 using qvtest::Mouse;
 
 constexpr UINT kLeft = 0x0001;
@@ -41,11 +43,6 @@ const std::string kWen = "\xE6\x96\x87";
 
 bool g_imeClassTaken = false;
 
-class KeyEngine : public qvtest::TestEngine {
- public:
-  bool IsKeyDown(UINT key) override { return held.count(key) != 0; }
-  std::set<UINT> held;
-};
 
 // Opens the pictures and the text to the tests.
 class ProbeEdit : public CEdit {

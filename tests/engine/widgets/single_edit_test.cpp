@@ -15,6 +15,7 @@
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/scroll_pictures.h"
+#include "tests/engine/widgets/edit_support.h"
 
 namespace {
 
@@ -22,36 +23,12 @@ using NEngine::CDxImage;
 using NEngine::CSingleEdit;
 using NEngine::SingleEditEvent;
 using qvtest::Key;
+using qvtest::KeyEngine;
 using qvtest::Mouse;
 
 constexpr UINT kLeft = 0x0001;
 
-class KeyEngine : public qvtest::TestEngine {
- public:
-  bool IsKeyDown(UINT key) override { return held.count(key) != 0; }
-  std::set<UINT> held;
-};
 
-// Records the events heard on the edit box, by name, with the sender checked.
-class BoxListener {
- public:
-  void Watch(CSingleEdit* box) {
-    for (const BaseString* name : {&SingleEditEvent::EDIT_ENTER, &SingleEditEvent::EDIT_SEL_CHANGE,
-                                   &SingleEditEvent::EDIT_LEAVE_FOCUS, &SingleEditEvent::EDIT_ENTER_FOCUS})
-      box->HookEvent(*name, NEngine::TCallBack(&BoxListener::On, this));
-  }
-  NEngine::TResult On(const SingleEditEvent& e) {
-    EXPECT_EQ(e.GetTypeName(), "SingleEditEvent");
-    names.emplace_back(e.GetEventName().c_str());
-    return NEngine::TR_HANDLED;
-  }
-  int Count(const char* name) const {
-    int n = 0;
-    for (const std::string& s : names) n += s == name;
-    return n;
-  }
-  std::vector<std::string> names;
-};
 
 class SingleEditTest : public qvtest::ScrollSceneTest {
  protected:
@@ -134,7 +111,7 @@ class SingleEditTest : public qvtest::ScrollSceneTest {
 
   KeyEngine engine_;
   CSingleEdit box_;
-  BoxListener listener_;
+  qvtest::EditEventLog listener_;
 };
 
 TEST_F(SingleEditTest, EditCreateStacksHighlightsUnderTheTextAndTheCaretAbove) {
@@ -324,7 +301,7 @@ TEST_F(SingleEditTest, ACopyCarriesNoCallbacksAndAnswersItsOwnEdit) {
     ASSERT_EQ(copy.GetClient().GetChildCount(), 3u);
     EXPECT_EQ(copy.GetClient().GetChildAt(1), &copy.GetEdit());
 
-    BoxListener copyListener;
+    qvtest::EditEventLog copyListener;
     copyListener.Watch(&copy);
     const size_t heard = listener_.names.size();
     copy.GetEdit().InsertText(u"c");
@@ -339,7 +316,7 @@ TEST_F(SingleEditTest, ACopyCarriesNoCallbacksAndAnswersItsOwnEdit) {
   EXPECT_TRUE(box_.GetHighlights().empty());
 
   CSingleEdit assigned;
-  BoxListener assignedListener;
+  qvtest::EditEventLog assignedListener;
   assignedListener.Watch(&assigned);
   assigned = box_;
   EXPECT_STREQ(assigned.GetContent().c_str(), "az");
