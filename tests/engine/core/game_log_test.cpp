@@ -69,8 +69,9 @@ class CGameLogTest : public ::testing::Test {
     m_name = std::string(info->name()) + "-" + std::to_string(GetCurrentProcessId()) + ".txt";
   }
   void TearDown() override {
+    // The log folder stays: tests in other processes create their files there at the same time,
+    // and removing it while empty would pull it from under one of them.
     if (!m_created.empty()) DeleteFileA(m_created.c_str());
-    RemoveDirectoryA(m_folder.c_str());  // only when no other test left a file there
   }
   std::string Today() {
     SYSTEMTIME now;
