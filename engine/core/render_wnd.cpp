@@ -153,6 +153,12 @@ LRESULT CRenderWndW::MyWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ImmReleaseContext(m_hWnd, context);
       }
       break;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      // The default course still follows: it turns a committed text into characters.
+      if (m_hImeWatcher && IsWindow(m_hImeWatcher)) SendMessageW(m_hImeWatcher, message, wParam, lParam);
+      break;
     case WM_MOUSELEAVE:
       m_bTrackLeave = false;
       break;

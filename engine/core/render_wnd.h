@@ -51,6 +51,10 @@ class CRenderWndW {
   bool SetWndText(const WCHAR* text);
   bool SetImePos(int x, int y);
   bool EnableIme(bool enable);
+  // The window that also hears this window's composition messages (WM_IME_STARTCOMPOSITION,
+  // WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION) before they take their default course; null for
+  // none. An edit box's input-method window watches this way while its box has the focus.
+  void WatchComposition(HWND watcher) { m_hImeWatcher = watcher; }
   BOOL ShowWindow(int command);
   BOOL ScreenToClient(POINT* point);
   BOOL SetForegroundWindow();
@@ -67,6 +71,7 @@ class CRenderWndW {
   void OnTrayClick();
 
   HWND m_hWnd = nullptr;
+  HWND m_hImeWatcher = nullptr;
   RECT m_rcClient = {};
   WORD m_wHotKeyAtom = 0;
   bool m_bImeEnable = false;

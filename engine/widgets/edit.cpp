@@ -36,6 +36,12 @@ void AllowIme(bool allowed) {
   if (CDxRenderSystem* system = CSingleton<CDxRenderSystem>::SingletonPtr()) system->EnableIme(allowed);
 }
 
+// The main window hears the composition; the input-method window listens in while a box has the
+// focus, so that it knows when keys belong to the input method and takes the committed text.
+void WatchComposition(HWND watcher) {
+  if (CDxRenderSystem* system = CSingleton<CDxRenderSystem>::SingletonPtr()) system->WatchComposition(watcher);
+}
+
 }  // namespace
 
 CEdit::CEdit()
@@ -55,6 +61,7 @@ CEdit::CEdit()
 CEdit::~CEdit() {
   if (FocusedBox(m_hEditHwnd) == this) SetWindowLongPtrA(m_hEditHwnd, GWLP_USERDATA, 0);
   if (m_hEditHwnd) {
+    WatchComposition(nullptr);
     DestroyWindow(m_hEditHwnd);
     m_hEditHwnd = nullptr;
   }
@@ -224,6 +231,7 @@ bool CEdit::OnEnterFocus(const SMouseEvent& e) {
   if (!(m_byStyle & kStyleInput)) return true;
   EnableFocus(true, this);
   if (m_hEditHwnd) SetWindowLongPtrA(m_hEditHwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  WatchComposition(m_hEditHwnd);
   AllowIme(!(m_byStyle & kStyleNoLetters));
   return true;
 }
@@ -233,6 +241,7 @@ bool CEdit::OnLeaveFocus(const SMouseEvent& e) {
   if (!(m_byStyle & kStyleInput)) return true;
   EnableFocus(false, this);
   if (FocusedBox(m_hEditHwnd) == this) SetWindowLongPtrA(m_hEditHwnd, GWLP_USERDATA, 0);
+  WatchComposition(nullptr);
   AllowIme(false);
   return true;
 }

@@ -259,23 +259,30 @@ class EditImeTest : public EditTest {
   void SetUp() override {
     if (g_imeClassTaken) GTEST_SKIP() << "the input-method class was taken earlier in this run";
     EditTest::SetUp();
+    set_up_ = true;
     if (HasFatalFailure()) return;
+    main_ = MakeMainWindow();
+    ASSERT_NE(main_, nullptr);
+    ShowWindow(main_, SW_SHOW);
+  }
+  void TearDown() override {
+    if (set_up_) {
+      EditTest::TearDown();
+      display_.reset();
+    }
+  }
+  // A display window whose procedure hands the composition messages to the box's window.
+  virtual HWND MakeMainWindow() {
     display_ = std::make_unique<qvtest::DisplayWindow>();
-    ShowWindow(display_->hwnd(), SW_SHOW);
     display_->handler = [](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
       if (message < WM_IME_STARTCOMPOSITION || message > WM_IME_COMPOSITION || !CEdit::m_hEditHwnd) return false;
       *result = SendMessageA(CEdit::m_hEditHwnd, message, wParam, lParam);
       return true;
     };
-  }
-  void TearDown() override {
-    if (display_) {
-      EditTest::TearDown();
-      display_.reset();
-    }
+    return display_->hwnd();
   }
   void OpenIme() {
-    context_ = ImmGetContext(display_->hwnd());
+    context_ = ImmGetContext(main_);
     ASSERT_NE(context_, nullptr);
     ASSERT_TRUE(ImmSetOpenStatus(context_, TRUE));
     Run();
@@ -288,32 +295,34 @@ class EditImeTest : public EditTest {
     }
   }
   void Compose(const std::string& text) {
-    ASSERT_TRUE(qvwin::test::InjectComposition(display_->hwnd(), text));
+    ASSERT_TRUE(qvwin::test::InjectComposition(main_, text));
     Run();
   }
   void Commit(const std::string& text) {
-    ASSERT_TRUE(qvwin::test::InjectText(display_->hwnd(), text));
+    ASSERT_TRUE(qvwin::test::InjectText(main_, text));
     Run();
   }
 
   std::unique_ptr<qvtest::DisplayWindow> display_;
+  bool set_up_ = false;
+  HWND main_ = nullptr;
   HIMC context_ = nullptr;
 };
 
 TEST_F(EditImeTest, TwoBoxesShareOneHiddenWindowThatEitherDestroys) {
-  ProbeEdit& first = Make(kInput, display_->hwnd());
+  ProbeEdit& first = Make(kInput, main_);
   const HWND made = CEdit::m_hEditHwnd;
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(IsWindow(made));
   EXPECT_FALSE(IsWindowVisible(made));
-  EXPECT_EQ(GetParent(made), display_->hwnd());
-  Make(kInput, display_->hwnd());
+  EXPECT_EQ(GetParent(made), main_);
+  Make(kInput, main_);
   EXPECT_EQ(CEdit::m_hEditHwnd, made);
   root_.RemoveChild(&first);
   boxes_.erase(boxes_.begin());
   EXPECT_EQ(CEdit::m_hEditHwnd, nullptr);
   EXPECT_FALSE(IsWindow(made));
-  Make(kInput, display_->hwnd());
+  Make(kInput, main_);
   EXPECT_EQ(CEdit::m_hEditHwnd, nullptr);
 }
 
@@ -323,7 +332,7 @@ TEST_F(EditImeTest, ChildWindowNeedsAParent) {
 }
 
 TEST_F(EditImeTest, CommittedCompositionGoesInAtTheCaretAndItsKeysAreDropped) {
-  ProbeEdit& box = Make(kInput, display_->hwnd());
+  ProbeEdit& box = Make(kInput, main_);
   Focus();
   Press({'A', 'B', VK_LEFT});
   OpenIme();
@@ -345,7 +354,7 @@ TEST_F(EditImeTest, CommittedCompositionGoesInAtTheCaretAndItsKeysAreDropped) {
 }
 
 TEST_F(EditImeTest, CancelledCompositionInsertsNothingAndDropsOneKey) {
-  ProbeEdit& box = Make(kInput, display_->hwnd());
+  ProbeEdit& box = Make(kInput, main_);
   Focus();
   OpenIme();
   Compose("ni");
@@ -361,7 +370,7 @@ TEST_F(EditImeTest, CancelledCompositionInsertsNothingAndDropsOneKey) {
 // The toolkit hands a long commit over in chunks; each chunk goes in whole or not at all, and
 // the box never passes its maximum.
 TEST_F(EditImeTest, LongCommitStopsAtTheMaximumLength) {
-  ProbeEdit& box = Make(kInput, display_->hwnd());
+  ProbeEdit& box = Make(kInput, main_);
   Focus();
   box.ContextHue(0xFF000000, 25);
   OpenIme();
@@ -377,7 +386,7 @@ TEST_F(EditImeTest, LongCommitStopsAtTheMaximumLength) {
 }
 
 TEST_F(EditImeTest, CompositionTextOverTheMaximumIsRefused) {
-  ProbeEdit& box = Make(kInput, display_->hwnd());
+  ProbeEdit& box = Make(kInput, main_);
   Focus();
   box.ContextHue(0xFF000000, 2);
   Press('A');
@@ -388,6 +397,41 @@ TEST_F(EditImeTest, CompositionTextOverTheMaximumIsRefused) {
   Compose("z");
   Commit(kZhong);
   EXPECT_EQ(Content(box), u"A\u4E2D");
+}
+
+// The engine's own main window: it shares its composition with the focused box's input-method
+// window, and its default course still turns the committed text into characters.
+class EditMainWindowImeTest : public EditImeTest {
+ protected:
+  HWND MakeMainWindow() override {
+    if (!system_->InitWnd(320, 240, u"QV edit input method")) return nullptr;
+    system_->EnableIme(false);
+    return system_->GetWindowHandle();
+  }
+  void TearDown() override {
+    EditImeTest::TearDown();
+    if (system_) system_->DestroyAll();
+  }
+};
+
+TEST_F(EditMainWindowImeTest, FocusedBoxTakesTheCommittedTextAndLosesItWithTheFocus) {
+  ProbeEdit& box = Make(kInput, main_);
+  Focus();
+  OpenIme();
+  Compose("zhong");
+  EXPECT_TRUE(CEdit::m_IsTakeIme);
+  Commit(kZhong);
+  EXPECT_EQ(Content(box), u"\u4E2D");
+  EXPECT_TRUE(CEdit::m_IsHaltIme);
+
+  // Away from the box the main window keeps the composition to itself.
+  Focus(200, 200);
+  CEdit::m_IsHaltIme = false;
+  OpenIme();
+  Compose("wen");
+  EXPECT_FALSE(CEdit::m_IsTakeIme);
+  Commit(kWen);
+  EXPECT_EQ(Content(box), u"\u4E2D");
 }
 
 }  // namespace
