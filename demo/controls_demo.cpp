@@ -68,16 +68,6 @@ void Drag(NEngine::CUIRoot* root, float fromX, float fromY, float toX, float toY
   root->LButtonUp(Mouse(toX, toY));
 }
 
-// Registers a generated picture with the render system; false (with a line saying so) when the
-// program folder does not have it.
-bool Provide(CDxRenderSystem* system, const std::string& name) {
-  system->LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false);
-  NEngine::CDxImage probe;
-  if (probe.LoadResource(name.c_str()) && !probe.IsNullImage()) return true;
-  std::printf("controls: %s missing from the program folder\n", name.c_str());
-  return false;
-}
-
 void Caption(CDxText& text, const char* content, float x, float y, float width = 220) {
   text.SetText(content);
   text._SetPos(SPoint(x, y));
@@ -97,9 +87,9 @@ void RunControlsDemo(NEngine::CUIRoot* root, const char* screenshotPath) {
   CDxRenderSystem* system = EngineRenderSystem("controls", root);
   if (!system) return;
   bool complete = true;
-  for (const char* file : kScrollPictures) complete &= Provide(system, std::string(kScrollFolder) + "\\" + file);
+  for (const char* file : kScrollPictures) complete &= ProvidePicture(system, "controls", std::string(kScrollFolder) + "\\" + file);
   for (const char* name : {kRowStripe, kCheckPicture, kSliderTrack, kSliderThumb, kProgressBack, kProgressBar})
-    complete &= Provide(system, name);
+    complete &= ProvidePicture(system, "controls", name);
   if (!complete) {
     std::printf("controls: pictures missing, nothing shown\n");
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/image.h"
 #include "engine/core/render_system.h"
 #include "engine/core/ui_root.h"
 #include "platform/d3d9/d3d9.h"
@@ -45,6 +46,14 @@ void SaveScreenshot(const NEngine::CDxRenderSystem* system, const char* label, c
     bool saved = qvwin::SaveScreenshotPNG(system->m_pD3DDevice, screenshotPath);
     std::printf("%s: screenshot %s %s\n", label, screenshotPath, saved ? "saved" : "could not be saved");
   }
+}
+
+bool ProvidePicture(NEngine::CDxRenderSystem* system, const char* label, const std::string& name) {
+  system->LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false);
+  NEngine::CDxImage probe;
+  if (probe.LoadResource(name.c_str()) && !probe.IsNullImage()) return true;
+  std::printf("%s: %s missing from the program folder\n", label, name.c_str());
+  return false;
 }
 
 // Stored (uncompressed) deflate blocks: the shape of file the resource loader reads, made without

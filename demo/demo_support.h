@@ -21,6 +21,10 @@ NEngine::CDxRenderSystem* EngineRenderSystem(const char* label, NEngine::CUIRoot
 // "<label>: screenshot <path> saved" (or "could not be saved").
 void SaveScreenshot(const NEngine::CDxRenderSystem* system, const char* label, const char* screenshotPath);
 
+// Registers a picture of the program folder with the render system; false, printing
+// "<label>: <name> missing from the program folder", when the folder does not have it.
+bool ProvidePicture(NEngine::CDxRenderSystem* system, const char* label, const std::string& name);
+
 // An RGBA PNG of 0xAARRGGBB pixels, row by row (empty when there are fewer pixels than the size).
 std::string MakePng(int width, int height, const std::vector<uint32_t>& pixels);
 

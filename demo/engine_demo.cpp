@@ -4,6 +4,7 @@
 
 #include "demo/animation_demo.h"
 #include "demo/controls_demo.h"
+#include "demo/edit_demo.h"
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
@@ -67,12 +68,15 @@ void RunEngineDemo() {
   RunControlsDemo(&root, "shots\\controls.png");
   RunAnimationDemo(&root, "shots");
   RunSoundDemo("shots\\sound.wav", 1.5f);
+  // Typed into while the loop runs, from input handed to the window.
+  std::unique_ptr<EditDemo> edit = EditDemo::Start(&root, "shots\\edit.png");
 
   LoopWatch watch(engine);
-  watch.SetGameTimer(1, 300, 1);
+  watch.SetGameTimer(1, 600, 1);
   engine.StartupEnginePtr();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",
               watch.ticks);
+  if (edit && !edit->Finished()) std::printf("edit: the loop ended before the typing did\n");
 }
 
 }  // namespace demo

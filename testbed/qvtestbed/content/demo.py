@@ -77,6 +77,14 @@ DEMO = {
         {"path": "QV\\Common\\down_sch.png",
          "picture": {"width": 240, "height": 20, "columns": 10, "label": "down_sch",
                      "labels": [str(10 * n) for n in range(1, 11)]}},
+        # Edit boxes: a background, the selection highlight behind the text and a one-pixel
+        # caret.
+        {"path": "QV\\Common\\edit_back.png",
+         "picture": {"width": 300, "height": 24, "label": "edit_back", "labels": [""], "alpha": 90, "sized": False}},
+        {"path": "QV\\Common\\edit_sel.png",
+         "picture": {"width": 8, "height": 20, "label": "edit_sel", "labels": [""], "alpha": 120, "sized": False}},
+        {"path": "QV\\Common\\caret.png",
+         "picture": {"width": 1, "height": 20, "label": "caret", "labels": [""], "sized": False}},
     ],
     "packs": [
         {"path": "data\\demo.enc", "entries": [

@@ -86,7 +86,8 @@ class Picture:
 class CellPicture:
     """What to draw. `alpha` is the fill's opacity (0..255) or "gradient" (opaque at the left
     of each cell, nearly clear at the right); `margin` leaves that many fully transparent
-    pixels around each cell's drawing."""
+    pixels around each cell's drawing. A single cell shows its size under its label unless
+    `sized` is false."""
     width: int
     height: int
     rows: int = 1
@@ -96,10 +97,11 @@ class CellPicture:
     alpha: Union[int, str] = 255
     margin: int = 0
     hue: Optional[float] = None
+    sized: bool = True
 
     @classmethod
     def from_json(cls, value: dict, default_label: str = "") -> "CellPicture":
-        known = {"width", "height", "rows", "columns", "label", "labels", "alpha", "margin", "hue"}
+        known = {"width", "height", "rows", "columns", "label", "labels", "alpha", "margin", "hue", "sized"}
         unknown = set(value) - known
         if unknown:
             raise ValueError(f"unknown picture members {sorted(unknown)}")
@@ -154,7 +156,7 @@ def name_hue(name: str) -> float:
 
 def _label_lines(plan: CellPicture, index: int) -> List[str]:
     text = font.printable(plan.cell_label(index))
-    if plan.rows * plan.columns == 1:
+    if plan.rows * plan.columns == 1 and plan.sized:
         return [line for line in (text, f"{plan.width}x{plan.height}") if line]
     return [text] if text else []
 

@@ -1,0 +1,174 @@
+#include "demo/edit_demo.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo/demo_support.h"
+#include "engine/core/container.h"
+#include "engine/core/game_timer.h"
+#include "engine/core/image.h"
+#include "engine/core/render_system.h"
+#include "engine/core/text.h"
+#include "engine/core/ui_root.h"
+#include "engine/widgets/edit.h"
+#include "engine/widgets/single_edit.h"
+#include "platform/test/input.h"
+#include "platform/windows.h"
+
+namespace demo {
+namespace {
+
+using NEngine::CDxRenderSystem;
+using NEngine::CDxText;
+
+const char* const kBack = "QV\\Common\\edit_back.png";
+const char* const kSelection = "QV\\Common\\edit_sel.png";
+const char* const kCaret = "QV\\Common\\caret.png";
+
+constexpr float kLeft = 20, kChatTop = 40, kSingleTop = 110, kWidth = 300, kHeight = 24;
+constexpr unsigned char kStyleInput = 4;
+constexpr WORD kScriptTimer = 1;
+constexpr DWORD kStepMs = 20;
+
+// "你好" and "世界" in UTF-8, as the input method hands them over.
+const char* const kNiHao = "\xE4\xBD\xA0\xE5\xA5\xBD";
+const char* const kShiJie = "\xE4\xB8\x96\xE7\x95\x8C";
+
+void Caption(CDxText& text, const char* content, float x, float y) {
+  text.SetText(content);
+  text._SetPos(SPoint(x, y));
+  text._SetSize(SSize(600, 16));
+  text.SetColor(0xFF000000u);
+}
+
+class EditBoard : public EditDemo, public NEngine::CGameTimer {
+ public:
+  EditBoard(NEngine::CUIRoot* root, CDxRenderSystem* system, const char* screenshotPath)
+      : root_(root), system_(system), window_(system->GetWindowHandle()), path_(screenshotPath ? screenshotPath : "") {
+    board_._SetSize(SSize(640, 200));
+    board_._SetEnableMouse(true);
+    Caption(chatCaption_, "聊天输入框 Chat box: key-downs and composed text", kLeft, kChatTop - 20);
+    Caption(singleCaption_, "单行编辑 Single-line edit: characters and composed text", kLeft, kSingleTop - 20);
+    board_.AddChild(&chatCaption_);
+    board_.AddChild(&singleCaption_);
+
+    chat_.EditCreate(SRect(kLeft, kChatTop, kWidth, kHeight), kSelection, kCaret, kBack, kStyleInput, window_);
+    chat_.RimInteval(2);
+    chat_.ContextHue(0xFF000000u, 64);
+    chat_._SetEnableFocus(true);
+    board_.AddChild(&chat_);
+
+    singleBack_.LoadResource(kBack);
+    singleBack_._SetPos(SPoint(kLeft, kSingleTop));
+    singleBack_._SetSize(SSize(kWidth, kHeight));
+    board_.AddChild(&singleBack_);
+    single_.EditCreate(kSelection, kCaret, false, false, false, 64, false);
+    single_._SetPos(SPoint(kLeft + 4, kSingleTop + 4));
+    single_._SetSize(SSize(kWidth - 8, kHeight - 8));
+    single_.SetColor(0xFF000000u);
+    board_.AddChild(&single_);
+
+    root_->AddGameLevel(&board_);
+    BuildScript();
+    SetGameTimer(kScriptTimer, kStepMs, static_cast<DWORD>(script_.size()));
+  }
+
+  ~EditBoard() override {
+    KillGameTimer(kScriptTimer);
+    root_->GetGameLevel()->RemoveChild(&board_);
+    board_.RemoveAllChild();
+  }
+
+  bool Finished() const override { return next_ >= script_.size(); }
+
+  bool OnGameTimer(WORD, DWORD, DWORD, DWORD) override {
+    if (next_ < script_.size()) script_[next_++]();
+    return true;
+  }
+
+ private:
+  void Click(float x, float y) {
+    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    qvwin::test::InjectMouse(window_, WM_MOUSEMOVE, cx, cy);
+    qvwin::test::InjectMouse(window_, WM_LBUTTONDOWN, cx, cy);
+    qvwin::test::InjectMouse(window_, WM_LBUTTONUP, cx, cy);
+  }
+  void Key(int virtualKey) {
+    qvwin::test::InjectKey(window_, virtualKey, true);
+    qvwin::test::InjectKey(window_, virtualKey, false);
+  }
+  // A key whose character the open input method passes straight through.
+  void Typed(int virtualKey, const char* character) {
+    qvwin::test::InjectKey(window_, virtualKey, true);
+    qvwin::test::InjectText(window_, character);
+    qvwin::test::InjectKey(window_, virtualKey, false);
+  }
+  void Compose(const std::vector<const char*>& steps, const char* result) {
+    for (const char* step : steps) script_.push_back([this, step] { qvwin::test::InjectComposition(window_, step); });
+    script_.push_back([this, result] { qvwin::test::InjectText(window_, result); });
+  }
+
+  void BuildScript() {
+    // The chat box: a click gives it the focus (and opens the input method); letters arrive
+    // upper-case whatever the keyboard's state.
+    script_.push_back([this] { Click(kLeft + 10, kChatTop + kHeight / 2); });
+    script_.push_back([this] {
+      for (int key : {int{'Q'}, int{'V'}, VK_SPACE, int{'G'}, int{'O'}, VK_SPACE}) Key(key);
+    });
+    Compose({"n", "ni", "nih", "nihao", kNiHao}, kNiHao);
+    // The box lets the first key after a composition go, as the key that ended it; then digits.
+    script_.push_back([this] {
+      for (int key : {VK_SPACE, int{'8'}, int{'8'}}) Key(key);
+    });
+    // The single-line edit: characters, then a composition.
+    script_.push_back([this] { Click(kLeft + 10, kSingleTop + kHeight / 2); });
+    script_.push_back([this] {
+      const char* word = "hello ";
+      for (const char* c = word; *c; ++c) {
+        const char character[2] = {*c, 0};
+        Typed(*c == ' ' ? VK_SPACE : *c - 'a' + 'A', character);
+      }
+    });
+    Compose({"s", "shi", "shij", "shijie", kShiJie}, kShiJie);
+    script_.push_back([this] { Report(); });
+  }
+
+  void Report() {
+    std::printf("edit: chat box after Q V space G O space, the composition nihao -> 你好, space 8 8: \"%s\"\n",
+                chat_.GetContext());
+    std::printf("edit: single-line edit after typing \"hello \" and the composition shijie -> 世界: \"%s\"\n",
+                single_.GetContent().c_str());
+    system_->RenderFrame(nullptr);
+    SaveScreenshot(system_, "edit", path_.c_str());
+  }
+
+  NEngine::CUIRoot* root_;
+  CDxRenderSystem* system_;
+  HWND window_;
+  std::string path_;
+  NEngine::CDxContainer board_;
+  CDxText chatCaption_, singleCaption_;
+  NEngine::CEdit chat_;
+  NEngine::CDxImage singleBack_;
+  NEngine::CSingleEdit single_;
+  std::vector<std::function<void()>> script_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<EditDemo> EditDemo::Start(NEngine::CUIRoot* root, const char* screenshotPath) {
+  CDxRenderSystem* system = EngineRenderSystem("edit", root);
+  if (!system) return nullptr;
+  bool complete = true;
+  for (const char* name : {kBack, kSelection, kCaret}) complete &= ProvidePicture(system, "edit", name);
+  if (!complete) {
+    std::printf("edit: pictures missing, nothing typed\n");
+    return nullptr;
+  }
+  return std::make_unique<EditBoard>(root, system, screenshotPath);
+}
+
+}  // namespace demo
