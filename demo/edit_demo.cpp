@@ -1,20 +1,18 @@
 #include "demo/edit_demo.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "demo/demo_support.h"
+#include "demo/input_script.h"
 #include "engine/core/container.h"
-#include "engine/core/game_timer.h"
 #include "engine/core/image.h"
 #include "engine/core/render_system.h"
 #include "engine/core/text.h"
 #include "engine/core/ui_root.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/single_edit.h"
-#include "platform/test/input.h"
 #include "platform/windows.h"
 
 namespace demo {
@@ -29,7 +27,6 @@ const char* const kCaret = "QV\\Common\\caret.png";
 
 constexpr float kLeft = 20, kChatTop = 40, kSingleTop = 110, kWidth = 300, kHeight = 24;
 constexpr unsigned char kStyleInput = 4;
-constexpr WORD kScriptTimer = 1;
 constexpr DWORD kStepMs = 20;
 
 // "你好" and "世界" in UTF-8, as the input method hands them over.
@@ -43,10 +40,10 @@ void Caption(CDxText& text, const char* content, float x, float y) {
   text.SetColor(0xFF000000u);
 }
 
-class EditBoard : public EditDemo, public NEngine::CGameTimer {
+class EditBoard : public EditDemo {
  public:
   EditBoard(NEngine::CUIRoot* root, CDxRenderSystem* system, const char* screenshotPath)
-      : root_(root), system_(system), window_(system->GetWindowHandle()), path_(screenshotPath ? screenshotPath : "") {
+      : root_(root), system_(system), path_(screenshotPath ? screenshotPath : ""), script_(system->GetWindowHandle()) {
     board_._SetSize(SSize(640, 200));
     board_._SetEnableMouse(true);
     Caption(chatCaption_, "聊天输入框 Chat box: key-downs and composed text", kLeft, kChatTop - 20);
@@ -54,7 +51,8 @@ class EditBoard : public EditDemo, public NEngine::CGameTimer {
     board_.AddChild(&chatCaption_);
     board_.AddChild(&singleCaption_);
 
-    chat_.EditCreate(SRect(kLeft, kChatTop, kWidth, kHeight), kSelection, kCaret, kBack, kStyleInput, window_);
+    chat_.EditCreate(SRect(kLeft, kChatTop, kWidth, kHeight), kSelection, kCaret, kBack, kStyleInput,
+                     system->GetWindowHandle());
     chat_.RimInteval(2);
     chat_.ContextHue(0xFF000000u, 64);
     chat_._SetEnableFocus(true);
@@ -72,67 +70,44 @@ class EditBoard : public EditDemo, public NEngine::CGameTimer {
 
     root_->AddGameLevel(&board_);
     BuildScript();
-    SetGameTimer(kScriptTimer, kStepMs, static_cast<DWORD>(script_.size()));
+    script_.Start(kStepMs);
   }
 
   ~EditBoard() override {
-    KillGameTimer(kScriptTimer);
     root_->GetGameLevel()->RemoveChild(&board_);
     board_.RemoveAllChild();
   }
 
-  bool Finished() const override { return next_ >= script_.size(); }
-
-  bool OnGameTimer(WORD, DWORD, DWORD, DWORD) override {
-    if (next_ < script_.size()) script_[next_++]();
-    return true;
-  }
+  bool Finished() const override { return script_.Finished(); }
 
  private:
-  void Click(float x, float y) {
-    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-    qvwin::test::InjectMouse(window_, WM_MOUSEMOVE, cx, cy);
-    qvwin::test::InjectMouse(window_, WM_LBUTTONDOWN, cx, cy);
-    qvwin::test::InjectMouse(window_, WM_LBUTTONUP, cx, cy);
-  }
-  void Key(int virtualKey) {
-    qvwin::test::InjectKey(window_, virtualKey, true);
-    qvwin::test::InjectKey(window_, virtualKey, false);
-  }
-  // A key whose character the open input method passes straight through.
-  void Typed(int virtualKey, const char* character) {
-    qvwin::test::InjectKey(window_, virtualKey, true);
-    qvwin::test::InjectText(window_, character);
-    qvwin::test::InjectKey(window_, virtualKey, false);
-  }
   void Compose(const std::vector<const char*>& steps, const char* result) {
-    for (const char* step : steps) script_.push_back([this, step] { qvwin::test::InjectComposition(window_, step); });
-    script_.push_back([this, result] { qvwin::test::InjectText(window_, result); });
+    for (const char* step : steps) script_.Add([this, step] { script_.Compose(step); });
+    script_.Add([this, result] { script_.Commit(result); });
   }
 
   void BuildScript() {
     // The chat box: a click gives it the focus (and opens the input method); letters arrive
     // upper-case whatever the keyboard's state.
-    script_.push_back([this] { Click(kLeft + 10, kChatTop + kHeight / 2); });
-    script_.push_back([this] {
-      for (int key : {int{'Q'}, int{'V'}, VK_SPACE, int{'G'}, int{'O'}, VK_SPACE}) Key(key);
+    script_.Add([this] { script_.Click(static_cast<int>(kLeft + 10), static_cast<int>(kChatTop + kHeight / 2)); });
+    script_.Add([this] {
+      for (int key : {int{'Q'}, int{'V'}, VK_SPACE, int{'G'}, int{'O'}, VK_SPACE}) script_.Key(key);
     });
     Compose({"n", "ni", "nih", "nihao", kNiHao}, kNiHao);
     // The box lets the first key after a composition go, as the key that ended it; then digits.
-    script_.push_back([this] {
-      for (int key : {VK_SPACE, int{'8'}, int{'8'}}) Key(key);
+    script_.Add([this] {
+      for (int key : {VK_SPACE, int{'8'}, int{'8'}}) script_.Key(key);
     });
     // The single-line edit: characters, then a composition.
-    script_.push_back([this] { Click(kLeft + 10, kSingleTop + kHeight / 2); });
-    script_.push_back([this] {
-      const char* word = "hello ";
-      for (const char* c = word; *c; ++c) {
+    script_.Add([this] { script_.Click(static_cast<int>(kLeft + 10), static_cast<int>(kSingleTop + kHeight / 2)); });
+    script_.Add([this] {
+      for (const char* c = "hello "; *c; ++c) {
         const char character[2] = {*c, 0};
-        Typed(*c == ' ' ? VK_SPACE : *c - 'a' + 'A', character);
+        script_.Typed(*c == ' ' ? VK_SPACE : *c - 'a' + 'A', character);
       }
     });
     Compose({"s", "shi", "shij", "shijie", kShiJie}, kShiJie);
-    script_.push_back([this] { Report(); });
+    script_.Add([this] { Report(); });
   }
 
   void Report() {
@@ -146,15 +121,13 @@ class EditBoard : public EditDemo, public NEngine::CGameTimer {
 
   NEngine::CUIRoot* root_;
   CDxRenderSystem* system_;
-  HWND window_;
   std::string path_;
   NEngine::CDxContainer board_;
   CDxText chatCaption_, singleCaption_;
   NEngine::CEdit chat_;
   NEngine::CDxImage singleBack_;
   NEngine::CSingleEdit single_;
-  std::vector<std::function<void()>> script_;
-  size_t next_ = 0;
+  InputScript script_;
 };
 
 }  // namespace

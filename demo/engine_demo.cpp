@@ -1,6 +1,8 @@
 #include "demo/engine_demo.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "demo/animation_demo.h"
 #include "demo/controls_demo.h"
@@ -25,12 +27,13 @@ class DemoEngine : public NEngine::CDxEngine {
   void OnAboutBox() override {}
 };
 
-// Counts the loop's ticks and ends the loop after a while.
+// Counts the loop's ticks and ends the loop once the scripted scenes are done, or after a while.
 class LoopWatch : public NEngine::CGameTimer {
  public:
-  explicit LoopWatch(NEngine::CDxEngine& engine) : engine_(engine) {}
+  LoopWatch(NEngine::CDxEngine& engine, std::function<bool()> done) : engine_(engine), done_(std::move(done)) {}
   bool OnTimerRate(DWORD now) override {
     ++ticks;
+    if (done_()) engine_.ShutdownEnginePtr();
     return CGameTimer::OnTimerRate(now);
   }
   bool OnGameTimer(WORD, DWORD, DWORD, DWORD) override {
@@ -41,6 +44,7 @@ class LoopWatch : public NEngine::CGameTimer {
 
  private:
   NEngine::CDxEngine& engine_;
+  std::function<bool()> done_;
 };
 
 }  // namespace
@@ -71,8 +75,8 @@ void RunEngineDemo() {
   // Typed into while the loop runs, from input handed to the window.
   std::unique_ptr<EditDemo> edit = EditDemo::Start(&root, "shots\\edit.png");
 
-  LoopWatch watch(engine);
-  watch.SetGameTimer(1, 600, 1);
+  LoopWatch watch(engine, [&edit] { return !edit || edit->Finished(); });
+  watch.SetGameTimer(1, 5000, 1);
   engine.StartupEnginePtr();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",
               watch.ticks);
