@@ -291,4 +291,48 @@ TEST_F(UIInfoV2InitTest, ABuiltScreenDrawsEveryElement) {
   EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
 }
 
+// The demo's screen, over pictures of the sizes the test bed's content generator draws.
+TEST_F(UIInfoV2InitTest, TheDemoScreenDescriptionBuildsOverTheGeneratedPictures) {
+  AddStrip("QV\\exitwnd\\ground.png", 1, 1, 360, 200);
+  AddStrip("QV\\Common\\btn_ok.png", 1, 4, 80, 30);
+  AddStrip("QV\\Common\\btn_five.png", 1, 5, 80, 30);
+  AddStrip("QV\\Common\\number.png", 1, 10, 14, 20);
+  AddStrip("QV\\userinfo\\Gold.png", 11, 1, 12, 16);
+  AddStrip("QV\\Common\\issue.png", 3, 1, 60, 24);
+  AddStrip("QV\\Common\\panel.png", 3, 3, 16, 16);
+  CUIInfoV2 info;
+  ASSERT_TRUE(info.LoadSrcJson(QV_SOURCE_DIR "/demo/testbed/screen.json"));
+  for (NEngine::ScreenMode mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    info.SetResolution(mode);
+    const CUIClassInfo screen = info.GetClassInfoA("DemoScreen");
+    ASSERT_EQ(screen.GetMemberCount(), 12u);
+    CDxImage ground;
+    EXPECT_TRUE(info.InitElementBase(ground, *screen.GetMember("ground")));
+    for (const char* name : {"title", "goldLabel", "scoreLabel", "frameText"}) {
+      CDxText text;
+      EXPECT_TRUE(info.InitElementBase(text, *screen.GetMember(name))) << name;
+      EXPECT_FALSE(text.GetText().empty()) << name;
+    }
+    for (const char* name : {"gold", "score"}) {
+      CNumberImage number;
+      EXPECT_TRUE(info.InitElementBase(number, *screen.GetMember(name))) << name;
+      EXPECT_GE(number.GetSlotCount(), 5) << name;
+    }
+    for (const char* name : {"ok", "more"}) {
+      CButton button;
+      EXPECT_TRUE(info.InitElementBase(button, *screen.GetMember(name))) << name;
+      EXPECT_EQ(button._GetSize(), SSize(80, 30)) << name;
+    }
+    CIndexImage issue;
+    EXPECT_TRUE(info.InitElementBase(issue, *screen.GetMember("issue")));
+    EXPECT_EQ(issue._GetSize(), SSize(60, 24));
+    CNineCutImage frame;
+    EXPECT_TRUE(info.InitElementBase(frame, *screen.GetMember("frame")));
+    CDxElement anchor;
+    EXPECT_TRUE(info.InitElementBase(anchor, *screen.GetMember("anchor")));
+    EXPECT_EQ(anchor._GetPos(), mode == 1 ? SPoint(320, 400) : SPoint(240, 300));
+  }
+}
+
 }  // namespace
