@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -662,6 +663,73 @@ TEST_F(TreeCtrlTest, IndexesAndRowsFromOutsideAreChecked) {
   CTreeItem* empty = tree_->InsertItem(nullptr, "", "tree\\icon.png", 8, 1, 0, 2);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetChildCount(), 0u);
+}
+
+// A frame of the UI root, as the render manager draws it.
+class TreeDrawTest : public TreeCtrlTest {
+ protected:
+  static constexpr uint32_t kSelectColour = 0x808080, kHoverColour = 0x404040, kRowsColour = 0xC0C0C0;
+
+  void SetUp() override {
+    TreeCtrlTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The bars picture: the selection's half, then the hover's half.
+    std::vector<uint32_t> bars(300 * 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 300; ++x) bars[y * 300 + x] = x < 150 ? kSelectColour : kHoverColour;
+    AddPicture("tree\\bars.png", Texture(300, 20, bars), 300, 20);
+    AddPicture("tree\\rows.png", Texture(150, 200, std::vector<uint32_t>(150 * 200, kRowsColour)), 150, 200);
+  }
+  void DrawUi() {
+    Clear(0xFFFFFFFF);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    system_->m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
+    ui_->RenderAt(system_.get(), SPoint(0, 0), SRect(0, 0, 0, 0));
+    system_->m_pSprite->End();
+    device_->EndScene();
+    PresentFrame();
+    if (const char* keep = std::getenv("QV_KEEP_SCREENSHOTS")) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      qvwin::SaveScreenshotPNG(device_, (std::string(keep) + "/" + name + std::to_string(++frames_) + ".png").c_str());
+    }
+  }
+  int frames_ = 0;
+  // The pixel at the right end of visible row n, clear of the row's parts.
+  uint32_t RowEnd(int n) { return Pixel(155, 20 + 20 * n); }
+};
+
+TEST_F(TreeDrawTest, BarsBackgroundTogglesAndIconsDrawWithinTheTree) {
+  Standard();
+  tree_->OnNotifyEvent(NEngine::TREE_EXPAND, a_);  // Alpha, Alpha-1, Alpha-2, Beta, Gamma
+  a1_->SetIconIndex(2);
+  Click(80, 40);  // selects Alpha-1
+  ui_->MouseMoved(Mouse(80, 80));  // hovers Beta
+  DrawUi();
+  EXPECT_EQ(RowEnd(0), kRowsColour);
+  EXPECT_EQ(RowEnd(1), kSelectColour);
+  EXPECT_EQ(RowEnd(2), kRowsColour);
+  EXPECT_EQ(RowEnd(3), kHoverColour);
+  EXPECT_EQ(RowEnd(4), kRowsColour);
+  EXPECT_EQ(Pixel(155, 115), 0xFFFFFFu);  // below the tree: clipped
+  EXPECT_EQ(Pixel(165, 20), 0xFFFFFFu);   // right of the tree
+  // Toggles: Alpha open (cell 1), Beta shut (cell 0); Alpha-1's icon shows cell 2.
+  EXPECT_EQ(Pixel(16, 20), qvtest::CellColour(1));
+  EXPECT_EQ(Pixel(16, 80), qvtest::CellColour(0));
+  EXPECT_EQ(Pixel(32, 40), qvtest::CellColour(2));
+
+  // Five rows and the spare one: a notch moves one row only. The bars hide while scrolling and
+  // the next check puts the selection back on its row.
+  ui_->MouseWheeled(Wheel(80, 50, -120));
+  ASSERT_EQ(tree_->GetRoot()->_GetY(), -kRow);
+  DrawUi();
+  EXPECT_EQ(RowEnd(0), kRowsColour);
+  ASSERT_TRUE(tree_->OnNotifyEvent(0, tree_->GetRoot()));
+  DrawUi();
+  EXPECT_EQ(RowEnd(0), kSelectColour);
+  EXPECT_EQ(RowEnd(2), kRowsColour);
+  EXPECT_EQ(Pixel(155, 5), 0xFFFFFFu);              // rows above the tree are clipped
+  EXPECT_EQ(Pixel(16, 20), qvtest::CellColour(1));  // Alpha-1, opened by its press, on top
+  EXPECT_EQ(Pixel(16, 60), qvtest::CellColour(0));  // Beta
 }
 
 TEST_F(TreeCtrlTest, AZeroRowHeightLaysOutWithoutDividing) {
