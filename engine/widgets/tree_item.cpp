@@ -47,9 +47,14 @@ CTreeItem::~CTreeItem() {
     m_pParentItem->m_Items.Remove(this);
     m_pParentItem = nullptr;
   }
+  // Orphaned rows are out of the tree for good: they must never report to it again, as it may
+  // be gone before them.
   for (int i = 0; i < m_Items.GetSize(); ++i) {
     CTreeItem* child = m_Items.GetAt(i);
-    if (child && child->m_pParentItem == this) child->m_pParentItem = nullptr;
+    if (child && child->m_pParentItem == this) {
+      child->m_pParentItem = nullptr;
+      child->ForgetTree();
+    }
   }
   m_Items.RemoveAll();
   RemoveAllChild();
@@ -144,6 +149,13 @@ bool CTreeItem::InitItem(const char* toggle, const char* icon, const char* text,
     m_Text._SetX(m_Icon._GetX());
   }
   return true;
+}
+
+void CTreeItem::ForgetTree() {
+  m_pTree = nullptr;
+  for (int i = 0; i < m_Items.GetSize(); ++i) {
+    if (CTreeItem* child = m_Items.GetAt(i)) child->ForgetTree();
+  }
 }
 
 bool CTreeItem::IsAncestorOrSelf(const CTreeItem* item) const {

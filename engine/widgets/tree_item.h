@@ -55,7 +55,7 @@ class CTreeItem : public CDxContainer {
   // As above, reporting to tree, rect.right wide and rect.bottom high.
   CTreeItem(ITreeCtrl* tree, const SRect& rect, float rowHeight, unsigned key);
   // Takes the row out of its parent and out of its tree's selection; the child rows are left to
-  // their owner (they lose their parent).
+  // their owner (they lose their parent and no longer report to the tree).
   ~CTreeItem() override;
   // A copy is a detached row: the look, key, layer, indent and user data of its source, but no
   // tree, no parent, no children and no selection. Two rows never share child rows.
@@ -148,6 +148,8 @@ class CTreeItem : public CDxContainer {
   // delete rows).
   bool Notify(unsigned char code);
   bool IsAncestorOrSelf(const CTreeItem* item) const;
+  // The branch stops reporting to any tree.
+  void ForgetTree();
   // Deletes a row of the child list with its branch, telling the tree first.
   void DeleteChild(CTreeItem* child);
 

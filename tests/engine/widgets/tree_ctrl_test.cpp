@@ -473,6 +473,7 @@ TEST_F(TreeCtrlTest, RemovingTheSelectedRowOrABranchHoldingItLeavesNoSelection) 
         delete a_;
         // Its rows are left to their owner, out of the tree.
         EXPECT_EQ(a2_->GetParent(), nullptr);
+        EXPECT_EQ(a2_->GetTree(), nullptr);
         delete a2_;
         delete a1_;
         break;
