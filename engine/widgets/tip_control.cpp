@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/dx_engine.h"
+#include "engine/widgets/nine_frame.h"
 #include "platform/win32/input.h"
 #include "platform/win32/screen.h"
 
@@ -13,42 +14,26 @@ constexpr float kBorder = 10;
 constexpr float kCharWidth = 12;
 constexpr DWORD kWordBreak = 16;  // DT_WORDBREAK
 
+static_assert(CTipControl::FRAME_PARTS == NINE_PART_COUNT && CTipControl::FRAME_TOP == NINE_TOP &&
+                  CTipControl::FRAME_CENTER == NINE_CENTRE && CTipControl::FRAME_TOP_LEFT == NINE_TOP_LEFT &&
+                  CTipControl::FRAME_BOTTOM_RIGHT == NINE_BOTTOM_RIGHT,
+              "the panel keeps its frame images in the nine-part frame's order");
+
+// The frame images, in the order the nine-part frame keeps its parts.
+struct FrameParts {
+  explicit FrameParts(CDxImage* images) {
+    for (int i = 0; i < NINE_PART_COUNT; ++i) parts[i] = &images[i];
+  }
+  CDxImage* parts[NINE_PART_COUNT];
+};
+
 // Every part shows one cut of the same picture, with fixed borders whatever the picture's size.
-void CutFrame(CDxImage* parts, const char* picture) {
-  for (int i = 0; i < CTipControl::FRAME_PARTS; ++i) parts[i].LoadResource(picture != nullptr ? picture : "");
-  const SSize& size = parts[0].GetResourceSize();
-  const float w = size.width, h = size.height;
-  // On a picture narrower or lower than both borders the middle cuts are empty, never inverted,
-  // and no cut reaches outside the picture.
-  const float left = std::min(kBorder, w), right = std::max(w - kBorder, left);
-  const float top = std::min(kBorder, h), bottom = std::max(h - kBorder, top);
-  parts[CTipControl::FRAME_TOP].SetCliperRect(SRect(left, 0, right, top));
-  parts[CTipControl::FRAME_BOTTOM].SetCliperRect(SRect(left, bottom, right, h));
-  parts[CTipControl::FRAME_LEFT].SetCliperRect(SRect(0, top, left, bottom));
-  parts[CTipControl::FRAME_RIGHT].SetCliperRect(SRect(right, top, w, bottom));
-  parts[CTipControl::FRAME_CENTER].SetCliperRect(SRect(left, top, right, bottom));
-  parts[CTipControl::FRAME_TOP_LEFT].SetCliperRect(SRect(0, 0, left, top));
-  parts[CTipControl::FRAME_BOTTOM_LEFT].SetCliperRect(SRect(0, bottom, left, h));
-  parts[CTipControl::FRAME_TOP_RIGHT].SetCliperRect(SRect(right, 0, w, top));
-  parts[CTipControl::FRAME_BOTTOM_RIGHT].SetCliperRect(SRect(right, bottom, w, h));
+void CutFrame(CDxImage* images, const char* picture) {
+  for (int i = 0; i < NINE_PART_COUNT; ++i) images[i].LoadResource(picture != nullptr ? picture : "");
+  CutNineFrame(FrameParts(images).parts);
 }
 
-void LayFrame(CDxImage* parts, float w, float h) {
-  const float b = kBorder;
-  auto place = [&](int part, float x, float y, float width, float height) {
-    parts[part]._SetPos(SPoint(x, y));
-    parts[part]._SetSize(SSize(std::max(width, 0.0f), std::max(height, 0.0f)));
-  };
-  place(CTipControl::FRAME_TOP_LEFT, 0, 0, b, b);
-  place(CTipControl::FRAME_TOP_RIGHT, w - b, 0, b, b);
-  place(CTipControl::FRAME_BOTTOM_LEFT, 0, h - b, b, b);
-  place(CTipControl::FRAME_BOTTOM_RIGHT, w - b, h - b, b, b);
-  place(CTipControl::FRAME_TOP, b, 0, w - 2 * b, b);
-  place(CTipControl::FRAME_BOTTOM, b, h - b, w - 2 * b, b);
-  place(CTipControl::FRAME_LEFT, 0, b, b, h - 2 * b);
-  place(CTipControl::FRAME_RIGHT, w - b, b, b, h - 2 * b);
-  place(CTipControl::FRAME_CENTER, b, b, w - 2 * b, h - 2 * b);
-}
+void LayFrame(CDxImage* images, float w, float h) { LayNineFrame(FrameParts(images).parts, w, h); }
 
 void SetTipFont(CDxText& text, DWORD colour, unsigned int weight) {
   text.SetColor(colour);
