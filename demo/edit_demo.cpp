@@ -40,7 +40,7 @@ void Caption(CDxText& text, const char* content, float x, float y) {
   text.SetColor(0xFF000000u);
 }
 
-class EditBoard : public EditDemo {
+class EditBoard : public ScriptedScene {
  public:
   EditBoard(NEngine::CUIRoot* root, CDxRenderSystem* system, const char* screenshotPath)
       : root_(root), system_(system), path_(screenshotPath ? screenshotPath : ""), script_(system->GetWindowHandle()) {
@@ -117,6 +117,7 @@ class EditBoard : public EditDemo {
                 single_.GetContent().c_str());
     system_->RenderFrame(nullptr);
     SaveScreenshot(system_, "edit", path_.c_str());
+    root_->GetGameLevel()->RemoveChild(&board_);
   }
 
   NEngine::CUIRoot* root_;
@@ -132,7 +133,7 @@ class EditBoard : public EditDemo {
 
 }  // namespace
 
-std::unique_ptr<EditDemo> EditDemo::Start(NEngine::CUIRoot* root, const char* screenshotPath) {
+std::unique_ptr<ScriptedScene> StartEditDemo(NEngine::CUIRoot* root, const char* screenshotPath) {
   CDxRenderSystem* system = EngineRenderSystem("edit", root);
   if (!system) return nullptr;
   bool complete = true;

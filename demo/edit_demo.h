@@ -5,22 +5,18 @@
 
 #include <memory>
 
+#include "demo/input_script.h"
+
 namespace NEngine {
 class CUIRoot;
 }
 
 namespace demo {
 
-class EditDemo {
- public:
-  // Puts the board on the root and starts the input script on a game timer, one step per firing;
-  // the engine loop carries the script out. The last step prints both contents and saves the
-  // frame to screenshotPath when one is given. Null, with a line saying why, when the engine has
-  // no device or the program folder lacks the pictures.
-  static std::unique_ptr<EditDemo> Start(NEngine::CUIRoot* root, const char* screenshotPath);
-  virtual ~EditDemo() = default;
-  // True once the script has run to its end.
-  virtual bool Finished() const = 0;
-};
+// Puts the board on the root and starts the input script, which the engine loop carries out. The
+// last step prints both contents, saves the frame to screenshotPath when one is given and takes
+// the board away. Null, with a line saying why, when the engine has no device or the program
+// folder lacks the pictures.
+std::unique_ptr<ScriptedScene> StartEditDemo(NEngine::CUIRoot* root, const char* screenshotPath);
 
 }  // namespace demo

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "demo/animation_demo.h"
 #include "demo/controls_demo.h"
 #include "demo/edit_demo.h"
+#include "demo/screen_demo.h"
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
 #include "demo/scene_demo.h"
@@ -27,16 +29,28 @@ class DemoEngine : public NEngine::CDxEngine {
   void OnAboutBox() override {}
 };
 
-// Counts the loop's ticks and ends the loop once the scripted scenes are done, or after a while.
+// Counts the loop's ticks and runs the scripted scenes one after another, each started once the
+// one before has finished; ends the loop after the last, or after a while.
 class LoopWatch : public NEngine::CGameTimer {
  public:
-  LoopWatch(NEngine::CDxEngine& engine, std::function<bool()> done) : engine_(engine), done_(std::move(done)) {}
+  using SceneStart = std::function<std::unique_ptr<ScriptedScene>()>;
+
+  LoopWatch(NEngine::CDxEngine& engine, std::vector<SceneStart> starts) : engine_(engine), starts_(std::move(starts)) {}
   bool OnTimerRate(DWORD now) override {
     ++ticks;
-    if (done_()) engine_.ShutdownEnginePtr();
+    // Finished scenes stay until the loop ends: their timers are in the walk this tick runs in.
+    while (scenes_.empty() || scenes_.back() == nullptr || scenes_.back()->Finished()) {
+      if (next_ == starts_.size()) {
+        engine_.ShutdownEnginePtr();
+        break;
+      }
+      scenes_.push_back(starts_[next_++]());
+    }
     return CGameTimer::OnTimerRate(now);
   }
   bool OnGameTimer(WORD, DWORD, DWORD, DWORD) override {
+    if (next_ < starts_.size() || (!scenes_.empty() && scenes_.back() && !scenes_.back()->Finished()))
+      std::printf("engine: the loop ended before the scripted scenes did\n");
     engine_.ShutdownEnginePtr();
     return true;
   }
@@ -44,7 +58,9 @@ class LoopWatch : public NEngine::CGameTimer {
 
  private:
   NEngine::CDxEngine& engine_;
-  std::function<bool()> done_;
+  std::vector<SceneStart> starts_;
+  std::vector<std::unique_ptr<ScriptedScene>> scenes_;
+  size_t next_ = 0;
 };
 
 }  // namespace
@@ -72,15 +88,13 @@ void RunEngineDemo() {
   RunControlsDemo(&root, "shots\\controls.png");
   RunAnimationDemo(&root, "shots");
   RunSoundDemo("shots\\sound.wav", 1.5f);
-  // Typed into while the loop runs, from input handed to the window.
-  std::unique_ptr<EditDemo> edit = EditDemo::Start(&root, "shots\\edit.png");
-
-  LoopWatch watch(engine, [&edit] { return !edit || edit->Finished(); });
-  watch.SetGameTimer(1, 5000, 1);
+  // Scenes driven by input handed to the window while the loop runs.
+  LoopWatch watch(engine, {[&root] { return StartEditDemo(&root, "shots\\edit.png"); },
+                           [&root] { return StartScreenDemo(&root, "data\\screen.json", "shots"); }});
+  watch.SetGameTimer(1, 10000, 1);
   engine.StartupEnginePtr();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",
               watch.ticks);
-  if (edit && !edit->Finished()) std::printf("edit: the loop ended before the typing did\n");
 }
 
 }  // namespace demo

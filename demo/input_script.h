@@ -11,6 +11,14 @@
 
 namespace demo {
 
+// A scene of the demo driven by a script; the engine loop runs the scenes one after another.
+class ScriptedScene {
+ public:
+  virtual ~ScriptedScene() = default;
+  // True once the script has run to its end.
+  virtual bool Finished() const = 0;
+};
+
 class InputScript : public NEngine::CGameTimer {
  public:
   explicit InputScript(HWND window) : window_(window) {}

@@ -85,6 +85,30 @@ DEMO = {
          "picture": {"width": 8, "height": 20, "label": "edit_sel", "labels": [""], "alpha": 120, "sized": False}},
         {"path": "QV\\Common\\caret.png",
          "picture": {"width": 1, "height": 20, "label": "caret", "labels": [""], "sized": False}},
+        # A drop-down list: a frame cut in nine with 10-pixel borders, and the row highlight.
+        {"path": "QV\\Common\\list_frame.png",
+         "picture": {"width": 40, "height": 40, "label": "list_frame", "labels": [""], "margin": 1,
+                     "sized": False}},
+        {"path": "QV\\Common\\list_sel.png",
+         "picture": {"width": 8, "height": 16, "label": "list_sel", "labels": [""], "alpha": 150,
+                     "sized": False}},
+        # A tooltip's frame.
+        {"path": "QV\\Common\\tip_frame.png",
+         "picture": {"width": 40, "height": 40, "label": "tip_frame", "labels": [""], "alpha": 235,
+                     "sized": False}},
+        # A tree: the expand toggle (collapsed, expanded), four icons, the selection and hover
+        # bars side by side, and the rows' background.
+        {"path": "QV\\tree\\toggle.png",
+         "picture": {"width": 24, "height": 12, "columns": 2, "label": "toggle", "labels": ["+", "-"]}},
+        {"path": "QV\\tree\\icon.png",
+         "picture": {"width": 64, "height": 16, "columns": 4, "label": "icon",
+                     "labels": ["A", "B", "C", "D"]}},
+        {"path": "QV\\tree\\bars.png",
+         "picture": {"width": 400, "height": 20, "columns": 2, "label": "bars", "labels": ["", ""],
+                     "alpha": 120}},
+        {"path": "QV\\tree\\rows.png",
+         "picture": {"width": 200, "height": 200, "label": "rows", "labels": [""], "alpha": 60,
+                     "sized": False}},
     ],
     "packs": [
         {"path": "data\\demo.enc", "entries": [
