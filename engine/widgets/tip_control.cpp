@@ -141,10 +141,8 @@ void CTipControl::ShowTipControl(unsigned char mode) {
   }
 }
 
-bool CTipControl::BeginShow(const char* title, const char* text, unsigned char width) {
+bool CTipControl::BeginShow(const char* text) {
   if (text == nullptr || *text == '\0' || LeftButtonHeld()) return false;
-  // Any title goes into the wrapped body, whose height divides by the width.
-  if (title != nullptr && width == 0) return false;
   ShowTipControl(2);
   SetGameTimer(kShowTimer, kShowDelay, 1);
   m_nState = 1;
@@ -154,7 +152,10 @@ bool CTipControl::BeginShow(const char* title, const char* text, unsigned char w
 }
 
 bool CTipControl::ShowTipControl(const char* title, const char* text, unsigned char width) {
-  if (!BeginShow(title, text, width)) return false;
+  if (!BeginShow(text)) return false;
+  // A title without a width prepares nothing more: the delay shows the panel as it was last
+  // prepared, and nothing divides by the width.
+  if (title != nullptr && width == 0) return true;
   if (title == nullptr) {
     m_txtBody.SetTextFmt("%s", text);
     const float textWidth = m_txtBody.GetWidth();
@@ -254,10 +255,8 @@ void CTipControlEx::ShowTipControl(unsigned char mode) {
   }
 }
 
-bool CTipControlEx::BeginShow(const char* title, const char* text, unsigned char width) {
+bool CTipControlEx::BeginShow(const char* text) {
   if (text == nullptr || *text == '\0' || LeftButtonHeld()) return false;
-  // Only a non-empty title wraps the body at the width, and so divides by it.
-  if (title != nullptr && *title != '\0' && width == 0) return false;
   ShowTipControl(2);
   SetGameTimer(kShowTimer, kShowDelay, 1);
   m_nState = 1;
@@ -269,7 +268,7 @@ bool CTipControlEx::BeginShow(const char* title, const char* text, unsigned char
 }
 
 bool CTipControlEx::ShowTipControl(const char* title, const char* text, unsigned char width) {
-  if (!BeginShow(title, text, width)) return false;
+  if (!BeginShow(text)) return false;
   if (title == nullptr) {
     m_txtTitle._SetVisiable(false);
     m_txtBody.SetTextFmt("%s", text);
@@ -278,6 +277,8 @@ bool CTipControlEx::ShowTipControl(const char* title, const char* text, unsigned
     DeepTipControl(textWidth + 14, 22);
     return true;
   }
+  // As the plain panel: a title without a width prepares nothing more.
+  if (width == 0) return true;
   const bool titled = *title != '\0';
   if (titled) {
     m_txtBody.SetTextFmt("\n\n%s", text);
@@ -293,7 +294,10 @@ bool CTipControlEx::ShowTipControl(const char* title, const char* text, unsigned
 
 bool CTipControlEx::ShowTipControlEX(const char* title, const char* text, unsigned char width, const char* extra,
                                      unsigned char style) {
-  if (!BeginShow(title, text, width)) return false;
+  // Only a non-empty title wraps the body at the width, and so divides by it: such a call is
+  // refused before anything changes.
+  if (title != nullptr && *title != '\0' && width == 0) return false;
+  if (!BeginShow(text)) return false;
   m_txtExtra._SetVisiable(false);
   m_txtExtra._SetPos(SPoint(5, 5));
   if (title == nullptr) m_txtTitle._SetVisiable(false);

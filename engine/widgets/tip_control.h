@@ -11,9 +11,10 @@
 // started here. From the moment a text is prepared IsTipActive is true, so a leave handler can
 // cancel a pending tooltip with ShowTipControl(2) before it ever appears.
 //
-// A width of 0 characters with a title that wraps the body would divide by zero when the body is
-// sized; both panels refuse such a call (false, nothing changed). Copies own their own frame and texts and never
-// inherit a pending show: a copy of a waiting panel is hidden.
+// ShowTipControl with a title and a width of 0 characters restarts the delay but prepares nothing
+// more, so the panel shows what was last prepared. ShowTipControlEX would divide by that width
+// when sizing a titled body, and refuses such a call (false, nothing changed). Copies own their
+// own frame and texts and never inherit a pending show: a copy of a waiting panel is hidden.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +58,8 @@ class CTipControl : public CDxContainer, public CGameTimer {
   void ShowTipControl(unsigned char mode);
   // Prepares the text and (re)starts the show delay. A null title shows the text on one line; a
   // title shows "title", an empty line and the text in one body wrapped at `width` characters of
-  // 12 pixels. False, nothing changed, for an empty text, while the left button is held, or for
-  // a title with a width of 0.
+  // 12 pixels; a title with a width of 0 prepares nothing more than the restart. False, nothing
+  // changed, for an empty text or while the left button is held.
   bool ShowTipControl(const char* title, const char* text, unsigned char width);
   // Lays the frame out for a width x height panel and gives the panel that size.
   void DeepTipControl(float width, float height);
@@ -76,7 +77,7 @@ class CTipControl : public CDxContainer, public CGameTimer {
   bool HasFrame() const;
   void AppendParts();
   // The refusals and the restart every prepared text begins with.
-  bool BeginShow(const char* title, const char* text, unsigned char width);
+  bool BeginShow(const char* text);
 
   CDxImage m_imgFrame[FRAME_PARTS];
   // 0 hidden, 1 shown or waiting to be shown.
@@ -104,10 +105,11 @@ class CTipControlEx : public CDxContainer, public CGameTimer {
   void InitTipControl(const char* framePicture);
   void ShowTipControl(unsigned char mode);
   // As CTipControl's, with the title in its own yellow element above the body; an empty title
-  // shows the text on one line of 12 pixels. Only a non-empty title with a width of 0 is refused.
+  // shows the text on one line of 12 pixels; a title with a width of 0 prepares nothing more than
+  // the restart.
   bool ShowTipControl(const char* title, const char* text, unsigned char width);
   // As ShowTipControl, plus an extra line below the title (green for style 0, red for style 1)
-  // when extra is neither null nor empty.
+  // when extra is neither null nor empty. A non-empty title with a width of 0 is refused.
   bool ShowTipControlEX(const char* title, const char* text, unsigned char width, const char* extra,
                         unsigned char style);
   void DeepTipControl(float width, float height);
@@ -124,7 +126,7 @@ class CTipControlEx : public CDxContainer, public CGameTimer {
   bool HasFrame() const;
   void AppendParts();
   // The refusals and the restart both ShowTipControl and ShowTipControlEX begin with.
-  bool BeginShow(const char* title, const char* text, unsigned char width);
+  bool BeginShow(const char* text);
 
   CDxImage m_imgFrame[FRAME_PARTS];
   int32_t m_nState;

@@ -205,7 +205,6 @@ TYPED_TEST(TipBehaviourTest, RefusedCallsReturnFalseAndLeaveAShownTooltipAsItWas
       {"empty text", "Title", "", 8, false},
       {"left button held", nullptr, "text", 0, true},
       {"left button held with a title", "Title", "text", 8, true},
-      {"title with width 0", "Title", "text", 0, false},
   };
   this->PointerAt(300, 200);
   ASSERT_TRUE(this->tip_.ShowTipControl("Shown", "shown text", 10));
@@ -227,6 +226,29 @@ TYPED_TEST(TipBehaviourTest, RefusedCallsReturnFalseAndLeaveAShownTooltipAsItWas
     EXPECT_EQ(this->tip_.GetBody()._GetSize(), bodySize);
     EXPECT_EQ(this->tip_._GetPos(), pos);
     EXPECT_EQ(this->engine_.TimerListenerCount(), 0) << "a delay was started";
+  }
+}
+
+// A title with a width of 0 restarts the delay like any other call, but the panel then shows the
+// text and size it was last given: nothing divides by the width.
+TYPED_TEST(TipBehaviourTest, ATitleWithAWidthOf0RestartsTheDelayButPreparesNothingMore) {
+  ASSERT_TRUE(this->tip_.ShowTipControl(nullptr, "shown text", 10));
+  this->Run(this->kDelay);
+  ASSERT_TRUE(this->tip_.GetVisiable());
+  const BaseString body = this->tip_.GetBody().GetText();
+  const SSize size = this->tip_._GetSize();
+  const SSize bodySize = this->tip_.GetBody()._GetSize();
+  for (const char* title : {"Title", ""}) {
+    SCOPED_TRACE(title);
+    EXPECT_TRUE(this->tip_.ShowTipControl(title, "other text", 0));
+    EXPECT_FALSE(this->tip_.GetVisiable());
+    EXPECT_TRUE(this->tip_.IsTipActive());
+    EXPECT_EQ(this->tip_.GetBody().GetText(), body);
+    EXPECT_EQ(this->tip_.GetBody()._GetSize(), bodySize);
+    EXPECT_EQ(this->tip_._GetSize(), size);
+    this->Run(this->kDelay);
+    EXPECT_TRUE(this->tip_.GetVisiable());
+    EXPECT_EQ(this->tip_.GetBody().GetText(), body);
   }
 }
 
@@ -367,7 +389,6 @@ TEST_F(TipControlExTest, TheTitleHasItsOwnElementAboveTheBody) {
       {"chinese", "提示", "文字", 4, "\n\n文字", 4, 48},
       // no title line: one line of 12 pixels, whatever the width
       {"empty title", "", "abcdefghijk", 8, "abcdefghijk", 11, 12},
-      {"empty title, width 0", "", "abc", 0, "abc", 3, 12},
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,11 +460,11 @@ TEST_F(TipControlExTest, ShowTipControlEXAddsAColouredExtraLineUnderATitle) {
   EXPECT_TRUE(tip_.GetVisiable());
 }
 
-TEST_F(TipControlExTest, AWidthOf0WithATitleIsRefusedByEveryEntry) {
+TEST_F(TipControlExTest, ShowTipControlEXRefusesATitleWithAWidthOf0) {
   ASSERT_TRUE(tip_.ShowTipControlEX("Shown", "shown text", 10, "extra", 0));
   EXPECT_FALSE(tip_.ShowTipControlEX("Name", "abc", 0, "extra", 1));
   EXPECT_FALSE(tip_.ShowTipControlEX("Name", "abc", 0, nullptr, 0));
-  EXPECT_FALSE(tip_.ShowTipControl("Name", "abc", 0));
+  EXPECT_TRUE(tip_.IsTipActive());
   EXPECT_EQ(tip_.GetTitle().GetText(), "Shown");
   EXPECT_EQ(tip_.GetExtra().GetColor(), 0xFF00FF00u);
   EXPECT_EQ(tip_.GetBody().GetText(), "\n\nshown text");
