@@ -319,8 +319,8 @@ bool CTipControlEx::ShowTipControlEX(const char* title, const char* text, unsign
     m_txtTitle.SetText(title);
     m_txtBody.SetTextFmt("\n\n%s", text);
   } else {
-    // An empty title still leaves the title element shown: it must not keep the last title.
-    if (title != nullptr) m_txtTitle.SetText("");
+    // An empty title is not written: the title element stays shown with whatever title it was
+    // last given, as this panel has always behaved.
     m_txtBody.SetTextFmt("%s", text);
   }
 

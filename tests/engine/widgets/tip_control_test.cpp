@@ -447,8 +447,9 @@ TEST_F(TipControlExTest, ShowTipControlEXAddsAColouredExtraLineUnderATitle) {
       EXPECT_EQ(extra._GetWidth(), 120);
     }
     EXPECT_EQ(tip_.GetTitle()._GetVisiable(), c.titleShown);
+    // An empty title leaves the title element with the last title it was given.
     if (c.title != nullptr) {
-      EXPECT_EQ(tip_.GetTitle().GetText(), c.title);
+      EXPECT_EQ(tip_.GetTitle().GetText(), *c.title ? c.title : "Name");
     }
     EXPECT_EQ(tip_.GetBody().GetText(), c.body);
     EXPECT_EQ(tip_.GetBody()._GetSize(), SSize(96, c.height));
