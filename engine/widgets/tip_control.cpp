@@ -14,9 +14,12 @@ constexpr float kBorder = 10;
 constexpr float kCharWidth = 12;
 constexpr DWORD kWordBreak = 16;  // DT_WORDBREAK
 
-static_assert(CTipControl::FRAME_PARTS == NINE_PART_COUNT && CTipControl::FRAME_TOP == NINE_TOP &&
-                  CTipControl::FRAME_CENTER == NINE_CENTRE && CTipControl::FRAME_TOP_LEFT == NINE_TOP_LEFT &&
-                  CTipControl::FRAME_BOTTOM_RIGHT == NINE_BOTTOM_RIGHT,
+// Compared as numbers: the two orders are separate enumerations.
+constexpr bool SameOrder(int panel, int frame) { return panel == frame; }
+static_assert(SameOrder(CTipControl::FRAME_PARTS, NINE_PART_COUNT) && SameOrder(CTipControl::FRAME_TOP, NINE_TOP) &&
+                  SameOrder(CTipControl::FRAME_CENTER, NINE_CENTRE) &&
+                  SameOrder(CTipControl::FRAME_TOP_LEFT, NINE_TOP_LEFT) &&
+                  SameOrder(CTipControl::FRAME_BOTTOM_RIGHT, NINE_BOTTOM_RIGHT),
               "the panel keeps its frame images in the nine-part frame's order");
 
 // The frame images, in the order the nine-part frame keeps its parts.
