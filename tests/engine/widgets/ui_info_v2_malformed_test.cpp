@@ -37,9 +37,9 @@ std::string WithMember(const std::string& member) {
          member + "}}}";
 }
 
-std::string Repeat(const std::string& piece, int count, const std::string& separator = ",") {
+std::string Repeat(const std::string& unit, int count, const std::string& separator = ",") {
   std::string out;
-  for (int i = 0; i < count; ++i) out += (i ? separator : "") + piece;
+  for (int i = 0; i < count; ++i) out += (i ? separator : "") + unit;
   return out;
 }
 
