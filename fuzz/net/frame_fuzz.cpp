@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/net/expand_socket.h"
-#include "platform/test/msgbox_hook.h"
+#include "fuzz/support/quiet_boxes.h"
 
 namespace {
 
@@ -37,11 +37,7 @@ class FuzzSocket : public NEngine::CExpandSocket {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool once = [] {
-    qvwin::test::SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return 1; });
-    return true;
-  }();
-  (void)once;
+  qvfuzz::AnswerMessageBoxesAtOnce();
   FuzzSocket socket;
   // The first byte says where to cut the input into two reads.
   if (size == 0) return 0;

@@ -22,7 +22,7 @@
 #include "engine/widgets/nine_cut_image.h"
 #include "engine/widgets/number_image.h"
 #include "engine/widgets/ui_info_v2.h"
-#include "platform/test/msgbox_hook.h"
+#include "fuzz/support/quiet_boxes.h"
 
 namespace {
 
@@ -139,12 +139,7 @@ void WalkClass(const NEngine::CUIInfoV2& info, const NEngine::CUIClassInfo& view
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool once = [] {
-    // Type errors show the JSON check's box: answered at once, the run stays headless.
-    qvwin::test::SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return 1; });
-    return true;
-  }();
-  (void)once;
+  qvfuzz::AnswerMessageBoxesAtOnce();
   if (size > static_cast<size_t>(NEngine::CUIInfoV2::kMaxTextLength)) return 0;
   std::string name;
   std::string generated;
