@@ -5,6 +5,7 @@
 
 #include "engine/core/image.h"
 #include "engine/core/render_system.h"
+#include "engine/core/string_utility.h"
 #include "engine/core/ui_root.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -46,6 +47,11 @@ void SaveScreenshot(const NEngine::CDxRenderSystem* system, const char* label, c
     bool saved = qvwin::SaveScreenshotPNG(system->m_pD3DDevice, screenshotPath);
     std::printf("%s: screenshot %s %s\n", label, screenshotPath, saved ? "saved" : "could not be saved");
   }
+}
+
+std::string ForConsole(const std::string& gbk) {
+  BaseString utf8;
+  return NEngine::NStringUtility::AcpStringToUtf8String(BaseString(gbk.c_str()), utf8) > 0 ? utf8.c_str() : gbk;
 }
 
 bool ProvidePicture(NEngine::CDxRenderSystem* system, const char* label, const std::string& name) {

@@ -25,6 +25,9 @@ void SaveScreenshot(const NEngine::CDxRenderSystem* system, const char* label, c
 // "<label>: <name> missing from the program folder", when the folder does not have it.
 bool ProvidePicture(NEngine::CDxRenderSystem* system, const char* label, const std::string& name);
 
+// A GBK text of the suite as the console shows it (UTF-8); the text itself when it does not convert.
+std::string ForConsole(const std::string& gbk);
+
 // An RGBA PNG of 0xAARRGGBB pixels, row by row (empty when there are fewer pixels than the size).
 std::string MakePng(int width, int height, const std::vector<uint32_t>& pixels);
 

@@ -111,10 +111,10 @@ class EditBoard : public ScriptedScene {
   }
 
   void Report() {
-    std::printf("edit: chat box after Q V space G O space, the composition nihao -> 你好, space 8 8: \"%s\"\n",
-                chat_.GetContext());
-    std::printf("edit: single-line edit after typing \"hello \" and the composition shijie -> 世界: \"%s\"\n",
-                single_.GetContent().c_str());
+    std::printf("edit: chat box after Q V space G O space, the composition nihao -> %s, space 8 8: \"%s\"\n",
+                ForConsole("你好").c_str(), ForConsole(chat_.GetContext()).c_str());
+    std::printf("edit: single-line edit after typing \"hello \" and the composition shijie -> %s: \"%s\"\n",
+                ForConsole("世界").c_str(), ForConsole(single_.GetContent().c_str()).c_str());
     system_->RenderFrame(nullptr);
     SaveScreenshot(system_, "edit", path_.c_str());
     root_->GetGameLevel()->RemoveChild(&board_);

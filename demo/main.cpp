@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "demo/demo_support.h"
 #include "demo/engine_demo.h"
 #include "demo/net_demo.h"
 #include "engine/core/event_names.h"
@@ -12,7 +13,6 @@
 #include "engine/core/game_log.h"
 #include "engine/core/or_encrypt.h"
 #include "engine/core/process_info.h"
-#include "engine/core/string_utility.h"
 #include "engine/net/client_thread.h"
 #include "engine/net/md5_64.h"
 #include "engine/net/qv_wnd.h"
@@ -22,12 +22,6 @@
 namespace {
 
 using NEngine::TResult;
-
-// The console shows UTF-8; the suite's own texts are GBK.
-std::string Shown(const BaseString& gbk) {
-  BaseString utf8;
-  return NEngine::NStringUtility::AcpStringToUtf8String(gbk, utf8) > 0 ? utf8.c_str() : "";
-}
 
 class Greeter {
  public:
@@ -73,7 +67,7 @@ void ShowEvents() {
 
 void ShowTextAndDigest() {
   BaseString gbk("中文文本");
-  std::printf("text: \"%s\" is %u GBK bytes\n", Shown(gbk).c_str(), static_cast<unsigned>(gbk.length()));
+  std::printf("text: \"%s\" is %u GBK bytes\n", demo::ForConsole(gbk.c_str()).c_str(), static_cast<unsigned>(gbk.length()));
   MD5_64 digest(std::string("abc"));
   std::printf("digest: MD5_64(\"abc\") = %s\n", digest.toString().c_str());
   BaseString scrambled, plain;
@@ -90,7 +84,7 @@ void ShowLog() {
     return;
   }
   log.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "演示程序启动, %d 个线程", GetCurProcessThreadCount());
-  std::printf("log: wrote a line to %s\n", Shown(log.GetLogPath()).c_str());
+  std::printf("log: wrote a line to %s\n", demo::ForConsole(log.GetLogPath().c_str()).c_str());
 }
 
 void ShowWorker() {

@@ -1,10 +1,11 @@
 #include "demo/net_demo.h"
 
+#include "demo/demo_support.h"
+
 #include <cstdio>
 #include <string>
 
 #include "engine/core/event_names.h"
-#include "engine/core/string_utility.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/http_download.h"
 #include "platform/windows.h"
@@ -13,12 +14,6 @@ namespace demo {
 namespace {
 
 using NEngine::TResult;
-
-std::string Shown(const std::string& gbk) {
-  BaseString utf8;
-  return NEngine::NStringUtility::AcpStringToUtf8String(BaseString(gbk.c_str()), utf8) > 0 ? utf8.c_str()
-                                                                                                     : gbk;
-}
 
 // Follows one conversation with the hall stand-in and ends the loop when it is over.
 class HallConversation {
@@ -48,7 +43,7 @@ class HallConversation {
 
   TResult OnConnectResult(const NEngine::SocketEvent& event) {
     std::printf("hall: onConnectResult %d \"%s\"\n", event.m_Value["args"][0].asInt(),
-                Shown(event.m_Value["args"][1].asString()).c_str());
+                ForConsole(event.m_Value["args"][1].asString()).c_str());
     std::printf("hall: calling getMailList()\n");
     socket_.Call("%s%", "getMailList");
     return NEngine::TR_HANDLED;
@@ -58,8 +53,8 @@ class HallConversation {
     const Json::Value& mails = event.m_Value["args"];
     std::printf("hall: mailListResult with %u mails\n", mails.size());
     for (const Json::Value& mail : mails) {
-      std::printf("  #%d from %s: %s\n", mail[0].asInt(), Shown(mail[1].asString()).c_str(),
-                  Shown(mail[2].asString()).c_str());
+      std::printf("  #%d from %s: %s\n", mail[0].asInt(), ForConsole(mail[1].asString()).c_str(),
+                  ForConsole(mail[2].asString()).c_str());
     }
     socket_.CloseSocket();
     PostQuitMessage(0);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "demo/demo_support.h"
 #include "engine/core/container.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/image.h"
@@ -56,7 +57,7 @@ void RunResourceDemo(NEngine::CUIRoot* root, const char* screenshotPath) {
   for (const Shown& shown : kPictures) {
     auto picture = std::make_unique<CDxImage>();
     if (!picture->LoadResource(shown.resource)) {
-      std::printf("resources: %s not found\n", shown.resource);
+      std::printf("resources: %s not found\n", ForConsole(shown.resource).c_str());
       continue;
     }
     const SSize size = picture->GetResourceSize();
@@ -75,7 +76,7 @@ void RunResourceDemo(NEngine::CUIRoot* root, const char* screenshotPath) {
     caption->SetAlignHorizontal(NEngine::ALIGN_CENTER);
     board.AddChild(picture.get());
     board.AddChild(caption.get());
-    std::printf("resources: %s %.0fx%.0f\n", shown.resource, size.width, size.height);
+    std::printf("resources: %s %.0fx%.0f\n", ForConsole(shown.resource).c_str(), size.width, size.height);
     x += (size.width < 160 ? 160 : size.width) + 30;
     if (size.height > rowHeight) rowHeight = size.height;
     pictures.push_back(std::move(picture));

@@ -170,14 +170,14 @@ class ScreenBoard : public ScriptedScene {
 
   TResult OnRoomChosen(const NEngine::ListEvent& e) {
     const char* room = list_.GetContent(e.m_wRow);
-    std::printf("screen: LIST_CLICK row %u \"%s\"\n", static_cast<unsigned>(e.m_wRow), room ? room : "");
+    std::printf("screen: LIST_CLICK row %u \"%s\"\n", static_cast<unsigned>(e.m_wRow), ForConsole(room ? room : "").c_str());
     list_.Visiable(false);
     return NEngine::TR_HANDLED;
   }
 
   TResult OnItemClick(const NEngine::TreeEvent& e) {
     NEngine::CTreeItem* item = e.m_pObject;
-    std::printf("screen: ITEM_CLICK \"%s\" (key %u)\n", item ? item->GetItemText() : "",
+    std::printf("screen: ITEM_CLICK \"%s\" (key %u)\n", ForConsole(item ? item->GetItemText() : "").c_str(),
                 item ? static_cast<unsigned>(item->GetItemKey()) : 0u);
     return NEngine::TR_HANDLED;
   }
