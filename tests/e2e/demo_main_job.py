@@ -1,0 +1,86 @@
+"""The suite's main job end to end: the demo program, headless, against the test bed's stand-in
+servers and generated content, checked by what it prints and the pictures it saves.
+
+Usage: demo_main_job.py <Demo.exe> <source folder>
+"""
+import os
+import pathlib
+import subprocess
+import sys
+
+# Lines the job must print, each as a fragment of one line of its output (UTF-8).
+EXPECTED = [
+    "hall: onConnectResult 1",
+    "hall: mailListResult with 2 mails",
+    "Games.xml finished",
+    "scene: screenshot shots\\scene.png saved",
+    "controls: click on the sound box: music 0, sound 1",
+    'edit: chat box after Q V space G O space, the composition nihao -> 你好, space 8 8: "QV GO 你好88"',
+    'edit: single-line edit after typing "hello " and the composition shijie -> 世界: "hello 世界"',
+    "screen: 12 members of DemoScreen built from the description (12 described)",
+    'screen: LIST_CLICK row 1 "高手房 Masters"',
+    'screen: ITEM_CLICK "棋牌游戏 Card games" (key 1)',
+    'screen: ITEM_CLICK "升级 Upgrade" (key 3)',
+    "screen: the tooltip shows after resting on the row",
+    "done",
+]
+PICTURES = ["scene.png", "texts.png", "widgets.png", "controls.png", "edit.png", "ui-list.png", "ui-tree.png"]
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def start_server(testbed: pathlib.Path, *args: str) -> tuple:
+    server = subprocess.Popen([sys.executable, "-m", "qvtestbed", *args, "--port", "0"], cwd=testbed,
+                              stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+    word, _, port = server.stdout.readline().partition(" ")
+    if word != "listening":
+        server.kill()
+        raise SystemExit(f"the test bed's {args[0]} server did not start")
+    return server, port.strip()
+
+
+def main() -> int:
+    demo = pathlib.Path(sys.argv[1]).resolve()
+    source = pathlib.Path(sys.argv[2]).resolve()
+    testbed = source / "testbed"
+    folder = demo.parent
+    subprocess.run([sys.executable, "-m", "qvtestbed", "content", "--out", str(folder)], cwd=testbed, check=True,
+                   stdout=subprocess.DEVNULL)
+    for picture in PICTURES:
+        (folder / "shots" / picture).unlink(missing_ok=True)
+
+    servers = []
+    try:
+        framed, framed_port = start_server(testbed, "framed", "--script", str(source / "demo/testbed/hall.json"))
+        servers.append(framed)
+        http, http_port = start_server(testbed, "http", "--root", str(source / "demo/testbed/web"))
+        servers.append(http)
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                   LSAN_OPTIONS=f"suppressions={source / 'tests/e2e/lsan.supp'}")
+        run = subprocess.run([str(demo), "--framed", framed_port, "--http", http_port], cwd=folder, env=env,
+                             capture_output=True, timeout=300)
+    finally:
+        for server in servers:
+            server.kill()
+            server.wait()
+
+    output = run.stdout.decode("utf-8", "replace")
+    lines = output.splitlines()
+    failures = [f"missing line: {fragment}" for fragment in EXPECTED if not any(fragment in l for l in lines)]
+    for picture in PICTURES:
+        path = folder / "shots" / picture
+        if not path.is_file() or path.read_bytes()[:8] != PNG_SIGNATURE:
+            failures.append(f"no picture {path}")
+    if run.returncode != 0:
+        failures.append(f"exit code {run.returncode}")
+    if failures:
+        sys.stdout.write(output)
+        sys.stderr.write(run.stderr.decode("utf-8", "replace")[-4000:])
+        for failure in failures:
+            print("FAIL:", failure)
+        return 1
+    print(f"the main job printed all {len(EXPECTED)} expected lines and saved {len(PICTURES)} pictures")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
