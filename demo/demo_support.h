@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/test/picture_files.h"
+
 namespace NEngine {
 class CDxRenderSystem;
 class CUIRoot;
@@ -28,7 +30,7 @@ bool ProvidePicture(NEngine::CDxRenderSystem* system, const char* label, const s
 // A GBK text of the suite as the console shows it (UTF-8); the text itself when it does not convert.
 std::string ForConsole(const std::string& gbk);
 
-// An RGBA PNG of 0xAARRGGBB pixels, row by row (empty when there are fewer pixels than the size).
-std::string MakePng(int width, int height, const std::vector<uint32_t>& pixels);
+// Pictures made in memory.
+using qvwin::test::MakePng;
 
 }  // namespace demo

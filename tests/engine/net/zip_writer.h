@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/test/picture_files.h"
+
 namespace qvtest {
 
-inline uint32_t Crc32(const std::string& data) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+using qvwin::test::Crc32;
 
 class ZipWriter {
  public:
