@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/support/hidden_device.h"
+#include "bench/support/software_rendering.h"
 #include "engine/core/atomic_element.h"
 #include "engine/core/container.h"
 #include "engine/core/render_system.h"
@@ -34,12 +35,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kColumns = 50;
 constexpr float kCellWidth = 20, kCellHeight = 19;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-} environment;
+const qvbench::SoftwareRendering softwareRendering;
 
 // The 2,000 elements with their screen rectangles. Node i's children are kFanOut * i + 1 ...
 // (breadth first), so the deepest nodes sit 6 levels below the root; nodes without children are

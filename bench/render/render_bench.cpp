@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/hidden_device.h"
+#include "bench/support/software_rendering.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/window.h"
@@ -22,12 +23,7 @@ constexpr int kSprites = 1000, kLines = 200;
 const char kLine[] = "Player 0042 score 12345 你好";  // 26 characters, GBK in the binary
 constexpr int kLineChars = 26;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-} environment;
+const qvbench::SoftwareRendering softwareRendering;
 
 
 // A 256 x 256 picture of 16 x 16 cells as an uncompressed BMP.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/hidden_device.h"
+#include "bench/support/software_rendering.h"
 #include "engine/core/container.h"
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
@@ -35,12 +36,7 @@ constexpr float kViewWidth = 400, kViewHeight = 300;
 constexpr int kLines = 10000;
 constexpr int kLinesPerFrame = 100;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-} environment;
+const qvbench::SoftwareRendering softwareRendering;
 
 // The device, the render system fonts come from, and a root to draw.
 class Stage {

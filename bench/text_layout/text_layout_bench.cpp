@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/hidden_device.h"
+#include "bench/support/software_rendering.h"
 #include "engine/core/render_system.h"
 #include "engine/widgets/edit_base.h"
 #include "engine/widgets/text_ex.h"
@@ -36,12 +37,7 @@ constexpr int kChars = 10000;
 constexpr int kWrapWidth = 400;
 constexpr int kWidth = 640, kHeight = 480;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-} environment;
+const qvbench::SoftwareRendering softwareRendering;
 
 // Words and phrases drawn in a fixed pseudo-random order until the text is long enough, with a
 // paragraph break every 300 to 900 units.
