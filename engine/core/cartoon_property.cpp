@@ -1,11 +1,9 @@
 #include "engine/core/cartoon_property.h"
 
-#include <climits>
-#include <cmath>
-
 #include "engine/core/berth.h"
 #include "engine/core/cartoon.h"
 #include "engine/core/element.h"
+#include "engine/core/truncate.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/number_image.h"
 
@@ -18,14 +16,6 @@ int32_t WrapAdd(int32_t a, int32_t b) {
 }
 int32_t WrapSub(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-// A float truncated toward zero into an int; out-of-range values take the nearest end, NaN 0.
-int TruncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return INT_MAX;
-  if (value <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ void PropertyIndexRect::Div(int n) {
 }
 
 void PropertyNum::Apply(CDxElement* element) {
-  if (CNumberImage* number = dynamic_cast<CNumberImage*>(element)) number->ShowNumber(TruncateToInt(m_Value));
+  if (CNumberImage* number = dynamic_cast<CNumberImage*>(element)) number->ShowNumber(Truncate(m_Value));
 }
 void PropertyNum::Add(const PropertyBase& other) {
   if (const PropertyNum* same = dynamic_cast<const PropertyNum*>(&other)) m_Value += same->m_Value;

@@ -4,21 +4,13 @@
 
 #include "engine/core/element_device.h"
 #include "engine/core/game_log.h"
+#include "engine/core/truncate.h"
 
 namespace NEngine {
 
 namespace {
 
 constexpr DWORD kOpaqueWhite = 0xFFFFFFFFu;
-
-// Truncation toward zero, kept inside 32 bits: a region or clip of absurd size must not be
-// undefined behaviour on the way to whole numbers.
-LONG Truncate(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0f) return 0x7FFFFFFF;
-  if (value <= -2147483648.0f) return static_cast<LONG>(0x80000000u);
-  return static_cast<LONG>(value);
-}
 
 // The lookup goes through the manager's virtual slot; the type check of the sanitizer is left out
 // as for the manager's other fields, since the render system's type information lives in another

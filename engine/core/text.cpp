@@ -6,6 +6,7 @@
 #include "engine/core/element_device.h"
 #include "engine/core/game_log.h"
 #include "engine/core/string_utility.h"
+#include "engine/core/truncate.h"
 #include "platform/gdi/text_extent.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/crt.h"
@@ -18,15 +19,6 @@ constexpr DWORD kInitialFormat = DT_WORDBREAK;
 constexpr DWORD kInitialColor = 0xC8C8C8C8u;
 // The face field holds at most this many bytes before its terminator.
 constexpr size_t kFaceBytes = sizeof(D3DXFONT_DESCA::FaceName) - 1;
-
-// Truncation toward zero, kept inside 32 bits: a huge or undefined size must not be undefined
-// behaviour on the way to a RECT.
-LONG Truncate(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0f) return 0x7FFFFFFF;
-  if (value <= -2147483648.0f) return static_cast<LONG>(0x80000000u);
-  return static_cast<LONG>(value);
-}
 
 void SetFace(D3DXFONT_DESCA& desc, const char* face) {
   std::memset(desc.FaceName, 0, sizeof(desc.FaceName));

@@ -1,24 +1,16 @@
 #include "engine/widgets/rich_edit.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "engine/core/string_utility.h"
+#include "engine/core/truncate.h"
 #include "engine/widgets/text_ex.h"
 #include "platform/win32/codepage.h"
 
 namespace NEngine {
 
 namespace {
-
-// Truncation toward zero, kept inside 32 bits.
-int Truncate(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0f) return 0x7FFFFFFF;
-  if (value <= -2147483648.0f) return static_cast<int>(0x80000000u);
-  return static_cast<int>(value);
-}
 
 // The multi-line text's line breaking, run on a font and width of our choosing: the chat text
 // wraps exactly as an edit of the same font and width would show it.

@@ -4,6 +4,7 @@
 
 #include "engine/core/element_device.h"
 #include "engine/core/render_system.h"
+#include "engine/core/truncate.h"
 #include "platform/gdi/text_extent.h"
 
 namespace NEngine {
@@ -18,14 +19,6 @@ bool IsBreak(WCHAR c) { return c == u'\r' || c == u'\n'; }
 bool InsidePair(const BaseStringW& text, int position) {
   return position > 0 && position < static_cast<int>(text.length()) && IsHigh(text[position - 1]) &&
          IsLow(text[position]);
-}
-
-// Truncation toward zero, kept inside 32 bits.
-LONG Truncate(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0f) return 0x7FFFFFFF;
-  if (value <= -2147483648.0f) return static_cast<LONG>(0x80000000u);
-  return static_cast<LONG>(value);
 }
 
 // Index of the last entry not greater than key, -1 when key is below the first.
