@@ -108,22 +108,23 @@ bool CRichEdit::InsertText(const char* text, int height, unsigned int weight, co
   breaker.Break(first->GetFont(), width, NStringUtility::StringToWString(BaseString(text), CP_THREAD_ACP));
   const float lineHeight = static_cast<float>(breaker.GetLineTextHeight());
   const std::vector<CTextEx::SLineInfo>& lines = breaker.GetLayout().m_vecLines;
+  if (lines.empty()) {
+    // The breaking always gives a first line; should it ever not, the element is not leaked.
+    delete first;
+    return true;
+  }
   const size_t count = lines.size();
-  bool firstUsed = false;
   for (size_t i = 0; i < count; ++i) {
     const BaseString line = TrimBreaks(NStringUtility::WStringToString(lines[i].m_strText, CP_THREAD_ACP));
     // A text ending in a line feed does not leave an empty line behind it.
     if (i > 0 && i + 1 == count && line.empty()) break;
     CRichItem* item = i == 0 ? first : make();
     if (!item) return false;
-    if (i == 0) firstUsed = true;
     item->_SetHeight(lineHeight);
     item->SetColor(colour);
     item->SetText(line);
     InsertItem(item);
   }
-  // The breaking always gives a first line; should it ever not, the element is not leaked.
-  if (!firstUsed) delete first;
   return true;
 }
 
