@@ -17,10 +17,6 @@ namespace {
 // The wheel delta of one notch.
 constexpr int kWheelNotch = 120;
 
-void AddOnce(CDxContainer& parent, CDxElement& child) {
-  if (parent.GetChildIndex(&child) == CDxContainer::kNoChild) parent.AddChild(&child);
-}
-
 }  // namespace
 
 CTreeCtrl::CTreeCtrl()
@@ -89,9 +85,7 @@ CTreeCtrl& CTreeCtrl::operator=(const CTreeCtrl& other) {
 
 void CTreeCtrl::CopyRows(const CTreeCtrl& other) {
   if (!other.m_pRoot) return;
-  AddOnce(*this, m_RowBack);
-  AddOnce(*this, m_HoverBar);
-  AddOnce(*this, m_SelectBar);
+  AttachBars();
   m_pRoot = CopyBranch(*other.m_pRoot, other.m_pSelect);
   AddChild(m_pRoot);
 }
@@ -112,6 +106,12 @@ CTreeItem* CTreeCtrl::CopyBranch(const CTreeItem& source, const CTreeItem* sourc
     copy->AddChild(branch);
   }
   return copy;
+}
+
+void CTreeCtrl::AttachBars() {
+  for (CDxImage* part : {&m_RowBack, &m_HoverBar, &m_SelectBar}) {
+    if (GetChildIndex(part) == kNoChild) AddChild(part);
+  }
 }
 
 void CTreeCtrl::InitCreate(CTipControl* tip) { m_pTip = tip; }
@@ -141,9 +141,7 @@ void CTreeCtrl::TreeCreate(const char* toggle, const char* bars, const char* bac
 void CTreeCtrl::Build(const char* bars, const char* background, float rowHeight, bool placed) {
   m_fRowHeight = rowHeight;
   // A tree whose rows were all removed builds again on the parts it already holds.
-  AddOnce(*this, m_RowBack);
-  AddOnce(*this, m_HoverBar);
-  AddOnce(*this, m_SelectBar);
+  AttachBars();
   m_HoverBar.LoadResource(bars ? bars : "");
   m_SelectBar.LoadResource(bars ? bars : "");
   m_RowBack.LoadResource(background ? background : "");

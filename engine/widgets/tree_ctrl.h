@@ -100,6 +100,8 @@ class CTreeCtrl : public CDxContainer, public ITreeCtrl, public IScrollExtend {
 
  private:
   void Build(const char* bars, const char* background, float rowHeight, bool placed);
+  // Puts the row background and the two bars among the children, each once, behind the rows.
+  void AttachBars();
   // Cuts the row background to the whole rows between y and the tree's bottom.
   void CutRowBack(float y);
   // The selection bar follows the selected row while it is seen; otherwise the selection drops.
