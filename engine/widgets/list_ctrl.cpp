@@ -1,6 +1,5 @@
 #include "engine/widgets/list_ctrl.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/core/event_names.h"
