@@ -69,23 +69,13 @@ bool FindPicture(const BaseString& name, SSize* size) {
 
 }  // namespace
 
-CUIInfoV2::CUIInfoV2() : m_nScreenMode(1), m_pCurrent(&m_MaxTable) {}
+CUIInfoV2::CUIInfoV2() : m_nScreenMode(1) {}
 
 CUIInfoV2::~CUIInfoV2() = default;
 
-CUIInfoV2::CUIInfoV2(const CUIInfoV2& other)
-    : m_nScreenMode(other.m_nScreenMode), m_MaxTable(other.m_MaxTable), m_MinTable(other.m_MinTable), m_pCurrent(nullptr) {
-  m_pCurrent = TableOf(m_nScreenMode);
-}
+CUIInfoV2::CUIInfoV2(const CUIInfoV2& other) = default;
 
-CUIInfoV2& CUIInfoV2::operator=(const CUIInfoV2& other) {
-  if (this == &other) return *this;
-  m_nScreenMode = other.m_nScreenMode;
-  m_MaxTable = other.m_MaxTable;
-  m_MinTable = other.m_MinTable;
-  m_pCurrent = TableOf(m_nScreenMode);
-  return *this;
-}
+CUIInfoV2& CUIInfoV2::operator=(const CUIInfoV2& other) = default;
 
 bool CUIInfoV2::LoadSrcJson(const char* path) {
   if (path == nullptr) return false;
@@ -153,12 +143,12 @@ bool CUIInfoV2::ParseSrcJson(const char* text, int length) {
 
 void CUIInfoV2::SetResolution(ScreenMode mode) {
   m_nScreenMode = mode;
-  m_pCurrent = TableOf(mode);
 }
 
 const CUIClassInfo CUIInfoV2::GetClassInfoA(const char* className) const {
-  auto found = m_pCurrent->find(BaseString(className));
-  return CUIClassInfo(found == m_pCurrent->end() ? nullptr : &found->second, this);
+  const UIClassTable& table = Current();
+  auto found = table.find(BaseString(className));
+  return CUIClassInfo(found == table.end() ? nullptr : &found->second, this);
 }
 
 bool CUIInfoV2::InitElementBase(CDxImage& element, const SInfoV2Base& record) const {

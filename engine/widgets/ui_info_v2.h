@@ -38,7 +38,7 @@ class CUIInfoV2 {
   // Screen mode 1, no classes.
   CUIInfoV2();
   ~CUIInfoV2();
-  // The copy shares the records and selects its own table for the copied mode.
+  // The copy shares the records.
   CUIInfoV2(const CUIInfoV2& other);
   CUIInfoV2& operator=(const CUIInfoV2& other);
 
@@ -83,12 +83,12 @@ class CUIInfoV2 {
   bool InitCartoonFrame(CCartoonEx& animation, const char* name) const;
 
  private:
-  UIClassTable* TableOf(ScreenMode mode) { return mode == 1 ? &m_MaxTable : &m_MinTable; }
+  // The table of the screen mode in force.
+  const UIClassTable& Current() const { return m_nScreenMode == 1 ? m_MaxTable : m_MinTable; }
 
   ScreenMode m_nScreenMode;
   UIClassTable m_MaxTable;
   UIClassTable m_MinTable;
-  UIClassTable* m_pCurrent;
 };
 
 }  // namespace NEngine
