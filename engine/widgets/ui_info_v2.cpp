@@ -57,6 +57,14 @@ bool ReadWholeFile(const char* path, std::vector<char>& text) {
 
 SPoint PositionOf(const SInfoV2Base& record) { return record.m_Points.empty() ? SPoint(0, 0) : record.m_Points.front(); }
 
+// A later description adds its classes' members to those read before, replacing same-named ones.
+void AddClasses(UIClassTable& into, UIClassTable& read) {
+  for (auto& [name, members] : read) {
+    UIMemberTable& table = into[name];
+    for (auto& [member, record] : members) table[member] = std::move(record);
+  }
+}
+
 bool CellCountFits(int32_t count) { return count >= 1 && count <= CUIInfoV2::kMaxCells; }
 
 // Whether a picture of that name is registered; its full size when it is.
@@ -130,14 +138,8 @@ bool CUIInfoV2::ParseSrcJson(const char* text, int length) {
     LogRefused(error.what());
     return false;
   }
-  for (auto& [name, members] : max) {
-    UIMemberTable& table = m_MaxTable[name];
-    for (auto& [member, record] : members) table[member] = std::move(record);
-  }
-  for (auto& [name, members] : min) {
-    UIMemberTable& table = m_MinTable[name];
-    for (auto& [member, record] : members) table[member] = std::move(record);
-  }
+  AddClasses(m_MaxTable, max);
+  AddClasses(m_MinTable, min);
   return true;
 }
 
