@@ -1,11 +1,6 @@
 #include "engine/widgets/tip_control.h"
 
 namespace NEngine {
-namespace {
-
-constexpr float kCharWidth = 12;
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CTipControl

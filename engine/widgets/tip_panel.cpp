@@ -10,7 +10,6 @@ namespace {
 
 // The gap kept between the panel and the pointer or the window's edge.
 constexpr float kGap = 10;
-constexpr float kCharWidth = 12;
 constexpr DWORD kWordBreak = 16;  // DT_WORDBREAK
 
 // Compared as numbers: the two orders are separate enumerations.

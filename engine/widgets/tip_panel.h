@@ -34,6 +34,8 @@ class CTipPanel : public CDxContainer, public CGameTimer {
   };
   static constexpr WORD kShowTimer = 26;
   static constexpr WORD kSpareTimer = 27;
+  // The width the panels count for a character of their 12-pixel font, and their line height.
+  static constexpr float kCharWidth = 12;
 
   // Kills timers 26 and 27 before the parts go.
   ~CTipPanel() override;
