@@ -12,14 +12,6 @@ namespace {
 constexpr float kGap = 10;
 constexpr DWORD kWordBreak = 16;  // DT_WORDBREAK
 
-// Compared as numbers: the two orders are separate enumerations.
-constexpr bool SameOrder(int panel, int frame) { return panel == frame; }
-static_assert(SameOrder(CTipPanel::FRAME_PARTS, NINE_PART_COUNT) && SameOrder(CTipPanel::FRAME_TOP, NINE_TOP) &&
-                  SameOrder(CTipPanel::FRAME_CENTER, NINE_CENTRE) &&
-                  SameOrder(CTipPanel::FRAME_TOP_LEFT, NINE_TOP_LEFT) &&
-                  SameOrder(CTipPanel::FRAME_BOTTOM_RIGHT, NINE_BOTTOM_RIGHT),
-              "the panel keeps its frame images in the nine-part frame's order");
-
 // The frame images, in the order the nine-part frame keeps its parts.
 struct FrameParts {
   explicit FrameParts(CDxImage* images) {

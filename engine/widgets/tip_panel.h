@@ -14,23 +14,25 @@
 #include "engine/core/game_timer.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
+#include "engine/widgets/nine_frame.h"
 
 namespace NEngine {
 
 class CTipPanel : public CDxContainer, public CGameTimer {
  public:
-  // The frame's cuts, in the order they are held and appended to the panel.
+  // The frame's cuts, in the order they are held and appended to the panel: the nine-part
+  // frame's own order, so the frame functions take the panel's images as they stand.
   enum EFramePart : int {
-    FRAME_TOP = 0,
-    FRAME_BOTTOM,
-    FRAME_LEFT,
-    FRAME_RIGHT,
-    FRAME_CENTER,
-    FRAME_TOP_LEFT,
-    FRAME_BOTTOM_LEFT,
-    FRAME_TOP_RIGHT,
-    FRAME_BOTTOM_RIGHT,
-    FRAME_PARTS
+    FRAME_TOP = NINE_TOP,
+    FRAME_BOTTOM = NINE_BOTTOM,
+    FRAME_LEFT = NINE_LEFT,
+    FRAME_RIGHT = NINE_RIGHT,
+    FRAME_CENTER = NINE_CENTRE,
+    FRAME_TOP_LEFT = NINE_TOP_LEFT,
+    FRAME_BOTTOM_LEFT = NINE_BOTTOM_LEFT,
+    FRAME_TOP_RIGHT = NINE_TOP_RIGHT,
+    FRAME_BOTTOM_RIGHT = NINE_BOTTOM_RIGHT,
+    FRAME_PARTS = NINE_PART_COUNT
   };
   static constexpr WORD kShowTimer = 26;
   static constexpr WORD kSpareTimer = 27;
