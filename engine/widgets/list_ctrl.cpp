@@ -1,10 +1,12 @@
 #include "engine/widgets/list_ctrl.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/core/event_names.h"
 #include "engine/core/input_events.h"
 #include "engine/core/string_utility.h"
+#include "engine/core/truncate.h"
 #include "platform/win32/codepage.h"
 
 namespace NEngine {
@@ -15,8 +17,7 @@ namespace {
 
 // Shortens the text of a row that is wider than the row so that it ends in an ellipsis.
 void FitWithEllipsis(CDxText& row, const BaseString& text) {
-  const float width = row._GetWidth();
-  const int w = width >= 2147483647.0f ? 0x7FFFFFFF : width > 0 ? static_cast<int>(width) : 0;
+  const int w = std::max(Truncate(row._GetWidth()), 0);
   row.SetText(text);
   int c = 0, trailing = 0;
   if (row.XtoCP(w, &c, &trailing) < 0 || c < 0) return;
