@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <string>
 
 #include "engine/core/atomic_element.h"
 #include "engine/core/container.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
 #include "platform/d3d9/d3d9_fixture.h"
+#include "tests/engine/core/leaf_scene.h"
 
 namespace {
 
@@ -18,7 +15,6 @@ using NEngine::CDxAtomicElement;
 using NEngine::CDxContainer;
 using NEngine::CDxElement;
 using NEngine::CDxRenderManager;
-using NEngine::CDxRenderSystem;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0xFF0000;
@@ -51,44 +47,8 @@ class Swatch : public CDxElement {
   IDirect3DTexture9* texture_ = nullptr;
 };
 
-class SceneRenderTest : public qvtest::DeviceTest {
- protected:
-  void SetUp() override {
-    qvtest::DeviceTest::SetUp();
-    if (HasFatalFailure()) return;
-    system_ = std::make_unique<CDxRenderSystem>();
-    device_->AddRef();
-    system_->m_pD3DDevice = device_;
-    ASSERT_EQ(D3DXCreateSprite(device_, &system_->m_pSprite), D3D_OK);
-    ASSERT_EQ(D3DXCreateLine(device_, &system_->m_pLine), D3D_OK);
-    // As the render system sets it on a new device: containers clip with scissor rectangles.
-    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
-    root_._SetSize(SSize(qvtest::kBackWidth, qvtest::kBackHeight));
-  }
-  void TearDown() override {
-    root_.RemoveAllChild();
-    system_.reset();
-    qvtest::DeviceTest::TearDown();
-  }
-
-  // One frame of the root, as the render manager draws it, then the presented picture.
-  void Draw() {
-    Clear(0xFFFFFFFF);
-    ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    system_->m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
-    root_.RenderAt(system_.get(), SPoint(0, 0), SRect(0, 0, 0, 0));
-    system_->m_pSprite->End();
-    device_->EndScene();
-    PresentFrame();
-    if (const char* keep = std::getenv("QV_KEEP_SCREENSHOTS")) {
-      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      qvwin::SaveScreenshotPNG(device_, (std::string(keep) + "/" + name + ".png").c_str());
-    }
-  }
-
-  std::unique_ptr<CDxRenderSystem> system_;
-  NEngine::CDxRootContainer root_;
-};
+// The leaf scenes' render system and root, drawn one frame at a time.
+class SceneRenderTest : public qvtest::LeafSceneTest {};
 
 TEST_F(SceneRenderTest, AClippingContainerCutsItsChildToItsRectangle) {
   CDxContainer box;
