@@ -110,7 +110,7 @@ void CopyPosition(const HTreeQuery* query, HTreeNode** nodes) {
 }
 
 // Removes a path given by stored texts, pruning what it leaves empty; the removed value.
-bool RemoveStored(HTreeInfo* tree, const StoredPath& path, uint32_t* removed) {
+bool RemoveStored(HTreeInfo* tree, const StoredPath& path, StoredValue* removed) {
   if (!MultiLevel(tree)) return TrieRemove(RootTrie(tree), path.level[0], true, removed);
   if (!PathRemove(RootEntry(tree), path.level, true, removed)) return false;
   if (*removed != 0) --tree->nCount;
@@ -121,7 +121,7 @@ HTValue RemoveFound(HTreeInfo* tree, const HTreeQuery& query, HTreeNode* found) 
   if (!found) return 0;
   StoredPath path;
   if (!PathOfNodes(tree, query.pCurNode, &path)) return 0;
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   return RemoveStored(tree, path, &removed) ? static_cast<HTValue>(removed) : 0;
 }
 
@@ -181,7 +181,7 @@ BYTE HTreeAddKey(HTreeInfo* tree, const char* const* keys, HTValue value) noexce
   if (!ValidTree(tree)) return 0;
   StoredPath path;
   if (!Normalise(tree, keys, &path)) return 0;
-  uint32_t stored = static_cast<uint32_t>(value);
+  StoredValue stored = static_cast<StoredValue>(value);
   if (!MultiLevel(tree)) return TrieInsert(RootTrie(tree), path.level[0], stored) == kInsertStored ? 1 : 0;
   if (PathAdd(RootEntry(tree), path.level, tree->nLevels, stored) != kInsertStored) return 0;
   ++tree->nCount;
@@ -192,7 +192,7 @@ HTValue HTreeRemoveKey(HTreeInfo* tree, const char* const* keys) noexcept {
   if (!ValidTree(tree)) return 0;
   StoredPath path;
   if (!Normalise(tree, keys, &path)) return 0;
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   return RemoveStored(tree, path, &removed) ? static_cast<HTValue>(removed) : 0;
 }
 
@@ -267,14 +267,14 @@ HTValue HTreeRemoveTail(HTreeInfo* tree, const BYTE* ascending) noexcept {
 int32_t HTreeRemoveAt(HTreeInfo* tree, HTreeNode* const* nodes) noexcept {
   if (!ValidTree(tree)) return 0;
   StoredPath path;
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   bool done = PathOfNodes(tree, nodes, &path) && RemoveStored(tree, path, &removed);
   if (!MultiLevel(tree)) return done ? 1 : 0;
   return tree->nCount;
 }
 
 int32_t HTreeSelect(HTreeQuery* query) noexcept {
-  if (!query || !ValidTree(query->pTree)) return 0;
+  if (!query || !ValidTree(query->pTree)) return HT_QUERY_REFUSED;
   return RunQuery(query);
 }
 

@@ -13,9 +13,10 @@
 // several levels refuses an empty stored key at any level. When the pool cannot supply a block,
 // the operation fails and the tree is left as it was.
 //
-// Stored values are 32-bit: every block of the pool keeps the size the tries were designed with
-// (a 21-byte node holds 32-bit references and a 32-bit value), so a caller stores integers such
-// as list positions, not pointers.
+// Stored values are the caller's pointer-sized integers (HTValue), given back unchanged: a pointer
+// or a negative number survives. The blocks keep the sizes the tries were designed with (they
+// link each other by 32-bit references), except the two that hold a value, which grow by the 4
+// bytes a 64-bit value needs: a node takes 25 bytes and a level entry 13 on a 64-bit build.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,12 @@ enum {
 #define HT_MAX_LEVELS 32
 #define HT_MAX_KEY_LEN 255
 
-typedef int32_t HTValue;
+// What HTreeSelect returns for a query it refuses: a null or malformed record, a tree of no levels
+// or a text over HT_MAX_KEY_LEN bytes. Nothing is searched and no callback is called; callers
+// that read 0 as "stopped at a result" must not read a refusal as one.
+#define HT_QUERY_REFUSED (-1)
+
+typedef intptr_t HTValue;
 struct HTreeNode;
 
 // What HTreeCreate takes: the level count followed by one key type per level (only the first
@@ -121,6 +127,8 @@ HTValue HTreeRemoveHead(HTreeInfo* tree, const BYTE* ascending) noexcept;
 HTValue HTreeRemoveTail(HTreeInfo* tree, const BYTE* ascending) noexcept;
 // One level: 1 removed, 0 not. Several levels: the count after the removal.
 int32_t HTreeRemoveAt(HTreeInfo* tree, HTreeNode* const* nodes) noexcept;
+// 1 when the query ran to its end, 0 when a callback, the result limit or the alternative
+// visitor stopped it, HT_QUERY_REFUSED when it was refused.
 int32_t HTreeSelect(HTreeQuery* query) noexcept;
 BYTE HTreeFilterProc(HTreeQuery* query) noexcept;
 HTValue HTreeGetCurrentValue(const HTreeQuery* query) noexcept;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "arbor/level_entry.h"
 #include "platform/win32/ini.h"
 #include "platform/win32/time.h"
 
@@ -39,7 +40,7 @@ HTPoolSystem::~HTPoolSystem() {
 bool HTPoolSystem::IsOwnSize(int32_t size) {
   // A one-slot child array, a level trie, a level entry, a trie node, a twelve-slot and a
   // 256-slot child array.
-  return size == 4 || size == 8 || size == 9 || size == 21 || size == 48 || size == 1024;
+  return size == 4 || size == 8 || size == kEntrySize || size == kNodeSize || size == 48 || size == 1024;
 }
 
 void HTPoolSystem::SetProfileFolder(const std::string& folder) {

@@ -43,7 +43,7 @@ void FreeBelow(HTreeNode* node, ValueVisitor visitor, void* user) {
 
 }  // namespace
 
-InsertResult TrieInsert(HTKeyTrie* trie, const char* text, uint32_t value) {
+InsertResult TrieInsert(HTKeyTrie* trie, const char* text, StoredValue value) {
   if (trie->root == 0) {
     trie->root = NewNode();
     if (trie->root == 0) return kInsertFailed;
@@ -94,12 +94,12 @@ HTreeNode* TrieFindNode(const HTKeyTrie* trie, const char* text) {
   return Node(at);
 }
 
-uint32_t TrieFindValue(const HTKeyTrie* trie, const char* text) {
+StoredValue TrieFindValue(const HTKeyTrie* trie, const char* text) {
   const HTreeNode* node = TrieFindNode(trie, text);
   return node ? node->value : 0;
 }
 
-bool TrieRemove(HTKeyTrie* trie, const char* text, bool prune, uint32_t* removed) {
+bool TrieRemove(HTKeyTrie* trie, const char* text, bool prune, StoredValue* removed) {
   *removed = 0;
   size_t length = std::strlen(text);
   if (trie->root == 0 || length == 0 || length > HT_MAX_KEY_LEN) return false;

@@ -25,16 +25,16 @@ enum InsertResult { kInsertFailed = -1, kInsertPresent = 0, kInsertStored = 1 };
 
 // kInsertStored when the key was new or held no value, kInsertPresent when it holds a value
 // (nothing changes), kInsertFailed when the pool has no block (nothing changes either).
-InsertResult TrieInsert(HTKeyTrie* trie, const char* text, uint32_t value);
+InsertResult TrieInsert(HTKeyTrie* trie, const char* text, StoredValue value);
 HTreeNode* TrieFindNode(const HTKeyTrie* trie, const char* text);
-uint32_t TrieFindValue(const HTKeyTrie* trie, const char* text);
+StoredValue TrieFindValue(const HTKeyTrie* trie, const char* text);
 // Removes the key's value; with `prune`, nodes left leading nowhere are freed. False when the
 // key is absent or holds no value.
-bool TrieRemove(HTKeyTrie* trie, const char* text, bool prune, uint32_t* removed);
+bool TrieRemove(HTKeyTrie* trie, const char* text, bool prune, StoredValue* removed);
 // Frees the nodes of a tree of one level that hold no value and lead nowhere.
 void TrieCompact(HTKeyTrie* trie);
 
-typedef void (*ValueVisitor)(uint32_t value, void* user);
+typedef void (*ValueVisitor)(StoredValue value, void* user);
 // Hands every value below the root to `visitor` (when given) and frees every node.
 void TrieFreeAll(HTKeyTrie* trie, ValueVisitor visitor, void* user);
 

@@ -15,10 +15,10 @@ BlockRef NewEntry() {
   return ref;
 }
 
-void FreeEntryValue(uint32_t value, void*) {
+void FreeEntryValue(StoredValue value, void*) {
   if (value == 0) return;
-  LevelFree(Entry(value));
-  PoolFree(value, kEntrySize);
+  LevelFree(Entry(EntryRef(value)));
+  PoolFree(EntryRef(value), kEntrySize);
 }
 
 // An entry leads nowhere when it holds no value and no key below it.
@@ -29,7 +29,7 @@ void CompactLevelBelow(HTKeyTrie* trie, HTreeNode* node) {
     HTreeNode* child = Node(childRef);
     CompactLevelBelow(trie, child);
     if (child->value == 0) return;  // a node without an entry stays
-    HTLevelEntry* entry = Entry(child->value);
+    HTLevelEntry* entry = Entry(EntryRef(child->value));
     if (entry->trie != 0) LevelCompact(Trie(entry->trie));
     if (entry->value == 0 && TrieIsEmpty(entry->trie) && child->childCount == 0) {
       FreeEntryValue(child->value, nullptr);
@@ -43,7 +43,7 @@ void CompactLevelBelow(HTKeyTrie* trie, HTreeNode* node) {
 
 }  // namespace
 
-InsertResult PathAdd(HTLevelEntry* root, const char* const* texts, int levels, uint32_t value) {
+InsertResult PathAdd(HTLevelEntry* root, const char* const* texts, int levels, StoredValue value) {
   if (levels <= 0) return kInsertPresent;
   HTLevelEntry* at = root;
   // The shallowest entry this call created: undoing it undoes everything below.
@@ -52,7 +52,7 @@ InsertResult PathAdd(HTLevelEntry* root, const char* const* texts, int levels, u
   BlockRef made = 0;
   auto undo = [&] {
     if (made == 0) return kInsertFailed;
-    uint32_t removed = 0;
+    StoredValue removed = 0;
     TrieRemove(madeIn, texts[madeLevel], true, &removed);
     FreeEntryValue(made, nullptr);
     return kInsertFailed;
@@ -66,7 +66,7 @@ InsertResult PathAdd(HTLevelEntry* root, const char* const* texts, int levels, u
       at->level = static_cast<uint8_t>(i + 1);
     }
     HTKeyTrie* trie = Trie(at->trie);
-    BlockRef entryRef = TrieFindValue(trie, texts[i]);
+    BlockRef entryRef = EntryRef(TrieFindValue(trie, texts[i]));
     if (entryRef == 0) {
       entryRef = NewEntry();
       if (entryRef == 0) return undo();
@@ -92,7 +92,7 @@ InsertResult PathAdd(HTLevelEntry* root, const char* const* texts, int levels, u
   }
 }
 
-bool PathRemove(HTLevelEntry* entry, const char* const* texts, bool prune, uint32_t* removed) {
+bool PathRemove(HTLevelEntry* entry, const char* const* texts, bool prune, StoredValue* removed) {
   *removed = 0;
   if (entry->trie == 0) {
     *removed = entry->value;
@@ -101,12 +101,12 @@ bool PathRemove(HTLevelEntry* entry, const char* const* texts, bool prune, uint3
   }
   HTKeyTrie* trie = Trie(entry->trie);
   const char* text = texts[entry->level - 1];
-  BlockRef childRef = TrieFindValue(trie, text);
+  BlockRef childRef = EntryRef(TrieFindValue(trie, text));
   if (childRef == 0) return false;
   HTLevelEntry* child = Entry(childRef);
   if (!PathRemove(child, texts, prune, removed)) return false;
   if (prune && TrieIsEmpty(child->trie)) {
-    uint32_t dropped = 0;
+    StoredValue dropped = 0;
     TrieRemove(trie, text, true, &dropped);
     // The child's trie, emptied, still holds its root node: it goes with the entry.
     FreeEntryValue(childRef, nullptr);

@@ -1,6 +1,7 @@
 #include "arbor/query_walk.h"
 
 #include <cstring>
+#include <new>
 
 #include "arbor/key_normalise.h"
 #include "arbor/key_trie.h"
@@ -13,29 +14,97 @@ namespace arbor::detail {
 namespace {
 
 // Remembers, for the '%' nodes that lead further, the text positions from which matching reached
-// no stored key, so that stored keys with several '%' do not send the match down the same barren
-// branch again and again (each '%' may take any run, so the branches repeat combinatorially).
-// Exact for the first kNodes such nodes of a run; further ones are matched without memory.
+// no stored key (each one, and "this one and every later one"), so that stored keys with several
+// '%' do not send the match down the same barren branch again and again (each '%' may take any
+// run, so the branches repeat combinatorially).
+// Exact for every such node of a run: a hash table on the stack holds the first kInlineSlots / 2
+// nodes and a table twice as large is taken from the heap whenever it is half full. Should the
+// heap refuse, further nodes are matched without memory (the answers stay right, only slower).
 class BarrenMemo {
  public:
-  // The node's index, or -1 when the memo is full.
-  int IndexOf(const HTreeNode* node) {
-    for (int i = 0; i < used_; ++i) {
-      if (nodes_[i] == node) return i;
-    }
-    if (used_ == kNodes) return -1;
-    if (used_ == 0) std::memset(barren_, 0, sizeof barren_);
-    nodes_[used_] = node;
-    return used_++;
+  BarrenMemo() = default;
+  ~BarrenMemo() {
+    if (slots_ != inline_) delete[] slots_;
   }
-  bool Has(int index, int offset) const { return (barren_[index][offset >> 6] >> (offset & 63)) & 1; }
-  void Put(int index, int offset) { barren_[index][offset >> 6] |= uint64_t{1} << (offset & 63); }
+  BarrenMemo(const BarrenMemo&) = delete;
+  BarrenMemo& operator=(const BarrenMemo&) = delete;
+
+  // Matching the text from `offset` below the node reaches no stored key.
+  bool Has(const HTreeNode* node, int offset) const {
+    if (used_ == 0) return false;
+    const Slot& slot = slots_[Find(slots_, capacity_, node)];
+    if (slot.node != node) return false;
+    return HasFrom(slot, offset) || ((slot.barren[offset >> 6] >> (offset & 63)) & 1);
+  }
+  // Nor does matching from any later position.
+  bool HasFrom(const HTreeNode* node, int offset) const {
+    if (used_ == 0) return false;
+    const Slot& slot = slots_[Find(slots_, capacity_, node)];
+    return slot.node == node && HasFrom(slot, offset);
+  }
+  void Put(const HTreeNode* node, int offset) {
+    Slot* slot = SlotOf(node);
+    if (slot) slot->barren[offset >> 6] |= uint64_t{1} << (offset & 63);
+  }
+  void PutFrom(const HTreeNode* node, int offset) {
+    Slot* slot = SlotOf(node);
+    if (slot && (slot->barrenFrom == 0 || offset + 1 < slot->barrenFrom))
+      slot->barrenFrom = static_cast<uint16_t>(offset + 1);
+  }
 
  private:
-  static constexpr int kNodes = 128;
-  int used_ = 0;
-  const HTreeNode* nodes_[kNodes];
-  uint64_t barren_[kNodes][(HT_MAX_KEY_LEN + 1) / 64];
+  struct Slot {
+    const HTreeNode* node;
+    uint16_t barrenFrom;  // 1 + the first position of a barren suffix of positions; 0: none
+    uint64_t barren[(HT_MAX_KEY_LEN + 1) / 64];
+  };
+  static constexpr size_t kInlineSlots = 256;  // a power of two
+
+  static bool HasFrom(const Slot& slot, int offset) {
+    return slot.barrenFrom != 0 && offset >= slot.barrenFrom - 1;
+  }
+
+  // The node's slot, made when missing; null when the table is full and cannot grow.
+  Slot* SlotOf(const HTreeNode* node) {
+    if (used_ == 0 && slots_ == inline_) std::memset(inline_, 0, sizeof inline_);
+    size_t at = Find(slots_, capacity_, node);
+    if (slots_[at].node != node) {
+      if (2 * (used_ + 1) > capacity_) {
+        if (!Grow()) return nullptr;
+        at = Find(slots_, capacity_, node);
+      }
+      slots_[at].node = node;
+      ++used_;
+    }
+    return &slots_[at];
+  }
+
+  // The node's slot or the empty one where it would go (open addressing, linear probing).
+  static size_t Find(const Slot* slots, size_t capacity, const HTreeNode* node) {
+    uint64_t hash = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node)) >> 3) * 0x9E3779B97F4A7C15ull;
+    size_t at = static_cast<size_t>(hash >> 32) & (capacity - 1);
+    while (slots[at].node != nullptr && slots[at].node != node) at = (at + 1) & (capacity - 1);
+    return at;
+  }
+
+  bool Grow() {
+    size_t capacity = capacity_ * 2;
+    Slot* slots = new (std::nothrow) Slot[capacity];
+    if (!slots) return false;
+    std::memset(slots, 0, capacity * sizeof(Slot));
+    for (size_t i = 0; i < capacity_; ++i) {
+      if (slots_[i].node) slots[Find(slots, capacity, slots_[i].node)] = slots_[i];
+    }
+    if (slots_ != inline_) delete[] slots_;
+    slots_ = slots;
+    capacity_ = capacity;
+    return true;
+  }
+
+  Slot inline_[kInlineSlots];
+  Slot* slots_ = inline_;
+  size_t capacity_ = kInlineSlots;
+  size_t used_ = 0;
 };
 
 class QueryRun {
@@ -128,7 +197,7 @@ class QueryRun {
       q_->pCurNode[level_] = mutableNode;
       return Emit();
     }
-    const HTLevelEntry* entry = Entry(node->value);
+    const HTLevelEntry* entry = Entry(EntryRef(node->value));
     if (entry->trie == 0) {
       if (entry->value == 0) return true;
       q_->pCurNode[level_] = mutableNode;
@@ -222,13 +291,12 @@ class QueryRun {
   // Stored keys (with wildcards) below `node` that match the text of the level from `offset` to
   // its end, which is not empty.
   bool Match(const HTreeNode* node, int offset, bool remember) {
-    int index = remember ? barren_.IndexOf(node) : -1;
-    if (index < 0) return MatchSteps(node, offset);
-    if (barren_.Has(index, offset)) return true;
-    unsigned before = visits_;
+    if (!remember) return MatchSteps(node, offset);
+    if (barren_.Has(node, offset)) return true;
+    uint64_t before = visits_;
     bool result = MatchSteps(node, offset);
     // Matching only reads, so a run from here that visited nothing will visit nothing again.
-    if (result && visits_ == before) barren_.Put(index, offset);
+    if (result && visits_ == before) barren_.Put(node, offset);
     return result;
   }
 
@@ -270,11 +338,13 @@ class QueryRun {
   bool MatchRun(BlockRef anyRef, int offset) {
     if (anyRef == 0) return true;
     const HTreeNode* any = Node(anyRef);
-    if (any->childCount > 0) {
+    if (any->childCount > 0 && !barren_.HasFrom(any, offset)) {
       // The '%' takes nothing, then one character more each time.
+      uint64_t before = visits_;
       for (int from = offset; from < length_[level_]; ++from) {
         if (!Match(any, from, true)) return false;
       }
+      if (visits_ == before) barren_.PutFrom(any, offset);
     }
     return any->value != 0 ? Visit(any) : true;
   }
@@ -296,23 +366,23 @@ class QueryRun {
   bool altVisit_ = false;
   HTreeCallback altCallback_ = nullptr;
   uint8_t sign_ = 0;
-  unsigned visits_ = 0;
+  uint64_t visits_ = 0;
   BarrenMemo barren_;
 };
 
 }  // namespace
 
 int32_t RunQuery(HTreeQuery* query) {
-  if (!query || !query->pTree || !query->pTree->pRoot) return 0;
+  if (!query || !query->pTree || !query->pTree->pRoot) return HT_QUERY_REFUSED;
   QueryRun run(query);
-  if (!run.Prepare()) return 0;
+  if (!run.Prepare()) return HT_QUERY_REFUSED;
   return run.Run() ? 1 : 0;
 }
 
 HTValue NodeValue(const HTreeInfo* tree, const HTreeNode* node) {
   if (!tree || !node || node->value == 0) return 0;
   if (tree->nLevels <= 1) return static_cast<HTValue>(node->value);
-  return static_cast<HTValue>(Entry(node->value)->value);
+  return static_cast<HTValue>(Entry(EntryRef(node->value))->value);
 }
 
 }  // namespace arbor::detail

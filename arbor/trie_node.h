@@ -3,17 +3,23 @@
 // A node is a 21-byte pool block; its children sit in a direct-indexed array of one, twelve or
 // 256 slots (4, 48 or 1024 bytes), chosen by what has been attached: a node that only ever saw
 // digits stays at twelve slots, which suits the numeric key types. Blocks refer to each other by
-// 32-bit references (block_heap.h), which keeps these sizes on a 64-bit build.
+// 32-bit references (block_heap.h), which keeps these sizes on a 64-bit build; only the value,
+// the caller's pointer-sized integer, is as wide as a pointer (a 25-byte node on a 64-bit build).
 #pragma once
 
 #include <cstdint>
 
 #include "arbor/block_heap.h"
 
+namespace arbor::detail {
+// A stored value: the caller's pointer-sized integer, or a level entry's reference.
+typedef uintptr_t StoredValue;
+}  // namespace arbor::detail
+
 #pragma pack(push, 1)
 struct HTreeNode {
   arbor::detail::BlockRef parent;      // 0 for the root
-  uint32_t value;                      // the key's value, or the level entry in a tree of levels
+  arbor::detail::StoredValue value;    // the key's value, or the level entry in a tree of levels
   uint8_t depth;                       // 0 for the root, k for the k-th character of a key
   uint8_t character;                   // coded character leading here from the parent
   uint8_t childCount;
@@ -23,11 +29,11 @@ struct HTreeNode {
   arbor::detail::BlockRef childArray;  // slots of BlockRef
 };
 #pragma pack(pop)
-static_assert(sizeof(HTreeNode) == 21, "a trie node is a 21-byte pool block");
+static_assert(sizeof(HTreeNode) == 17 + sizeof(uintptr_t), "a trie node is a 21-byte pool block, widened by its value");
 
 namespace arbor::detail {
 
-constexpr int32_t kNodeSize = 21;
+constexpr int32_t kNodeSize = sizeof(HTreeNode);
 constexpr uint8_t kNoArray = 0;
 constexpr uint8_t kOneSlot = 1;
 constexpr uint8_t kTwelveSlots = 2;

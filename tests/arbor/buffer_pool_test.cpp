@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "arbor/level_entry.h"
 #include "platform/test/clock.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 using arbor::detail::BlockRef;
 using arbor::detail::HTPoolSystem;
 using arbor::detail::HTUnitPool;
+using arbor::detail::kEntrySize;
+using arbor::detail::kNodeSize;
 
 class BufferPoolTest : public ::testing::Test {
  protected:
@@ -99,8 +102,8 @@ TEST_F(BufferPoolTest, OwnSizesTakeTheInnerLimitsAndOthersTheOuter) {
     int32_t maxIdle;
     int32_t idleTime;
   };
-  for (Case c : {Case{4, 7, 111}, Case{8, 7, 111}, Case{9, 7, 111}, Case{21, 7, 111}, Case{48, 7, 111},
-                 Case{1024, 7, 111}, Case{5, 9, 222}, Case{20, 9, 222}, Case{100, 9, 222}}) {
+  for (Case c : {Case{4, 7, 111}, Case{8, 7, 111}, Case{kEntrySize, 7, 111}, Case{kNodeSize, 7, 111},
+                 Case{48, 7, 111}, Case{1024, 7, 111}, Case{5, 9, 222}, Case{20, 9, 222}, Case{100, 9, 222}}) {
     pool_.Free(pool_.Allocate(c.size), c.size);
     HTUnitPool unit = UnitOf(c.size);
     EXPECT_EQ(c.maxIdle, unit.nMaxIdle) << c.size;
@@ -169,10 +172,10 @@ TEST_F(BufferPoolTest, UnitWithFewerThanEightIdleIsLeftAlone) {
 
 TEST_F(BufferPoolTest, LibrarySizesAreNeverTrimmed) {
   Open(100, 1000, 100, 1000);
-  for (int32_t size : {4, 8, 9, 21, 48, 1024}) GiveAll(Take(size, 20), size);
+  for (int32_t size : {4, 8, kEntrySize, kNodeSize, 48, 1024}) GiveAll(Take(size, 20), size);
   qvwin::test::AdvanceManualClock(1000000);
   for (int check = 0; check < 6; ++check) pool_.Check();
-  for (int32_t size : {4, 8, 9, 21, 48, 1024}) {
+  for (int32_t size : {4, 8, kEntrySize, kNodeSize, 48, 1024}) {
     HTUnitPool unit = UnitOf(size);
     EXPECT_EQ(20, unit.nIdleCount) << size;
     EXPECT_EQ(0u, unit.nTimeOuts) << size;

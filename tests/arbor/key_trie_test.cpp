@@ -35,7 +35,7 @@ TEST_F(KeyTrieTest, DigitChildrenKeepTwelveSlotsAndCountKeysBelow) {
   HTreeNode* one = Find("1");
   EXPECT_EQ(kTwelveSlots, one->arrayKind);
   EXPECT_EQ(kSeenDigit, one->seen);
-  EXPECT_EQ(1u, one->value);
+  EXPECT_EQ(1u, StoredValue{one->value});
   EXPECT_EQ(2, int32_t{one->keysBelow});
   EXPECT_EQ(2, one->childCount);
   EXPECT_EQ(3, trie_.count);
@@ -87,14 +87,14 @@ TEST_F(KeyTrieTest, InsertingAnExistingKeyKeepsItsValue) {
 
 TEST_F(KeyTrieTest, RemovalWithPruningFreesOnlyWhatLeadsNowhere) {
   for (const char* key : {"12", "13", "1", "1a"}) TrieInsert(&trie_, key, 9);
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   EXPECT_TRUE(TrieRemove(&trie_, "12", true, &removed));
   EXPECT_EQ(9u, removed);
   EXPECT_EQ(nullptr, Find("12"));
   EXPECT_EQ(2, Find("1")->childCount);
   EXPECT_TRUE(TrieRemove(&trie_, "1", true, &removed));
   ASSERT_NE(nullptr, Find("1"));  // 13 and 1a hang below it
-  EXPECT_EQ(0u, Find("1")->value);
+  EXPECT_EQ(0u, StoredValue{Find("1")->value});
   EXPECT_EQ(2, int32_t{Find("1")->keysBelow});
   EXPECT_EQ(2, trie_.count);
   EXPECT_TRUE(TrieRemove(&trie_, "13", true, &removed));
@@ -106,7 +106,7 @@ TEST_F(KeyTrieTest, RemovalWithPruningFreesOnlyWhatLeadsNowhere) {
 
 TEST_F(KeyTrieTest, RemovingAbsentOrValuelessKeysChangesNothing) {
   TrieInsert(&trie_, "abc", 1);
-  uint32_t removed = 5;
+  StoredValue removed = 5;
   for (const char* key : {"ab", "abcd", "x", ""}) {
     EXPECT_FALSE(TrieRemove(&trie_, key, true, &removed)) << key;
     EXPECT_EQ(0u, removed);
@@ -120,20 +120,21 @@ TEST_F(KeyTrieTest, EmptyKeyLivesOnTheRootOutOfReach) {
   EXPECT_EQ(kInsertPresent, TrieInsert(&trie_, "", 5));
   EXPECT_EQ(1, trie_.count);
   EXPECT_EQ(nullptr, Find(""));
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   EXPECT_FALSE(TrieRemove(&trie_, "", true, &removed));
   TrieInsert(&trie_, "k", 6);
-  std::vector<uint32_t> seen;
-  TrieFreeAll(&trie_, [](uint32_t value, void* user) { static_cast<std::vector<uint32_t>*>(user)->push_back(value); },
-              &seen);
-  EXPECT_EQ(std::vector<uint32_t>{6}, seen);
+  std::vector<StoredValue> seen;
+  TrieFreeAll(
+      &trie_, [](StoredValue value, void* user) { static_cast<std::vector<StoredValue>*>(user)->push_back(value); },
+      &seen);
+  EXPECT_EQ(std::vector<StoredValue>{6}, seen);
   EXPECT_EQ(0u, trie_.root);
   EXPECT_EQ(0, trie_.count);
 }
 
 TEST_F(KeyTrieTest, CompactionFreesDeadBranchesAndReturnsEmptyArrays) {
   for (const char* key : {"12", "1x", "abc"}) TrieInsert(&trie_, key, 1);
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   TrieRemove(&trie_, "12", false, &removed);
   TrieRemove(&trie_, "1x", false, &removed);
   TrieRemove(&trie_, "abc", false, &removed);
@@ -179,7 +180,7 @@ TEST_F(KeyTrieTest, LongestKeyHas255Characters) {
   ASSERT_NE(nullptr, leaf);
   EXPECT_EQ(255, leaf->depth);
   EXPECT_EQ(longest, Text(leaf));
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   EXPECT_TRUE(TrieRemove(&trie_, longest.c_str(), true, &removed));
 }
 

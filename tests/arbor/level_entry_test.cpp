@@ -17,7 +17,7 @@ class LevelEntryTest : public OpenPoolTest {
   }
   HTLevelEntry* EntryOf(const HTLevelEntry* at, const char* text) {
     if (at->trie == 0) return nullptr;
-    uint32_t ref = TrieFindValue(Trie(at->trie), text);
+    BlockRef ref = EntryRef(TrieFindValue(Trie(at->trie), text));
     return ref ? Entry(ref) : nullptr;
   }
   HTLevelEntry root_ = {};
@@ -35,11 +35,11 @@ TEST_F(LevelEntryTest, PathsShareTheirFirstLevelKey) {
   ASSERT_NE(nullptr, a);
   EXPECT_EQ(2, a->level);
   EXPECT_EQ(2, Trie(a->trie)->count);
-  EXPECT_EQ(10u, uint32_t{EntryOf(a, "x")->value});
-  EXPECT_EQ(20u, uint32_t{EntryOf(a, "y")->value});
+  EXPECT_EQ(10u, StoredValue{EntryOf(a, "x")->value});
+  EXPECT_EQ(20u, StoredValue{EntryOf(a, "y")->value});
   EXPECT_EQ(0u, EntryOf(a, "x")->trie);
 
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   EXPECT_TRUE(PathRemove(&root_, ax, true, &removed));
   EXPECT_EQ(10u, removed);
   ASSERT_NE(nullptr, EntryOf(&root_, "a"));
@@ -55,11 +55,11 @@ TEST_F(LevelEntryTest, RemovingAnAbsentPathFails) {
   const char* az[] = {"a", "z"};
   const char* bx[] = {"b", "x"};
   PathAdd(&root_, ax, 2, 1);
-  uint32_t removed = 7;
+  StoredValue removed = 7;
   EXPECT_FALSE(PathRemove(&root_, az, true, &removed));
   EXPECT_FALSE(PathRemove(&root_, bx, true, &removed));
   EXPECT_EQ(0u, removed);
-  EXPECT_EQ(1u, uint32_t{EntryOf(EntryOf(&root_, "a"), "x")->value});
+  EXPECT_EQ(1u, StoredValue{EntryOf(EntryOf(&root_, "a"), "x")->value});
 }
 
 TEST_F(LevelEntryTest, CompactionDropsEntriesLeftEmptyWithoutPruning) {
@@ -67,7 +67,7 @@ TEST_F(LevelEntryTest, CompactionDropsEntriesLeftEmptyWithoutPruning) {
   const char* abd[] = {"a", "b", "d"};
   PathAdd(&root_, abc, 3, 1);
   PathAdd(&root_, abd, 3, 2);
-  uint32_t removed = 0;
+  StoredValue removed = 0;
   PathRemove(&root_, abc, false, &removed);
   PathRemove(&root_, abd, false, &removed);
   ASSERT_NE(nullptr, EntryOf(&root_, "a"));
@@ -90,7 +90,7 @@ TEST_F(LevelEntryTest, PathThatRunsOutOfBlocksIsUndone) {
     EXPECT_EQ(nullptr, EntryOf(&root_, "key")) << "extra " << extra;
     EXPECT_EQ(1, Trie(root_.trie)->count);
   }
-  EXPECT_EQ(5u, uint32_t{EntryOf(EntryOf(EntryOf(&root_, "key"), "level"), "more")->value});
+  EXPECT_EQ(5u, StoredValue{EntryOf(EntryOf(EntryOf(&root_, "key"), "level"), "more")->value});
 }
 
 }  // namespace

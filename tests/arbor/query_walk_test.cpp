@@ -327,6 +327,58 @@ TEST_F(QueryWalkTest, ManyWildcardRunsStayTractable) {
   EXPECT_TRUE(run.keys.empty());
 }
 
+// Stored keys that give a '%' a choice at every position, against texts of the longest length.
+// Matching remembers every barren '%' branch, so each case is over in a moment; without
+// that it would run for hours and hit the test's time-out.
+TEST_F(QueryWalkTest, WildcardMatchingStaysPolynomialForAnyKeys) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string text;
+    bool matched;
+  };
+  std::vector<std::string> mixes;  // every mix of six '%' and '?', then a chain: over 10,000 '%' nodes
+  for (int bits = 0; bits < 64; ++bits) {
+    std::string key;
+    for (int i = 0; i < 6; ++i) key += (bits >> i) & 1 ? '%' : '?';
+    mixes.push_back(key + std::string(190, '%') + "b");
+  }
+  const std::string as(255, 'a');
+  const Case cases[] = {
+      {"200 '%' then b against a's", {std::string(200, '%') + "b"}, as, false},
+      {"200 '%' then a against a's", {std::string(200, '%') + "a"}, as, true},
+      {"254 '%' then b", {std::string(254, '%') + "b"}, as, false},
+      {"'%a' repeated", {[] {
+         std::string key;
+         for (int i = 0; i < 120; ++i) key += "%a";
+         return key + "b";
+       }()},
+       as, false},
+      {"mixes of '%' and '?'", mixes, as, false},
+      {"mixes, text ending in b", mixes, std::string(254, 'a') + "b", true},
+  };
+  for (const Case& c : cases) {
+    TreeHolder holder({HT_KEY_TEXT});
+    HTValue value = 1;
+    for (const std::string& key : c.keys) {
+      const char* path[] = {key.c_str()};
+      ASSERT_EQ(1, HTreeAddKey(holder.tree, path, value++)) << c.name;
+    }
+    for (BYTE ascending : {0, 1}) {
+      HTreeQuery query;
+      std::memset(&query, 0, sizeof query);
+      query.pTree = holder.tree;
+      query.bLimit = 1;
+      query.nMaxResult = 1;
+      query.pszKey[0] = c.text.c_str();
+      query.nMode[0] = HT_SELECT_MATCH;
+      query.bAscending[0] = ascending;
+      EXPECT_EQ(c.matched ? 0 : 1, HTreeSelect(&query)) << c.name << " ascending " << int{ascending};
+      EXPECT_EQ(c.matched ? 1 : 0, query.nResultCount) << c.name;
+    }
+  }
+}
+
 struct BadQuery {
   const char* name;
   void (*spoil)(HTreeQuery* query, const char* longText);
@@ -357,10 +409,11 @@ TEST_F(QueryWalkTest, MalformedQueriesAreRefused) {
     query.pszKey[0] = "a";
     query.pszKey[1] = "b";
     c.spoil(&query, longText.c_str());
-    EXPECT_EQ(0, HTreeSelect(&query)) << c.name;
+    // Told apart from a run stopped at a result (0) and from one that found nothing (1).
+    EXPECT_EQ(HT_QUERY_REFUSED, HTreeSelect(&query)) << c.name;
     EXPECT_EQ(0, query.nResultCount) << c.name;
   }
-  EXPECT_EQ(0, HTreeSelect(nullptr));
+  EXPECT_EQ(HT_QUERY_REFUSED, HTreeSelect(nullptr));
 }
 
 }  // namespace

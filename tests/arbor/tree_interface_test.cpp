@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,14 +187,29 @@ TEST_F(TreeInterfaceTest, CompactKeepsStoredKeys) {
   EXPECT_EQ(3, Value(one.tree, {"abc"}));
 }
 
-TEST_F(TreeInterfaceTest, ValuesRoundTripAcrossTheir32Bits) {
-  TreeHolder holder({HT_KEY_TEXT});
-  const HTValue values[] = {1, -1, -5, 2147483647, -2147483647 - 1};
-  int i = 0;
-  for (HTValue value : values) {
-    std::string key = "k" + std::to_string(i++);
-    Add(holder.tree, {key.c_str()}, value);
-    EXPECT_EQ(value, Value(holder.tree, {key.c_str()}));
+TEST_F(TreeInterfaceTest, ValuesArePointerSizedAndComeBackWhole) {
+  int local = 0;
+  const HTValue values[] = {1,
+                            -1,
+                            -3,
+                            2147483647,
+                            -2147483647 - 1,
+                            static_cast<HTValue>(0x100000001LL),
+                            static_cast<HTValue>(INTPTR_MIN),
+                            static_cast<HTValue>(INTPTR_MAX),
+                            reinterpret_cast<HTValue>(&local)};
+  for (std::initializer_list<int32_t> types : {std::initializer_list<int32_t>{HT_KEY_TEXT},
+                                               std::initializer_list<int32_t>{HT_KEY_TEXT, HT_KEY_INT32}}) {
+    TreeHolder holder(types);
+    int i = 0;
+    for (HTValue value : values) {
+      std::string key = "k" + std::to_string(i++);
+      std::vector<const char*> path(types.size(), key.c_str());
+      ASSERT_EQ(1, HTreeAddKey(holder.tree, path.data(), value)) << key;
+      EXPECT_EQ(value, HTreeGetKeyValue(holder.tree, path.data())) << key;
+    }
+    std::vector<const char*> first(types.size(), "k5");
+    EXPECT_EQ(static_cast<HTValue>(0x100000001LL), HTreeRemoveKey(holder.tree, first.data()));
   }
 }
 
@@ -287,8 +303,8 @@ TEST_F(TreeInterfaceTest, NullArgumentsGiveFailureResults) {
   EXPECT_EQ(0, HTreeRemoveAt(nullptr, nodes));
   EXPECT_EQ(0, HTreeRemoveAt(holder.tree, nullptr));
   EXPECT_EQ(0, HTreeRemoveAt(holder.tree, nodes));  // null node
-  EXPECT_EQ(0, HTreeSelect(nullptr));
-  EXPECT_EQ(0, HTreeSelect(&query));
+  EXPECT_EQ(HT_QUERY_REFUSED, HTreeSelect(nullptr));
+  EXPECT_EQ(HT_QUERY_REFUSED, HTreeSelect(&query));
   EXPECT_EQ(0, HTreeGetCurrentValue(nullptr));
   EXPECT_EQ(0, HTreeGetCurrentValue(&query));
   EXPECT_EQ(0, HTreeGetCurrentKey(nullptr, 0, buffer));
