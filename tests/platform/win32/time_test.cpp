@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -88,18 +89,27 @@ time_t FromSystemTime(const SYSTEMTIME& time, bool local) {
   return local ? mktime(&parts) : timegm(&parts);
 }
 
+// The real-time clock in whole milliseconds. time() reads a coarser clock that can lag it by a
+// tick, so it cannot bracket a reading of the fine one.
+int64_t RealTimeMs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 TEST(Time, LocalAndSystemTimeAreNowInTheirZones) {
   for (bool local : {true, false}) {
     SYSTEMTIME time;
     std::memset(&time, 0xFF, sizeof(time));
-    time_t before = ::time(nullptr);
+    int64_t before = RealTimeMs();
     if (local) GetLocalTime(&time);
     else GetSystemTime(&time);
-    time_t after = ::time(nullptr);
-    time_t read = FromSystemTime(time, local);
-    EXPECT_LE(before, read) << local;
-    EXPECT_LE(read, after) << local;
+    int64_t after = RealTimeMs();
     EXPECT_LT(time.wMilliseconds, 1000);
+    time_t read = FromSystemTime(time, local);
+    int64_t readMs = static_cast<int64_t>(read) * 1000 + time.wMilliseconds;
+    EXPECT_LE(before, readMs) << local;
+    EXPECT_LE(readMs, after) << local;
     tm parts{};
     gmtime_r(&read, &parts);
     EXPECT_EQ(time.wDayOfWeek, parts.tm_wday);
