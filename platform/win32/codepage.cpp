@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -263,6 +264,13 @@ Page PageOf(UINT codePage) {
   }
 }
 
+// Input and output that share memory: the conversion would overwrite text it has yet to read.
+bool Overlap(const void* input, size_t inputBytes, const void* output, size_t outputBytes) {
+  if (!input || !output || inputBytes == 0 || outputBytes == 0) return false;
+  auto in = reinterpret_cast<uintptr_t>(input), out = reinterpret_cast<uintptr_t>(output);
+  return in < out + outputBytes && out < in + inputBytes;
+}
+
 int Fail(DWORD error) {
   SetLastError(error);
   return 0;
@@ -340,6 +348,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
     return Fail(ERROR_INVALID_PARAMETER);
   }
   size_t length = multiByteCount == -1 ? std::strlen(multiByte) + 1 : static_cast<size_t>(multiByteCount);
+  if (Overlap(multiByte, length, wide, static_cast<size_t>(wideCount) * sizeof(char16_t)))
+    return Fail(ERROR_INVALID_PARAMETER);
   const auto* text = reinterpret_cast<const unsigned char*>(multiByte);
   bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
   Output<char16_t> output{wide, static_cast<size_t>(wideCount)};
@@ -370,6 +380,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
   } else {
     length = static_cast<size_t>(wideCount);
   }
+  if (Overlap(wide, length * sizeof(char16_t), multiByte, static_cast<size_t>(multiByteCount)))
+    return Fail(ERROR_INVALID_PARAMETER);
   Output<char> output{multiByte, static_cast<size_t>(multiByteCount)};
   auto put = [&](uint32_t byte) { output.Put(static_cast<char>(byte)); };
 

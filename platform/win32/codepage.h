@@ -6,7 +6,8 @@
 // terminating zero needed) or -1 for "through the terminating zero, which is counted"; an output
 // size of 0 asks for the needed count; a too small output gives 0 and
 // ERROR_INSUFFICIENT_BUFFER (the output holds what fitted); bad parameters give 0 and
-// ERROR_INVALID_PARAMETER. GetACP/GetOEMCP (936), IsDBCSLeadByte, IsDBCSLeadByteEx.
+// ERROR_INVALID_PARAMETER, as does an output that shares memory with the input (the same buffer
+// or overlapping parts of one). GetACP/GetOEMCP (936), IsDBCSLeadByte, IsDBCSLeadByteEx.
 // Invalid input: with MB_ERR_INVALID_CHARS (or WC_ERR_INVALID_CHARS for UTF-8 output) the call
 // fails with ERROR_NO_UNICODE_TRANSLATION. Without it, invalid GBK becomes '?' (U+003F): a
 // lead byte with a byte in the trail range that names no character gives one '?' for the pair,

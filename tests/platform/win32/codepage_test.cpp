@@ -142,6 +142,8 @@ TEST(CodePage, BadParametersFail) {
   WCHAR wide[4];
   char narrow[4];
   BOOL used;
+  alignas(char16_t) char shared[16] = "abc";
+  auto* sharedWide = reinterpret_cast<LPWSTR>(shared);
   struct Call {
     const char* name;
     int result;
@@ -153,10 +155,13 @@ TEST(CodePage, BadParametersFail) {
       {"negative output size", MultiByteToWideChar(CP_ACP, 0, "abc", 3, wide, -1)},
       {"null output with size", MultiByteToWideChar(CP_ACP, 0, "abc", 3, nullptr, 4)},
       {"unknown code page", MultiByteToWideChar(1252, 0, "abc", 3, wide, 4)},
+      {"output is the input", MultiByteToWideChar(CP_ACP, 0, shared, 3, sharedWide, 8)},
+      {"output overlaps the input", MultiByteToWideChar(CP_ACP, 0, shared + 2, 3, sharedWide, 4)},
       {"wide null input", WideCharToMultiByte(CP_ACP, 0, nullptr, 3, narrow, 4, nullptr, nullptr)},
       {"wide zero length", WideCharToMultiByte(CP_ACP, 0, u"abc", 0, narrow, 4, nullptr, nullptr)},
       {"wide null output with size", WideCharToMultiByte(CP_ACP, 0, u"abc", 3, nullptr, 4, nullptr, nullptr)},
       {"wide unknown code page", WideCharToMultiByte(437, 0, u"abc", 3, narrow, 4, nullptr, nullptr)},
+      {"wide output is the input", WideCharToMultiByte(CP_ACP, 0, sharedWide, 3, shared, 16, nullptr, nullptr)},
       {"UTF-8 with a default flag", WideCharToMultiByte(CP_UTF8, 0, u"abc", 3, narrow, 4, nullptr, &used)},
       {"UTF-8 with a default character", WideCharToMultiByte(CP_UTF8, 0, u"abc", 3, narrow, 4, "?", nullptr)},
   };
@@ -164,6 +169,10 @@ TEST(CodePage, BadParametersFail) {
   SetLastError(0);
   MultiByteToWideChar(CP_ACP, 0, nullptr, 3, wide, 4);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  SetLastError(0);
+  MultiByteToWideChar(CP_ACP, 0, shared, 3, sharedWide, 8);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_STREQ(shared, "abc");  // left as it was
 }
 
 TEST(CodePage, EveryGbkPairRoundTrips) {
