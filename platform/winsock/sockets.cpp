@@ -146,6 +146,10 @@ int send(SOCKET s, const char* buffer, int length, int flags) {
   int fd, error = 0;
   if (!Lookup(s, &fd)) return SOCKET_ERROR;
   if (length < 0 || (buffer == nullptr && length > 0)) return Fail(WSAEFAULT);
+  // The system answers a socket that never connected as if its peer had gone (EPIPE).
+  bool everConnected = false;
+  WithSocket(s, [&](SocketEntry& e) { everConnected = e.connected || e.connecting; });
+  if (!everConnected) return Fail(WSAENOTCONN);
   const long sent = posix::Send(fd, buffer, length, flags, &error);
   if (sent < 0 && error == WSAEWOULDBLOCK) {
     WithSocket(s, [](SocketEntry& e) {

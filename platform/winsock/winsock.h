@@ -18,7 +18,8 @@
 // after a connect, an accept and a send that answered WSAEWOULDBLOCK, once there is room again.
 // Notifications already queued survive closesocket; a SOCKET carries a generation number, so a
 // stale notification never names a later socket. send returns what the system took (a partial
-// count is possible) and WSAEWOULDBLOCK when it took nothing.
+// count is possible) and WSAEWOULDBLOCK when it took nothing; on a socket that never connected
+// (nor began to) it fails with WSAENOTCONN.
 //
 // Not implemented: IPv6, UDP, raw sockets, select, WSAEventSelect, overlapped I/O, out-of-band
 // data, the WSA* extension functions, host names other than what the resolver gives as IPv4.

@@ -62,6 +62,15 @@ TEST(Sockets, ClosedHandlesAreNotReusedBySameValue) {
   EXPECT_EQ(closesocket(second), 0);
 }
 
+TEST(Sockets, SendOnASocketThatNeverConnectedFailsWithNotConn) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_NE(s, INVALID_SOCKET);
+  char byte = 'x';
+  EXPECT_EQ(send(s, &byte, 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTCONN);
+  EXPECT_EQ(closesocket(s), 0);
+}
+
 TEST(Sockets, UnsupportedFamiliesAndTypesAreRefused) {
   EXPECT_EQ(socket(23, SOCK_STREAM, 0), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
