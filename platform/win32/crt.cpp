@@ -25,6 +25,12 @@ void srand(unsigned start) { t_randState = start; }
 
 }  // namespace qvwin::crt
 
+// The C library's own names, so that a plain rand()/srand() anywhere in the process draws from
+// Microsoft's generator, as a program built with Microsoft's runtime does: this library is
+// loaded before the C library and its definitions are the ones the names bind to.
+extern "C" int rand() noexcept { return qvwin::crt::rand(); }
+extern "C" void srand(unsigned start) noexcept { qvwin::crt::srand(start); }
+
 namespace {
 
 bool IsConversion(char c) { return std::strchr("diouxXcsfFeEgGaApn", c) != nullptr; }

@@ -1,7 +1,8 @@
 // The Microsoft C runtime behaviour the suite relies on where glibc differs.
 //
-// Implemented: qvwin::crt::rand/srand (Microsoft's generator: 15-bit results, RAND_MAX 32767,
-// state kept per thread and starting at 1 in every thread); _snprintf/_vsnprintf with
+// Implemented: rand/srand (Microsoft's generator: 15-bit results, RAND_MAX 32767, state kept per
+// thread and starting at 1 in every thread), both as qvwin::crt::rand/srand and under the C
+// library's names, which the platform library defines for the whole process; _snprintf/_vsnprintf with
 // Microsoft's rules (-1 and no terminating zero when the text does not fit, no terminating zero
 // when it fits exactly), where "long" is 32-bit as on Windows ("%ld", "%lu", "%lx" take 32-bit
 // values) and "%I64d"/"%I64u"/"%I64x" (64-bit), "%I32d" and "%Id" (pointer-sized) are
@@ -18,6 +19,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/win32/types.h"
 
@@ -32,6 +34,9 @@ int rand();
 void srand(unsigned start);
 
 }  // namespace qvwin::crt
+
+#undef RAND_MAX
+#define RAND_MAX 0x7FFF
 
 int _snprintf(char* buffer, size_t count, const char* format, ...);
 int _vsnprintf(char* buffer, size_t count, const char* format, va_list arguments);

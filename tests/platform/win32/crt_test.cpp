@@ -19,6 +19,17 @@ TEST(Rand, FollowsMicrosoftsGenerator) {
   EXPECT_EQ(qvwin::crt::rand(), 41);
 }
 
+TEST(Rand, PlainCallsReachMicrosoftsGenerator) {
+  srand(1);
+  EXPECT_EQ(rand(), 41);
+  EXPECT_EQ(rand(), 18467);
+  qvwin::crt::srand(7);
+  int expected = qvwin::crt::rand();
+  std::srand(7);
+  EXPECT_EQ(std::rand(), expected);
+  EXPECT_EQ(RAND_MAX, 32767);
+}
+
 TEST(Rand, StaysWithinFifteenBits) {
   qvwin::crt::srand(12345);
   for (int i = 0; i < 10000; ++i) {
