@@ -1,0 +1,170 @@
+"""Writes the seed corpus of every fuzz target: a few small valid inputs each, made with the test
+bed's own writers, so that a short run starts inside the formats instead of guessing headers.
+
+Usage (from the repository root): python3 fuzz/make_seeds.py
+Writes fuzz/corpus/<target>/<seed> and replaces what was there; the files are kept in the
+repository, so this runs again only when a format or a target's input changes. Needs cjpeg
+(libjpeg-turbo-progs) for the record pack's picture.
+"""
+import pathlib
+import shutil
+import struct
+import sys
+import zlib
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "testbed"))
+
+from qvtestbed import wire  # noqa: E402
+from qvtestbed.content import packs  # noqa: E402
+from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
+from qvtestbed.content.picture import Picture  # noqa: E402
+from qvtestbed.content.png import encode_png  # noqa: E402
+
+
+def frame_seeds() -> dict:
+    """The frame reader's input: one byte that says where the stream is cut into two reads,
+    then frames of every kind, data frames carrying the messages its handlers read."""
+    login = wire.message_frame(wire.call("loginResult", 1, "ok"))
+    words = wire.message_frame(wire.call("GlobalDicResult", 7, "高手"))
+    plain = wire.message_frame(wire.call("a", 2, "x"))
+    other = wire.message_frame({"func": "x", "args": [0, ""], "extra": {"n": [1.5, None, True]}})
+    beat = wire.heartbeat_frame(wire.KIND_SERVER_HEARTBEAT)
+    client = wire.heartbeat_frame(wire.KIND_CLIENT_HEARTBEAT)
+    beat_with_payload = wire.encode_frame(b"\x01\x02\x03\x04", wire.KIND_SERVER_HEARTBEAT)
+    stream = login + beat + words + plain
+    return {
+        "login": b"\x00" + login,
+        "dictionary": b"\x00" + words,
+        "plain": b"\x00" + plain,
+        "unknown_func": b"\x00" + other,
+        "heartbeats": b"\x00" + beat + client + beat_with_payload,
+        "stream": b"\x00" + stream,
+        "stream_cut": bytes([len(login) + 5]) + stream,
+    }
+
+
+FRAME_DICT = [
+    ("magic", struct.pack("<i", wire.MAGIC)),
+    ("tail", struct.pack("<i", wire.TAIL)),
+    ("version_data", bytes([wire.VERSION, 0]) + struct.pack("<H", wire.KIND_DATA)),
+    ("server_heartbeat", struct.pack("<H", wire.KIND_SERVER_HEARTBEAT)),
+    ("client_heartbeat", struct.pack("<H", wire.KIND_CLIENT_HEARTBEAT)),
+    ("func", b'"func":'),
+    ("args", b'"args":'),
+    ("login", b'"loginResult"'),
+    ("dictionary", b'"GlobalDicResult"'),
+    ("name_a", b'"a"'),
+    ("array", b"[1,\"x\"]"),
+    ("newline", b"}\n"),
+]
+
+
+def picture_jpeg() -> bytes:
+    picture = Picture(8, 8)
+    picture.fill(0, 0, 8, 8, (200, 40, 40, 255))
+    return encode_jpeg(picture)
+
+
+def record_pack_seeds() -> dict:
+    """Record packs: a picture with its regions and a 64 x 64 alpha plane, a blocks record and
+    records the reader only steps over."""
+    jpeg = picture_jpeg()
+    alpha = bytes((x * 4) & 0xFF for _ in range(64) for x in range(64))
+    regions = [packs.Region("all", 0, 0, 8, 8), packs.Region("half", 0, 0, 4, 8, 1, 1, 8, 8)]
+    picture = packs.picture_record("QV\\a.png", jpeg, alpha, regions)
+    blocks = packs.blocks_record("QV\\b.dat", b"first", b"second")
+    bare = packs.bare_record("d") + packs.bare_record("e")
+    return {
+        "picture": packs.record_pack(picture),
+        "blocks": packs.record_pack(blocks),
+        "mixed": packs.record_pack(bare + picture + blocks),
+    }
+
+
+RECORD_DICT = [
+    ("zlib", b"\x78\xda"),
+    ("tag_k", struct.pack("<H", ord("k") << packs.TAG_LETTER_SHIFT)),
+    ("tag_i", struct.pack("<H", ord("i") << packs.TAG_LETTER_SHIFT)),
+    ("tag_d", struct.pack("<H", ord("d") << packs.TAG_LETTER_SHIFT)),
+    ("jpeg_start", b"\xff\xd8\xff"),
+]
+
+
+def index_pack_seeds() -> dict:
+    png = encode_png(2, 2, bytes([255, 0, 0, 255] * 4))
+    return {
+        "pictures": packs.index_pack([("QV\\a.png", png), ("QV\\b.png", png)]).data,
+        "table_at_end": packs.index_pack([("QV\\c.png", png), ("d.aud", b"ID3")], table_at_end=True).data,
+        "one": packs.index_pack([("名字.png", png)]).data,
+    }
+
+
+def ui_info_seeds() -> dict:
+    """Descriptions: a class name on the first line, then the description; and two inputs for
+    the target's own generator (first byte zero)."""
+    screen = (HERE.parent / "demo" / "testbed" / "screen.json").read_bytes()
+    small = (b'{"files": ["a.png"], "C0": {"member": {'
+             b'"m0": {"type": "CImage", "alpha": 1, "max": {"src": "a.png", "pos": [1, 2], "size": [3, 4]}},'
+             b'"m1": {"type": "NUI::CText", "content": "t", "max": {"pos": [0, 0], "fontSize": 12}}}}}')
+    return {
+        "demo_screen": b"DemoScreen\n" + screen,
+        "small": b"C0\n" + small,
+        "generated": bytes([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]),
+        "generated_deep": bytes([0]) + bytes(range(255, 200, -1)),
+    }
+
+
+UI_INFO_DICT = [(key, b'"%s":' % key.encode()) for key in
+                ("type", "member", "files", "max", "min", "src", "pos", "size", "alpha", "content", "color",
+                 "font", "fontSize", "row", "col", "begin", "count")] + [
+    ("image", b'"CImage"'), ("text", b'"NUI::CText"'), ("button", b'"CButton"'),
+    ("index_image", b'"CIndexImage"'), ("nine", b'"CNineCutImage"')]
+
+
+def channel_block_seeds() -> dict:
+    def block(main: int, sub: int, data: bytes) -> bytes:
+        return struct.pack("<HHHH", 8 + len(data), 0, main, sub) + data
+    return {
+        "empty": block(1, 2, b""),
+        "data": block(3, 200, b"hello, login"),
+        "with_slack": block(5, 1, b"x" * 16) + bytes(32),
+    }
+
+
+def arbor_seeds() -> dict:
+    # Pool settings, one level of text keys, then operations on keys drawn from the alphabet.
+    return {
+        "text_tree": bytes([3, 3, 0, 8]) + bytes(range(0, 64)),
+        "levels": bytes([1, 1, 2, 4, 8]) + bytes(range(64, 160)),
+    }
+
+
+def write(target: str, seeds: dict, dictionary=None) -> None:
+    folder = HERE / "corpus" / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+    dict_file = HERE / "corpus" / f"{target}.dict"
+    if dictionary:
+        dict_file.write_text("".join(f'{name}="{escape(value)}"\n' for name, value in dictionary))
+    else:
+        dict_file.unlink(missing_ok=True)
+
+
+def escape(value: bytes) -> str:
+    return "".join(chr(b) if 0x20 <= b < 0x7F and b not in b'"\\' else f"\\x{b:02x}" for b in value)
+
+
+def main() -> None:
+    write("frame_fuzz", frame_seeds(), FRAME_DICT)
+    write("record_pack_fuzz", record_pack_seeds(), RECORD_DICT)
+    write("index_pack_fuzz", index_pack_seeds())
+    write("ui_info_fuzz", ui_info_seeds(), UI_INFO_DICT)
+    write("channel_block_fuzz", channel_block_seeds())
+    write("arbor_fuzz", arbor_seeds())
+
+
+if __name__ == "__main__":
+    main()
