@@ -823,3 +823,12 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
   }
   return result;
 }
+
+namespace qvwin::detail {
+
+int HostFileDescriptor(HANDLE handle) {
+  auto file = LookupHandleAs<FileObject>(handle);
+  return file && file->canWrite ? file->fd : -1;
+}
+
+}  // namespace qvwin::detail

@@ -133,3 +133,11 @@ BOOL FindClose(HANDLE findFile);
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR pathName);
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+
+namespace qvwin::detail {
+
+// The host descriptor behind a file handle opened for writing, or -1 (for the crash dump, which
+// writes with the system's own calls).
+int HostFileDescriptor(HANDLE handle);
+
+}  // namespace qvwin::detail
