@@ -47,6 +47,18 @@ bool CGamesXml::OnDownloadFinish(const NEngine::CHttpDownload& download) {
 bool CGamesXml::LoadFile(const char* windowsPath) {
   auto document = std::make_unique<TiXmlDocument>();
   if (!parlor::LoadXmlFile(windowsPath, *document)) return false;
+  Adopt(std::move(document));
+  return true;
+}
+
+bool CGamesXml::LoadText(const std::string& text) {
+  auto document = std::make_unique<TiXmlDocument>();
+  if (!parlor::ParseXmlText(text, *document)) return false;
+  Adopt(std::move(document));
+  return true;
+}
+
+void CGamesXml::Adopt(std::unique_ptr<TiXmlDocument> document) {
   m_pDocument = std::move(document);
   m_pRoot = m_pDocument->RootElement();
   const TiXmlElement* server = m_pRoot ? m_pRoot->FirstChildElement("Server") : nullptr;
@@ -54,7 +66,6 @@ bool CGamesXml::LoadFile(const char* windowsPath) {
   const char* base = path ? path->GetText() : nullptr;
   // A base that does not fit would name another server's folder: keep the old one.
   if (base && std::strlen(base) < sizeof m_szDownloadBase) parlor::CopyBounded(m_szDownloadBase, base);
-  return true;
 }
 
 bool CGamesXml::IsModuleCurrent(const char* name, const char* modulePath) const {

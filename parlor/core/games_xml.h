@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -39,6 +40,8 @@ class CGamesXml {
   // Replaces the list with the file's when it parses (the old list stays otherwise), and the
   // download base with its Server/PATH text when that is present and fits.
   bool LoadFile(const char* windowsPath);
+  // The same for the list's text.
+  bool LoadText(const std::string& text);
 
   // The root element of the loaded list; null before one was loaded.
   const TiXmlElement* GetRoot() const { return m_pRoot; }
@@ -54,6 +57,8 @@ class CGamesXml {
   static bool ReadFileDigest(const char* modulePath, char* out, size_t size);
 
  private:
+  void Adopt(std::unique_ptr<TiXmlDocument> document);
+
   std::unique_ptr<TiXmlDocument> m_pDocument;
   const TiXmlElement* m_pRoot;
   char m_szDownloadBase[kTextSize];
