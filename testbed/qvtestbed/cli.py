@@ -3,6 +3,11 @@
     python3 -m qvtestbed framed --port 0 --script scenario.json [--record out.jsonl]
     python3 -m qvtestbed http --root folder --port 0 [--resources controls.json] [--record out.jsonl]
     python3 -m qvtestbed content --out folder [--manifest description.json] [--listing out.json]
+    python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
+    python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
+
+"lobby" runs the login server and the hall server it sends clients to; its second line is
+"hall <port>".
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -21,6 +26,8 @@ import threading
 from .framed_server import FramedServer, load_script
 from .http_server import HttpServer, Resource
 from .content import command as content_command
+from .content import lobby as lobby_content
+from .lobby_servers import LobbyServers
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -39,8 +46,23 @@ def _parser() -> argparse.ArgumentParser:
                       help="match folder paths exactly (default: ignore case like the platform's server)")
     _common(http)
 
+    lobby = sub.add_parser("lobby", help="login server and the login part of the hall server")
+    lobby.add_argument("--script", help="accounts, guest and behaviour (JSON); see lobby_servers.py")
+    _common(lobby)
+
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
     content_command.add_arguments(content)
+
+    lobby_files = sub.add_parser("lobby-content",
+                                 help="write config.ini, Games.xml and game modules")
+    lobby_files.add_argument("--out", required=True,
+                             help="folder: program/ (config.ini, games/) and web/ (update server)")
+    lobby_files.add_argument("--http-base", required=True, help="update server URL ending in /")
+    lobby_files.add_argument("--login-host", default="127.0.0.1")
+    lobby_files.add_argument("--fault", choices=lobby_content.GAMES_FAULTS,
+                             help="write a broken Games.xml")
+    lobby_files.add_argument("--no-install", action="store_true",
+                             help="leave the modules out of the program folder")
     return parser
 
 
@@ -52,6 +74,12 @@ def _common(parser: argparse.ArgumentParser) -> None:
 
 
 def _build(args) -> object:
+    if args.server == "lobby":
+        script = load_script(args.script) if args.script else {}
+        if not isinstance(script, dict):
+            raise ValueError("a lobby script is an object")
+        return LobbyServers(script, login_host=args.host, login_port=args.port,
+                            record_file=args.record, verbose=args.verbose)
     if args.server == "framed":
         script = load_script(args.script) if args.script else {}
         return FramedServer.from_script(script, record_file=args.record, verbose=args.verbose,
@@ -70,6 +98,18 @@ def _build(args) -> object:
                       verbose=args.verbose, host=args.host, port=args.port)
 
 
+def _write_lobby_content(args) -> int:
+    try:
+        listing = lobby_content.write_lobby_content(args.out, args.http_base, args.login_host,
+                                                    install_modules=not args.no_install,
+                                                    fault=args.fault)
+    except (OSError, ValueError) as exc:
+        print(f"qvtestbed: {exc}", file=sys.stderr)
+        return 2
+    print(json.dumps(listing, ensure_ascii=False))
+    return 0
+
+
 def _stdin_is_watchable() -> bool:
     """Only a pipe, socket or terminal tells us the parent went away; /dev/null or a closed
     standard input would end the server at once."""
@@ -84,6 +124,8 @@ def main(argv=None) -> int:
     args = _parser().parse_args(argv)
     if args.server == "content":
         return content_command.run(args)
+    if args.server == "lobby-content":
+        return _write_lobby_content(args)
     try:
         server = _build(args)
         server.start()
@@ -94,6 +136,8 @@ def main(argv=None) -> int:
     signal.signal(signal.SIGTERM, lambda *_: done.set())
     signal.signal(signal.SIGINT, lambda *_: done.set())
     print(f"listening {server.port}", flush=True)
+    if isinstance(server, LobbyServers):
+        print(f"hall {server.hall.port}", flush=True)
     if _stdin_is_watchable():
         def watch():
             try:

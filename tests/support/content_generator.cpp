@@ -13,31 +13,58 @@ extern char** environ;
 
 namespace qvtest {
 
-Json::Value GenerateContent(const std::string& out, const std::string& malformedSub) {
-  std::vector<std::string> words = {"python3", "-m", "qvtestbed", "content", "--out", out};
-  if (!malformedSub.empty()) {
-    words.push_back("--malformed");
-    words.push_back(malformedSub);
-  }
+namespace {
+
+// Runs "python3 -m qvtestbed <words...>" in the test bed's folder with its standard output in
+// the file stdoutPath; true when it exited 0.
+bool RunTestbed(std::vector<std::string> words, const std::string& stdoutPath) {
+  words.insert(words.begin(), {"python3", "-m", "qvtestbed"});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, TestbedFolder().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return Json::Value();
+  if (spawned != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return Json::Value();
-  std::ifstream listing(out + "/testbed-content.json");
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Json::Value ReadJson(const std::string& path) {
+  std::ifstream listing(path);
   Json::Value root;
   Json::CharReaderBuilder builder;
   std::string errors;
   if (!Json::parseFromStream(builder, listing, &root, &errors)) return Json::Value();
   return root;
+}
+
+}  // namespace
+
+Json::Value GenerateContent(const std::string& out, const std::string& malformedSub) {
+  std::vector<std::string> words = {"content", "--out", out};
+  if (!malformedSub.empty()) {
+    words.push_back("--malformed");
+    words.push_back(malformedSub);
+  }
+  if (!RunTestbed(words, "/dev/null")) return Json::Value();
+  return ReadJson(out + "/testbed-content.json");
+}
+
+Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
+                                 const std::string& fault) {
+  std::vector<std::string> words = {"lobby-content", "--out", out, "--http-base", httpBase, "--login-host", loginHost};
+  if (!fault.empty()) {
+    words.push_back("--fault");
+    words.push_back(fault);
+  }
+  const std::string listing = out + ".listing.json";
+  if (!RunTestbed(words, listing)) return Json::Value();
+  return ReadJson(listing);
 }
 
 }  // namespace qvtest

@@ -12,4 +12,12 @@ namespace qvtest {
 // not empty). Returns the parsed listing; a null value when the generator failed.
 Json::Value GenerateContent(const std::string& out, const std::string& malformedSub = "");
 
+// Writes the lobby's files: <out>/program/config.ini (scrambled values pointing at httpBase and
+// loginHost) with the game modules under program/games/, and the update server's folder
+// <out>/web/ (update/Games.xml, modules/). fault names a broken Games.xml (see the test bed's
+// content/lobby.py). Returns the listing ("modules": name -> {"md5_64", "size", "local"}); a null
+// value when the generator failed.
+Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
+                                 const std::string& fault = "");
+
 }  // namespace qvtest

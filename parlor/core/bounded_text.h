@@ -1,0 +1,25 @@
+// Copies of outside texts (config values, server replies, XML) into the lobby's fixed fields.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+namespace parlor {
+
+// Copies text into out (size bytes, always terminated); false when it had to be cut. A null
+// text copies as empty.
+inline bool CopyBounded(char* out, size_t size, const char* text) {
+  if (!out || size == 0) return false;
+  const size_t length = text ? std::strlen(text) : 0;
+  const size_t kept = length < size ? length : size - 1;
+  if (kept) std::memcpy(out, text, kept);
+  out[kept] = '\0';
+  return kept == length;
+}
+
+template <size_t N>
+bool CopyBounded(char (&out)[N], const char* text) {
+  return CopyBounded(out, N, text);
+}
+
+}  // namespace parlor

@@ -1,0 +1,219 @@
+// The local link against the stand-in match hall (a second process): registration with the
+// launch token, the calls both ways, and strangers that are refused.
+#include "parlor/core/cycle_engine.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/net/json_text.h"
+#include "tests/engine/net/net_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using NEngine::CExpandSocket;
+using NEngine::SocketEvent;
+using NEngine::TResult;
+
+// Plays the hall's part: hooks the match hall's messages on every accepted link, answers an
+// admitted "Register" and records what admitted links said.
+class HallSink : public ICycleSocketSink {
+ public:
+  explicit HallSink(CCycleEngine& engine) : engine_(engine) {}
+  LONG OnLinkClose(CExpandSocket*) override {
+    ++closed;
+    return 0;
+  }
+  bool OnLinkAccept(CExpandSocket* link) override {
+    ++accepted;
+    link->UnHookEventAll();
+    link->HookEvent("Register", NEngine::TCallBack(&HallSink::OnRegister, this));
+    for (const char* name : {"UnRegister", "ExitCircus", "OpenIndexUml"}) {
+      link->HookEvent(name, NEngine::TCallBack(&HallSink::OnMatchHallMessage, this));
+    }
+    return true;
+  }
+  TResult OnRegister(const SocketEvent& event) {
+    if (!engine_.AdmitLink(event.m_pObject, event.m_Value)) {
+      ++refused;
+      return NEngine::TR_HANDLED;
+    }
+    ++registered;
+    Json::Value ok(Json::arrayValue);
+    ok.append("OK");
+    event.m_pObject->CallJsonFunc("RegisterResult", ok);
+    return NEngine::TR_HANDLED;
+  }
+  TResult OnMatchHallMessage(const SocketEvent& event) {
+    if (!engine_.IsLinkAdmitted(event.m_pObject)) {
+      ++ignored;
+      return NEngine::TR_HANDLED;
+    }
+    heard.push_back(event.m_Value["func"].asString() + " " + NEngine::WriteCompactJson(event.m_Value["args"]));
+    return NEngine::TR_HANDLED;
+  }
+
+  int accepted = 0, closed = 0, registered = 0, refused = 0, ignored = 0;
+  std::vector<std::string> heard;
+
+ private:
+  CCycleEngine& engine_;
+};
+
+// A stand-in match hall started with its steps; its output is kept in a file.
+class MatchHall {
+ public:
+  MatchHall(const std::string& folder, int port, const std::vector<std::string>& steps, const std::string& tag) {
+    output_ = folder + "/" + tag + ".out";
+    std::vector<std::string> words = {QV_MATCH_HALL_PEER, std::to_string(port)};
+    words.insert(words.end(), steps.begin(), steps.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&pid_, QV_MATCH_HALL_PEER, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~MatchHall() {
+    if (status_ < 0 && pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Ended() {
+    if (status_ >= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return true;
+  }
+  int status() const { return status_; }
+  std::string Output() const { return qvtest::ReadText(output_); }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+class CycleEngineLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = qvtest::ScratchFolder();
+    engine_.SetSink(&sink_);
+    ASSERT_TRUE(engine_.StartListen());
+    port_ = GetLinkPort(engine_);
+    ASSERT_GT(port_, 0);
+  }
+  std::string folder_;
+  CCycleEngine engine_;
+  HallSink sink_{engine_};
+  int port_ = 0;
+};
+
+TEST_F(CycleEngineLink, ListensOnTheLoopbackAddress) {
+  EXPECT_TRUE(engine_.IsListening());
+  EXPECT_EQ(GetLinkAddress(engine_), 0x0100007Fu) << "127.0.0.1 as inet_addr gives it";
+}
+
+TEST_F(CycleEngineLink, TheStartedMatchHallRegistersAndTalksBothWays) {
+  const std::string token = engine_.IssueLaunchToken();
+  EXPECT_EQ(token.size(), 32u);
+  MatchHall hall(folder_, port_, {"register:" + token, "expect:RegisterResult", "expect:CloseCircus", "unregister:5001", "open:2", "exit:5001"},
+                 "hall");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 1; }));
+  Json::Value id(Json::arrayValue);
+  id.append(Json::Int64(5001));
+  EXPECT_TRUE(engine_.CallJsonFunc("CloseCircus", id));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return hall.Ended(); }));
+  EXPECT_EQ(hall.status(), 42) << hall.Output();
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.closed == 1; })) << sink_.heard.size();
+  EXPECT_EQ(hall.Output(), "recv RegisterResult [\"OK\"]\nrecv CloseCircus [5001]\n");
+  ASSERT_EQ(sink_.heard.size(), 3u);
+  EXPECT_EQ(sink_.heard[0],
+            "UnRegister [{\"hallClose\":1,\"itemSerial\":900000000001,\"matchID\":5001,\"routeIP\":\"127.0.0.1\","
+            "\"servPort\":7100}]\n");
+  EXPECT_EQ(sink_.heard[1], "OpenIndexUml [{\"openindex\":2}]\n");
+  EXPECT_EQ(sink_.heard[2], "ExitCircus [{\"itemSerial\":5001}]\n");
+  EXPECT_TRUE(engine_.GetLinks().empty());
+}
+
+TEST_F(CycleEngineLink, StrangersAreRefusedAndHearNothing) {
+  const std::string token = engine_.IssueLaunchToken();
+  // No token, a made-up token, and one that speaks without registering.
+  MatchHall noToken(folder_, port_, {"register", "expect-close"}, "no_token");
+  MatchHall wrongToken(folder_, port_, {"register:0123456789abcdef0123456789abcdef", "expect-close"}, "wrong");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return noToken.Ended() && wrongToken.Ended(); }));
+  EXPECT_EQ(noToken.status(), 42) << noToken.Output();
+  EXPECT_EQ(wrongToken.status(), 42) << wrongToken.Output();
+  EXPECT_EQ(noToken.Output(), "") << "not even a RegisterResult";
+  EXPECT_EQ(sink_.refused, 2);
+
+  MatchHall silent(folder_, port_, {"unregister:5001", "exit:5001", "expect:CloseCircus"}, "silent");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.ignored == 2; }));
+  Json::Value id(Json::arrayValue);
+  id.append(5001);
+  engine_.CallJsonFunc("CloseCircus", id);
+  qvtest::Drain();
+  EXPECT_TRUE(sink_.heard.empty());
+
+  // The real one still gets in with its token, once.
+  MatchHall real(folder_, port_, {"register:" + token, "expect:RegisterResult"}, "real");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return real.Ended(); }));
+  EXPECT_EQ(real.status(), 42);
+  MatchHall replay(folder_, port_, {"register:" + token, "expect-close"}, "replay");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return replay.Ended(); }));
+  EXPECT_EQ(replay.status(), 42);
+  EXPECT_EQ(sink_.registered, 1);
+  EXPECT_EQ(sink_.refused, 3);
+  engine_.StopListen();
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return silent.Ended(); }));
+  EXPECT_EQ(silent.status(), 5) << "it never heard CloseCircus";
+  EXPECT_EQ(silent.Output(), "");
+}
+
+TEST_F(CycleEngineLink, TwoMatchHallsBothHearCallsButOnlyTheSenderItsRegisterResult) {
+  const std::string first = engine_.IssueLaunchToken();
+  const std::string second = engine_.IssueLaunchToken();
+  MatchHall a(folder_, port_, {"register:" + first, "expect:RegisterResult", "expect:UpdateUserInfo"}, "a");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 1; }));
+  MatchHall b(folder_, port_, {"register:" + second, "expect:RegisterResult", "expect:UpdateUserInfo"}, "b");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 2; }));
+  Json::Value info(Json::arrayValue);
+  info.append(Json::Value(Json::objectValue))["Degree"] = 3;
+  engine_.CallJsonFunc("UpdateUserInfo", info);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return a.Ended() && b.Ended(); }));
+  EXPECT_EQ(a.status(), 42);
+  EXPECT_EQ(b.status(), 42);
+  const std::string expected = "recv RegisterResult [\"OK\"]\nrecv UpdateUserInfo [{\"Degree\":3}]\n";
+  EXPECT_EQ(a.Output(), expected);
+  EXPECT_EQ(b.Output(), expected);
+}
+
+TEST(CycleEngine, WithoutASinkConnectionsAreDroppedAndTokensStayBounded) {
+  CCycleEngine engine;
+  ASSERT_TRUE(engine.StartListen());
+  const std::string folder = qvtest::ScratchFolder();
+  MatchHall hall(folder, GetLinkPort(engine), {"expect-close"}, "dropped");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return hall.Ended(); }));
+  EXPECT_EQ(hall.status(), 42);
+  EXPECT_TRUE(engine.GetLinks().empty());
+  std::vector<std::string> tokens;
+  for (size_t i = 0; i < CCycleEngine::kMaxPendingTokens + 2; ++i) tokens.push_back(engine.IssueLaunchToken());
+  EXPECT_NE(tokens[0], tokens[1]);
+  engine.StopListen();
+  EXPECT_FALSE(engine.IsListening());
+}
+
+}  // namespace
