@@ -1,4 +1,5 @@
-// The scene the Gadgets tests draw and drive: the widget scene's render system and pictures, the
+// The scene the Gadgets tests draw and drive: the widget scene's render system and pictures (and
+// the scroll bars' skin in "sb" when asked), the
 // UI root that routes injected mouse input, and an engine whose ticks run the game timers on the
 // manual test clock.
 #pragma once
@@ -11,14 +12,14 @@
 #include "platform/win32/time.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
-#include "tests/engine/widgets/widget_scene.h"
+#include "tests/engine/widgets/scroll_pictures.h"
 
 namespace qvtest {
 
-class GadgetSceneTest : public WidgetSceneTest {
+class GadgetSceneTest : public ScrollSceneTest {
  protected:
   void SetUp() override {
-    WidgetSceneTest::SetUp();
+    ScrollSceneTest::SetUp();
     if (HasFatalFailure()) return;
     qvwin::test::UseManualClock(5'000'000);
     engine_ = std::make_unique<TestEngine>();
@@ -35,7 +36,7 @@ class GadgetSceneTest : public WidgetSceneTest {
     ui_.reset();
     engine_.reset();
     qvwin::test::UseRealClock();
-    WidgetSceneTest::TearDown();
+    ScrollSceneTest::TearDown();
   }
   // One engine tick `ms` milliseconds later.
   void Tick(DWORD ms) {

@@ -67,8 +67,9 @@ class HeadImageTest : public qvtest::GadgetSceneTest {
     server_.reset();
     GadgetSceneTest::TearDown();
   }
-  // A face server with three faces, config.ini pointing at it, and a scratch current folder.
-  void StartFaceServer() {
+  // A face server with three faces, config.ini pointing at it (the template followed by
+  // `suffix`), and a scratch current folder.
+  void StartFaceServer(const std::string& suffix = "") {
     folder_ = qvtest::ScratchFolder();
     qvtest::WriteText(folder_ + "/faces.json", R"({"resources": {
         "/Common/UserFace/1234.jpg": {"body": "JPEGDATA", "content_type": "image/jpeg"},
@@ -77,7 +78,7 @@ class HeadImageTest : public qvtest::GadgetSceneTest {
     server_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--resources", folder_ + "/faces.json"});
     ASSERT_GT(server_->port(), 0);
     BaseString scrambled;
-    std::string pattern = "http://127.0.0.1:" + std::to_string(server_->port()) + "/Common/UserFace/%s.jpg";
+    std::string pattern = "http://127.0.0.1:" + std::to_string(server_->port()) + "/Common/UserFace/%s.jpg" + suffix;
     COREncrypt::OREncryptData(BaseString(pattern.c_str()), scrambled);
     config_ = std::string(NGadgets::GetModuleFolder().c_str()) + "config.ini";
     ASSERT_TRUE(WritePrivateProfileStringA("hall_config", "web_DownFace", scrambled.c_str(), config_.c_str()));
@@ -163,6 +164,14 @@ TEST_F(HeadImageTest, ADownloadedFaceReplacesTheSheet) {
   // A local face hides the downloaded one again.
   EXPECT_TRUE(face_.LoadUrlResource("i3"));
   EXPECT_TRUE(ShowsCell(3));
+}
+
+TEST_F(HeadImageTest, OnlyTheTemplatesFirstPlaceholderIsFilled) {
+  // Anything else in the template stays as written: it is never read as a format.
+  StartFaceServer("?from=%s%n%d");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Fetch("u1234"));
+  EXPECT_TRUE(face_.GetUrlImage()._GetVisiable());
 }
 
 TEST_F(HeadImageTest, FailedDownloadsLeaveTheUnknownFace) {

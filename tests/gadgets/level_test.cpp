@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "engine/core/root_container.h"
+#include "platform/windows.h"
 #include "tests/gadgets/gadget_scene.h"
 
 namespace {
@@ -106,6 +109,61 @@ TEST_F(LevelTest, ACopyTakesTheLevelAndHasItsOwnParts) {
   EXPECT_EQ(copy.GetChildAt(0), &copy.GetHalfStar(0));
   copy.SetLevel(3);
   EXPECT_EQ(level_.GetLevel(), 44);
+}
+
+// The tooltip follows the cursor inside the engine's 1024 x 768 window, turning to the left of
+// it near the right edge and above it near the bottom.
+class LevelTooltipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    ASSERT_TRUE(engine_.InitEngine(&root_));
+    window_ = engine_.GetWindowsHdwd();
+    ASSERT_NE(window_, nullptr);
+    root_.AddChild(&level_);
+    level_.Init(false);
+    level_.SetLevel(5);
+  }
+  void TearDown() override { root_.RemoveAllChild(); }
+  // Puts the pointer at client coordinates of the main window and moves the mouse over the badge.
+  void MoveTo(int x, int y) {
+    POINT screen{x, y};
+    ClientToScreen(window_, &screen);
+    SetCursorPos(screen.x, screen.y);
+    NEngine::SMouseEvent e;
+    e.m_fX = static_cast<float>(x);
+    e.m_fY = static_cast<float>(y);
+    level_.OnMouseMoved(e);
+  }
+
+  qvtest::TestEngine engine_;
+  NEngine::CDxRootContainer root_;
+  HWND window_ = nullptr;
+  CLevel level_;
+};
+
+TEST_F(LevelTooltipTest, TheTooltipTurnsAwayFromTheRightAndBottomEdges) {
+  // The background's size as laid out (without its picture, the nine parts keep their borders).
+  const float w = level_.GetTooltipBack()._GetWidth(), h = level_.GetTooltipBack()._GetHeight();
+  const int lastRight = static_cast<int>(1024 - w) - 11, lastBelow = static_cast<int>(768 - h) - 11;
+  struct Case {
+    int x, y;
+    SPoint tooltip;
+  } cases[] = {
+      {100, 100, SPoint(110, 100)},                             // right of the cursor, at its height
+      {lastRight, 100, SPoint(lastRight + 10.0f, 100)},         // still to the right
+      {lastRight + 1, 100, SPoint(lastRight + 1 - w - 10, 100)},  // to the left
+      {100, lastBelow, SPoint(110, static_cast<float>(lastBelow))},
+      {100, lastBelow + 1, SPoint(110, lastBelow + 1 - h - 10)},  // above
+  };
+  for (const Case& c : cases) {
+    MoveTo(c.x, c.y);
+    EXPECT_TRUE(level_.GetTooltip()._GetVisiable()) << c.x << "," << c.y;
+    EXPECT_EQ(level_.GetTooltip()._GetPos(), c.tooltip) << c.x << "," << c.y;
+  }
+  NEngine::SMouseEvent leave;
+  level_.OnMouseLeave(leave);
+  EXPECT_FALSE(level_.GetTooltip()._GetVisiable());
 }
 
 }  // namespace

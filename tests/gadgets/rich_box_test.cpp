@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/widgets/scroll_ctrl.h"
 #include "tests/gadgets/gadget_scene.h"
 
 namespace {
@@ -264,6 +265,26 @@ TEST_F(RichBoxTest, TheScrollBarHearsTheRowCountAndScrollsTheRowsByWholeRows) {
   EXPECT_TRUE(box_->UpdateVision(1));
   EXPECT_EQ(box_->GetRows()._GetY(), 0);
   EXPECT_EQ(box_->GetVisibleRows(), 6);
+}
+
+TEST_F(RichBoxTest, TheSteppedScrollBarMovesTheRowsByWholeRows) {
+  WithColumns();
+  AddScrollPictures();
+  NEngine::CScrollCtrl bar;
+  ASSERT_TRUE(box_->SetScrollVer(&bar));
+  ASSERT_TRUE(bar.ScrollCreate("sb", SRect(200, 0, 16, 150), 2));
+  for (int i = 0; i < 10; ++i) box_->InsertItem(User(i + 1, "u", i));
+  EXPECT_EQ(bar.GetLastStep(), 4u);  // ten rows, six in view
+  ASSERT_TRUE(bar.ScrollMouseBond(4, 3));
+  EXPECT_EQ(bar.GetCurStep(), 3u);
+  EXPECT_EQ(box_->GetRows()._GetY(), -3 * kRowHeight);
+  ASSERT_TRUE(bar.ScrollMouseBond(1, 1));
+  EXPECT_EQ(box_->GetRows()._GetY(), -2 * kRowHeight);
+  // A shorter view: back to the top, with two more steps to go.
+  EXPECT_TRUE(box_->UpdateVision(2));
+  EXPECT_EQ(box_->GetRows()._GetY(), 0);
+  EXPECT_EQ(bar.GetCurStep(), 0u);
+  EXPECT_EQ(bar.GetLastStep(), 6u);
 }
 
 TEST_F(RichBoxTest, AClickSelectsTheRowShownUnderThePointerAndTheRowEventCarriesItsKey) {
