@@ -22,6 +22,7 @@
 #include "gadgets/level.h"
 #include "gadgets/rich_box.h"
 #include "platform/windows.h"
+#include "tests/gadgets/room_user.h"
 
 namespace demo {
 namespace {
@@ -64,33 +65,15 @@ void Caption(CDxText& text, const char* content, float x, float y, float width =
 }
 
 // A generated room user.
-class DemoUser : public IUserStatus {
+class DemoUser : public qvtest::RoomUser {
  public:
-  explicit DemoUser(int n) {
-    std::memset(&data_, 0, sizeof data_);
-    data_.lUserID = kFirstUid + n;
-    std::snprintf(data_.szNickName, sizeof data_.szNickName, "玩家%02d", n + 1);
-    std::snprintf(data_.szUnderWrite, sizeof data_.szUnderWrite, "签名 %d", n + 1);
-    data_.lMoney = 1000 * (n + 1);
-    data_.wShowValue = static_cast<uint16_t>(10 + n);
-    data_.lWinCount = n;
-    data_.lLostCount = n % 3;
+  explicit DemoUser(int n) : RoomUser(kFirstUid + n, "", 1000 * (n + 1)) {
+    std::snprintf(data.szNickName, sizeof data.szNickName, "玩家%02d", n + 1);
+    std::snprintf(data.szUnderWrite, sizeof data.szUnderWrite, "签名 %d", n + 1);
+    data.wShowValue = static_cast<uint16_t>(10 + n);
+    data.lWinCount = n;
+    data.lLostCount = n % 3;
   }
-  bool IsValid() override { return true; }
-  bool Release() override { return true; }
-  void* QueryInterface(const GUID&, DWORD) override { return nullptr; }
-  uint8_t GetUserType() override { return 1; }
-  uint8_t GetUserOrder() override { return data_.cbFigureIndex; }
-  uint8_t GetUserStatus() override { return data_.cbUserStatus; }
-  int32_t GetUserID() override { return data_.lUserID; }
-  const char* GetNickName() override { return data_.szNickName; }
-  int32_t GetGameCount() override { return data_.lWinCount + data_.lLostCount + data_.lDrawCount + data_.lFleeCount; }
-  tagUserData* GetUserData() override { return &data_; }
-  void SetUserScore(const int32_t*) override {}
-  void SetUserStatus(const tagUserSeat*) override {}
-
- private:
-  tagUserData data_;
 };
 
 tagColumnBlock UserColumns() {

@@ -21,6 +21,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/window.h"
+#include "tests/gadgets/room_user.h"
 
 namespace {
 
@@ -33,32 +34,14 @@ const WORD kColumnWidths[kColumns] = {50, 50, 45, 25, 27};
 
 const qvbench::SoftwareRendering softwareRendering;
 
-class BenchUser : public IUserStatus {
+class BenchUser : public qvtest::RoomUser {
  public:
-  explicit BenchUser(int n) {
-    std::memset(&data_, 0, sizeof data_);
-    data_.lUserID = 100000 + n;
-    std::snprintf(data_.szNickName, sizeof data_.szNickName, "玩家%04d", n);
-    std::snprintf(data_.szUnderWrite, sizeof data_.szUnderWrite, "签名%d", n);
-    data_.lMoney = 37 * n;
-    data_.lWinCount = n % 17;
-    data_.lLostCount = n % 5;
+  explicit BenchUser(int n) : RoomUser(100000 + n, "", 37 * n) {
+    std::snprintf(data.szNickName, sizeof data.szNickName, "玩家%04d", n);
+    std::snprintf(data.szUnderWrite, sizeof data.szUnderWrite, "签名%d", n);
+    data.lWinCount = n % 17;
+    data.lLostCount = n % 5;
   }
-  bool IsValid() override { return true; }
-  bool Release() override { return true; }
-  void* QueryInterface(const GUID&, DWORD) override { return nullptr; }
-  uint8_t GetUserType() override { return 1; }
-  uint8_t GetUserOrder() override { return 0; }
-  uint8_t GetUserStatus() override { return 0; }
-  int32_t GetUserID() override { return data_.lUserID; }
-  const char* GetNickName() override { return data_.szNickName; }
-  int32_t GetGameCount() override { return data_.lWinCount + data_.lLostCount; }
-  tagUserData* GetUserData() override { return &data_; }
-  void SetUserScore(const int32_t*) override {}
-  void SetUserStatus(const tagUserSeat*) override {}
-
- private:
-  tagUserData data_;
 };
 
 std::vector<std::unique_ptr<BenchUser>> MakeUsers() {
@@ -176,9 +159,8 @@ struct PlainRowsScene {
     owner._SetPos(SPoint(20, 150));
     owner._SetSize(SSize(kBoxWidth, kBoxHeight));
     for (int row = 0; row < kVisibleRows; ++row) {
-      tagUserData data{};
       BenchUser user(row);
-      data = *user.GetUserData();
+      const tagUserData& data = user.data;
       float x = 0;
       for (int column = 0; column < kColumns; ++column) {
         auto text = std::make_unique<NEngine::CDxText>();

@@ -17,30 +17,14 @@
 #include "platform/win32/ini.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/widgets/loading_engine.h"
 #include "tests/gadgets/gadget_scene.h"
 
 namespace {
 
 constexpr int kFaceCell = 10;
 
-// Registers every picture the engine is asked to load, as the loader would once it is read.
-class LoadingEngine : public qvtest::TestEngine {
- public:
-  LoadingEngine(qvtest::NodeRenderSystem* system, IDirect3DTexture9* texture) : system_(system), texture_(texture) {}
-  bool LoadResource(const char* name, NEngine::EmResType, bool) override {
-    loads.push_back(name);
-    NEngine::SVeinNodeV2& node = system_->nodes[name];
-    node.m_fWidth = node.m_fFullWidth = 64;
-    node.m_fHeight = node.m_fFullHeight = 64;
-    node.m_pTexture = texture_;
-    return true;
-  }
-  std::vector<std::string> loads;
-
- private:
-  qvtest::NodeRenderSystem* system_;
-  IDirect3DTexture9* texture_;
-};
+using qvtest::LoadingEngine;
 
 class DowningCounter {
  public:
@@ -86,7 +70,8 @@ class HeadImageTest : public qvtest::GadgetSceneTest {
     GetCurrentDirectoryA(MAX_PATH, current);
     savedDirectory_ = current;
     ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
-    engine_ = std::make_unique<LoadingEngine>(system_.get(), Texture(64, 64, std::vector<uint32_t>(64 * 64, 0x00FF00)));
+    engine_ = std::make_unique<LoadingEngine>(system_.get(),
+                                              Texture(64, 64, std::vector<uint32_t>(64 * 64, 0x00FF00)), 64, 64);
   }
   bool Fetch(const char* spec) {
     if (!face_.LoadUrlResource(spec)) return false;

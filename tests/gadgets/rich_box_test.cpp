@@ -13,6 +13,7 @@
 
 #include "engine/widgets/scroll_ctrl.h"
 #include "tests/gadgets/gadget_scene.h"
+#include "tests/gadgets/room_user.h"
 
 namespace {
 
@@ -21,30 +22,7 @@ static_assert(!std::is_copy_constructible_v<CUniteItem>, "a copy would delete th
 
 constexpr float kRowHeight = 20;
 
-// A room user as the lobby's room code holds it.
-class TestUser : public IUserStatus {
- public:
-  TestUser(int32_t id, const char* nick, int32_t money) {
-    std::memset(&data, 0, sizeof data);
-    data.lUserID = id;
-    std::strncpy(data.szNickName, nick, sizeof data.szNickName - 1);
-    data.lMoney = money;
-  }
-  bool IsValid() override { return true; }
-  bool Release() override { return true; }
-  void* QueryInterface(const GUID&, DWORD) override { return nullptr; }
-  uint8_t GetUserType() override { return 1; }
-  uint8_t GetUserOrder() override { return data.cbFigureIndex; }
-  uint8_t GetUserStatus() override { return data.cbUserStatus; }
-  int32_t GetUserID() override { return data.lUserID; }
-  const char* GetNickName() override { return data.szNickName; }
-  int32_t GetGameCount() override { return data.lWinCount + data.lLostCount + data.lDrawCount + data.lFleeCount; }
-  tagUserData* GetUserData() override { return &data; }
-  void SetUserScore(const int32_t*) override {}
-  void SetUserStatus(const tagUserSeat*) override {}
-
-  tagUserData data;
-};
+using TestUser = qvtest::RoomUser;
 
 // Records what the list reports to its scroll bar.
 class ScrollLog : public NEngine::IScrollSink {
