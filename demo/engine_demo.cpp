@@ -8,6 +8,7 @@
 #include "demo/animation_demo.h"
 #include "demo/controls_demo.h"
 #include "demo/edit_demo.h"
+#include "demo/gadgets_demo.h"
 #include "demo/screen_demo.h"
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
@@ -90,7 +91,8 @@ void RunEngineDemo() {
   RunSoundDemo("shots\\sound.wav", 1.5f);
   // Scenes driven by input handed to the window while the loop runs.
   LoopWatch watch(engine, {[&root] { return StartEditDemo(&root, "shots\\edit.png"); },
-                           [&root] { return StartScreenDemo(&root, "data\\screen.json", "shots"); }});
+                           [&root] { return StartScreenDemo(&root, "data\\screen.json", "shots"); },
+                           [&root] { return StartGadgetsDemo(&root, "shots\\gadgets.png"); }});
   watch.SetGameTimer(1, 10000, 1);
   engine.StartupEnginePtr();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",

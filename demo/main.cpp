@@ -7,6 +7,7 @@
 
 #include "demo/demo_support.h"
 #include "demo/engine_demo.h"
+#include "demo/gadgets_demo.h"
 #include "demo/net_demo.h"
 #include "engine/core/event_names.h"
 #include "engine/core/event_set.h"
@@ -128,12 +129,13 @@ void ShowMessageLoop() {
 
 }  // namespace
 
-// Options: --framed PORT and --http PORT name test-bed servers to talk to.
+// Options: --framed PORT, --http PORT and --faces PORT name test-bed servers to talk to.
 int main(int argc, char** argv) {
-  unsigned short framedPort = 0, httpPort = 0;
+  unsigned short framedPort = 0, httpPort = 0, facePort = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--framed") == 0) framedPort = static_cast<unsigned short>(std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--http") == 0) httpPort = static_cast<unsigned short>(std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--faces") == 0) facePort = static_cast<unsigned short>(std::atoi(argv[i + 1]));
   }
   std::printf("QV demo\n");
   std::printf("engine: %s\n", CUtility::GetFileVerStr("Engine.dll").c_str());
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   ShowWorker();
   ShowMessageLoop();
   demo::RunNetworkDemo(framedPort, httpPort);
+  if (facePort != 0) demo::UseFaceServer(facePort);
   demo::RunEngineDemo();
   std::printf("done\n");
   return 0;

@@ -211,6 +211,33 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
   return nullptr;
 }
 
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = nullptr;
+  if ((flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) == 0) {
+    *module = GetModuleHandleA(moduleName);
+    return *module != nullptr;
+  }
+  Dl_info info;
+  struct link_map* holder = nullptr;
+  if (moduleName == nullptr || dladdr1(moduleName, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) == 0 ||
+      holder == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return FALSE;
+  }
+  // The program's own object is the one the loader lists without a name.
+  if (holder->l_name == nullptr || holder->l_name[0] == '\0') {
+    *module = ProgramHandle();
+    return TRUE;
+  }
+  *module = HandleOfLoaded(holder->l_name);
+  if (*module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+  return *module != nullptr;
+}
+
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   std::string host, windows;
   if (!ModuleHostPath(module, &host)) return 0;

@@ -12,7 +12,12 @@
 // process's arguments, quoted as Windows splits them, UTF-8 arguments turned into GBK).
 // An HMODULE is the dynamic loader's handle of the module (what dlopen gives), so it can be
 // handed to dlsym; GetModuleHandleA does not add a reference, as on Windows.
-// Not implemented: GetModuleHandleExA, the W forms, modules loaded under another name by
+// GetModuleHandleExA (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS finds the module that holds an
+// address, which is how a shared library finds its own handle; without it the name is looked up
+// as GetModuleHandleA does; no reference is ever added, so the pin and unchanged-count flags
+// change nothing; an address in no module fails with ERROR_MOD_NOT_FOUND, a null output with
+// ERROR_INVALID_PARAMETER).
+// Not implemented: the W forms, modules loaded under another name by
 // symbolic links (the name the loader used counts).
 #pragma once
 
@@ -21,6 +26,19 @@
 #include "platform/win32/types.h"
 
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// Why a module's entry point is called.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
+
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1;
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
+
+// With GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, moduleName is an address inside the module.
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 LPSTR GetCommandLineA();
 

@@ -47,6 +47,9 @@ class ContentCommandTest(unittest.TestCase):
             if item["path"].lower().endswith(".mp3"):
                 self.assertEqual((data[0], data[1] & 0xE0), (0xFF, 0xE0))   # an MPEG frame
                 continue
+            if item["path"].lower().endswith(".jpg"):
+                self.assertEqual(decode_jpeg_size(data), (item["width"], item["height"]))
+                continue
             self.assertEqual(struct.unpack(">II", data[16:24]), (item["width"], item["height"]))
         self.assertIn("QV/userinfo/总等级 数字.png", [i["file"] for i in listing["files"]])
 

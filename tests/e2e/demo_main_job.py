@@ -22,9 +22,17 @@ EXPECTED = [
     'screen: ITEM_CLICK "棋牌游戏 Card games" (key 1)',
     'screen: ITEM_CLICK "升级 Upgrade" (key 3)',
     "screen: the tooltip shows after resting on the row",
+    "gadgets: cartoon 1 reported CartoonMosIn 1, CartoonLCLick 1",
+    "gadgets: face i17 shows sheet cell 17; face u1001 downloaded from the face server and shown at 50x50; "
+    "face u..\\x refused, the unknown face shows",
+    "gadgets: level badges 1, 35, 80 show H...., FFH.., FFFFF",
+    'gadgets: user list of 12 users; ModifyItem(1003, 88888) shows "88888"; the click selects row 3',
+    'gadgets: the ticker shows "欢迎来到 QV 游戏大厅 Welcome to the QV lobby" at (6, 3) with 2 notices queued',
+    "gadgets: the ticker's open button shows the popup above the strip with 2 notices listed",
     "done",
 ]
-PICTURES = ["scene.png", "texts.png", "widgets.png", "controls.png", "edit.png", "ui-list.png", "ui-tree.png"]
+PICTURES = ["scene.png", "texts.png", "widgets.png", "controls.png", "edit.png", "ui-list.png", "ui-tree.png",
+            "gadgets.png"]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -54,9 +62,13 @@ def main() -> int:
         servers.append(framed)
         http, http_port = start_server(testbed, "http", "--root", str(source / "demo/testbed/web"))
         servers.append(http)
+        # The face server: the generated user faces of the program folder's web folder.
+        faces, face_port = start_server(testbed, "http", "--root", str(folder / "web"))
+        servers.append(faces)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                    LSAN_OPTIONS=f"suppressions={source / 'tests/e2e/lsan.supp'}")
-        run = subprocess.run([str(demo), "--framed", framed_port, "--http", http_port], cwd=folder, env=env,
+        run = subprocess.run([str(demo), "--framed", framed_port, "--http", http_port, "--faces", face_port],
+                             cwd=folder, env=env,
                              capture_output=True, timeout=300)
     finally:
         for server in servers:

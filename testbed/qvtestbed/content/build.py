@@ -19,7 +19,8 @@ A pack's kind comes from its extension (".enc" pictures, ".aud" sounds, ".mfd" r
 Sounds take "seconds", "tone" (Hz; 440 unless given, 0 for silent frames), "rate",
 "channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file) instead of a picture
 or a sound. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
-PNG output. Record pictures take "regions": "cells" (one region per cell, named by its label)
+PNG output; a loose picture with "jpeg" options (`quality`, possibly none: {}) is written as a
+JPEG file instead. Record pictures take "regions": "cells" (one region per cell, named by its label)
 or a list of regions ({"name", "left", "top", "width", "height", optional "offset_x",
 "offset_y", "full_width", "full_height"}), "quality" (JPEG) and "tag_bits".
 
@@ -89,7 +90,10 @@ class Builder:
             data = given
         elif "picture" in item:
             plan = CellPicture.from_json(item["picture"], _base_label(path))
-            data = draw_cells(plan).png(**item.get("png", {}))
+            if "jpeg" in item:
+                data = jpeg_codec.encode_jpeg(draw_cells(plan), **item["jpeg"])
+            else:
+                data = draw_cells(plan).png(**item.get("png", {}))
             info.update(width=plan.width, height=plan.height, rows=plan.rows,
                         columns=plan.columns)
         elif "sound" in item:

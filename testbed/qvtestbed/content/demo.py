@@ -1,5 +1,7 @@
 """The demo set: a few pictures of each shape the client cuts, one pack of each format."""
 
+from .gadgets import GADGET_FILES
+
 DIGITS = [str(d) for d in range(10)]
 
 DEMO = {
@@ -144,3 +146,6 @@ DEMO = {
         ]},
     ],
 }
+
+# The Gadgets controls' pictures, cartoon frames and user faces.
+DEMO["files"] += GADGET_FILES

@@ -13,31 +13,14 @@
 #include "support/testbed_server.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/widgets/loading_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {
 
 using NEngine::CUrlImage;
 
-// Records what the image asks the engine to load and registers it with the test's resources.
-class LoadingEngine : public qvtest::TestEngine {
- public:
-  explicit LoadingEngine(qvtest::NodeRenderSystem* system, IDirect3DTexture9* texture)
-      : system_(system), texture_(texture) {}
-  bool LoadResource(const char* name, NEngine::EmResType type, bool flag) override {
-    loads.push_back(std::string(name) + " " + std::to_string(type) + (flag ? " async" : " sync"));
-    NEngine::SVeinNodeV2& node = system_->nodes[name];
-    node.m_fWidth = node.m_fFullWidth = 30;
-    node.m_fHeight = node.m_fFullHeight = 20;
-    node.m_pTexture = texture_;
-    return true;
-  }
-  std::vector<std::string> loads;
-
- private:
-  qvtest::NodeRenderSystem* system_;
-  IDirect3DTexture9* texture_;
-};
+using qvtest::LoadingEngine;
 
 class Listener {
  public:
@@ -71,7 +54,8 @@ class UrlImageTest : public qvtest::WidgetSceneTest {
     server_ = std::make_unique<qvtest::TestbedServer>(
         "http", std::vector<std::string>{"--root", folder_ + "/root", "--resources", folder_ + "/res.json"});
     ASSERT_GT(server_->port(), 0);
-    engine_ = std::make_unique<LoadingEngine>(system_.get(), Texture(30, 20, std::vector<uint32_t>(600, 0x00FF00)));
+    engine_ = std::make_unique<LoadingEngine>(system_.get(), Texture(30, 20, std::vector<uint32_t>(600, 0x00FF00)),
+                                              30, 20);
   }
   void TearDown() override {
     engine_.reset();

@@ -87,6 +87,49 @@ TEST(Module, UnknownModulesFail) {
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
+int g_programData = 0;
+
+TEST(Module, HandleFromAnAddressNamesTheModuleHoldingIt) {
+  struct Case {
+    const char* what;
+    LPCSTR address;
+    HMODULE expected;
+  } cases[] = {
+      {"a function of the platform library", reinterpret_cast<LPCSTR>(&GetModuleFileNameA),
+       GetModuleHandleA("libqvplatform.so")},
+      {"data of the program", reinterpret_cast<LPCSTR>(&g_programData), GetModuleHandleA(nullptr)},
+      {"a function of the program", reinterpret_cast<LPCSTR>(&RunChild), GetModuleHandleA(nullptr)},
+  };
+  for (const Case& c : cases) {
+    HMODULE found = reinterpret_cast<HMODULE>(0x1);
+    EXPECT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   c.address, &found))
+        << c.what;
+    EXPECT_EQ(found, c.expected) << c.what;
+  }
+  // A library finds its own file this way.
+  HMODULE library = nullptr;
+  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&GetModuleFileNameA),
+                                 &library));
+  EXPECT_TRUE(EndsWith(ModuleFileName(library), "\\libqvplatform.so")) << ModuleFileName(library);
+}
+
+TEST(Module, HandleExByNameOrFromNoModule) {
+  HMODULE found = nullptr;
+  EXPECT_TRUE(GetModuleHandleExA(0, "libqvplatform.so", &found));
+  EXPECT_EQ(found, GetModuleHandleA("libqvplatform.so"));
+  found = reinterpret_cast<HMODULE>(0x1);
+  EXPECT_FALSE(GetModuleHandleExA(0, "Depict.dll", &found));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(0x10), &found));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, nullptr, &found));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_FALSE(GetModuleHandleExA(0, "libqvplatform.so", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(Module, FileNameIsCutToTheBufferWithItsZero) {
   std::string path = ModuleFileName(nullptr);
   struct Case {
