@@ -1,6 +1,7 @@
 // Stock objects and DeleteObject.
 #include "platform/gdi/objects.h"
 
+#include "platform/gdi/gdi_state.h"
 #include "platform/gdi/region_table.h"
 #include "platform/win32/handles.h"
 
@@ -31,6 +32,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (!object) return FALSE;
   if (qvwin::detail::IsStockObject(object)) return TRUE;
   if (qvwin::detail::DeleteRegion(static_cast<HRGN>(object))) return TRUE;
+  if (qvwin::gdi::RemoveObject(object)) return TRUE;
   SetLastError(ERROR_INVALID_HANDLE);
   return FALSE;
 }

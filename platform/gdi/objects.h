@@ -3,8 +3,7 @@
 // Implemented: GetStockObject (the brushes WHITE_BRUSH..NULL_BRUSH, the pens and the stock
 // fonts, as handles that name nothing drawable yet), DeleteObject (regions are freed; stock
 // objects are left alone and the call succeeds, as on Windows; anything else fails).
-// Not implemented: brushes, pens, fonts and bitmaps of one's own (CreateSolidBrush and friends),
-// SelectObject.
+// DeleteObject also frees the bitmaps, brushes, pens and fonts of wingdi.h.
 #pragma once
 
 #include "platform/win32/types.h"

@@ -4,13 +4,20 @@
 
 #include "platform/d3d9/font.h"
 #include "platform/d3d9/text_layout.h"
+#include "platform/gdi/text.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
+// A Direct3D font's DC, or a window or memory DC of GDI.
+qvwin::d3d9::FontMetrics* MetricsOf(HDC dc) {
+  if (qvwin::d3d9::FontMetrics* metrics = qvwin::d3d9::FontMetricsOfDC(dc)) return metrics;
+  return qvwin::gdi::MetricsOfDC(dc);
+}
+
 BOOL MeasureWide(HDC dc, const char16_t* text, int count, LPSIZE size) {
   if (!size || count < 0 || (count > 0 && !text)) return FALSE;
-  qvwin::d3d9::FontMetrics* metrics = qvwin::d3d9::FontMetricsOfDC(dc);
+  qvwin::d3d9::FontMetrics* metrics = MetricsOf(dc);
   if (!metrics) return FALSE;
   // Decoded the way the font draws, so a surrogate pair measures as its one character.
   std::u32string points = qvwin::d3d9::CodePointsOf(text, static_cast<size_t>(count));
@@ -31,7 +38,7 @@ BOOL GetTextExtentPointW(HDC dc, LPCWSTR text, int count, LPSIZE size) { return 
 
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
   if (!size || count < 0 || (count > 0 && !text)) return FALSE;
-  if (!qvwin::d3d9::FontMetricsOfDC(dc)) return FALSE;
+  if (!MetricsOf(dc)) return FALSE;
   if (count == 0) return MeasureWide(dc, u"", 0, size);
   int wideCount = MultiByteToWideChar(CP_ACP, 0, text, count, nullptr, 0);
   if (wideCount <= 0) return FALSE;
@@ -42,7 +49,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
 
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit, int* dx, LPSIZE size) {
   if (!size || count < 0 || (count > 0 && !text)) return FALSE;
-  qvwin::d3d9::FontMetrics* metrics = qvwin::d3d9::FontMetricsOfDC(dc);
+  qvwin::d3d9::FontMetrics* metrics = MetricsOf(dc);
   if (!metrics) return FALSE;
   long long width = 0;
   int fitting = 0;

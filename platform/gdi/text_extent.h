@@ -4,7 +4,8 @@
 // GetTextExtentPointW and GetTextExtentExPointW (UTF-16). The width is the sum of the same glyph advances that DrawText lays
 // out with (no kerning), so a measured prefix ends exactly where the drawn text does; the height is
 // always the font's cell height, whatever the text.
-// Not implemented: device contexts of windows or bitmaps (every other HDC fails), tab expansion.
+// Also on the window and memory DCs of GDI (wingdi.h), with their selected font.
+// Not implemented: tab expansion.
 #pragma once
 
 #include "platform/win32/types.h"

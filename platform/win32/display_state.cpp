@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/backend/display.h"
+#include "platform/gdi/window_surface.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/message_loop.h"
@@ -168,6 +169,7 @@ void AttachDisplayWindow(HWND window) {
 }
 
 void ForgetDisplayWindow(HWND window) {
+  qvwin::gdi::ForgetWindowPicture(window);
   auto& table = Table();
   void* backendWindow = nullptr;
   bool mine = false;

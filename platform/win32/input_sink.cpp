@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/backend/display.h"
+#include "platform/win32/child_input.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/imm_state.h"
@@ -92,6 +93,7 @@ void HandlePointer(HWND window, const DisplayEvent& event) {
   const POINT screen{origin.x + event.x, origin.y + event.y};
   NotePointer(screen);
   if (event.kind == Kind::kButton) SetAsyncKey(ButtonKey(event.button), event.down);
+  if (RoutePointerToChild(window, event, screen)) return;
   if (event.kind == Kind::kWheel) {
     PostInput(window, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(event.wheel))),
               PackPoint(screen.x, screen.y));
@@ -271,6 +273,9 @@ void HandleText(HWND window, const DisplayEvent& event) {
 void HandleEvent(const DisplayEvent& event) {
   HWND window = WindowOfBackend(event.window);
   if (!window) return;
+  if (event.kind == Kind::kKey || event.kind == Kind::kText || event.kind == Kind::kEditing) {
+    window = KeyboardTarget(window);
+  }
   switch (event.kind) {
     case Kind::kKey:
       HandleKey(window, event);

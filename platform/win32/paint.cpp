@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/device_context.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
@@ -15,9 +16,6 @@ bool Valid(HWND window) {
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return false;
 }
-
-// The device context a paint hands out: a token naming the window (nothing draws through it).
-HDC PaintToken(HWND window) { return reinterpret_cast<HDC>(window); }
 
 }  // namespace
 
@@ -54,7 +52,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   RECT rect{};
   bool erase = false;
   const bool outer = qvwin::detail::BeginUpdate(window, &rect, &erase);
-  paint->hdc = PaintToken(window);
+  paint->hdc = qvwin::gdi::BeginPaintDC(window, rect);
   paint->rcPaint = rect;
   // The erase comes after the window was validated, inside BeginPaint, as on Windows; fErase
   // tells whether the background still needs erasing (the procedure answered 0).
@@ -65,5 +63,6 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (!paint || !Valid(window)) return FALSE;
   qvwin::detail::EndUpdate(window);
+  if (paint->hdc) qvwin::gdi::EndPaintDC(window, paint->hdc);
   return TRUE;
 }

@@ -9,8 +9,9 @@
 // paints sees what is being painted) and EndPaint. DefWindowProc's WM_PAINT is BeginPaint and
 // EndPaint. Showing, restoring and resizing a window and the window manager's exposures
 // invalidate the whole client area with erase.
-// Not implemented: device contexts that draw (the HDC is a token), regions other than one
-// rectangle per window, InvalidateRgn, child-window clipping.
+// BeginPaint's device context draws into the window (see platform/gdi/wingdi.h), clipped to the
+// update rectangle; EndPaint shows the window's picture.
+// Not implemented: regions other than one rectangle per window, InvalidateRgn.
 #pragma once
 
 #include "platform/win32/types.h"

@@ -532,9 +532,10 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return qvwin::detail::DefaultInputMethodMessage(window, message, wParam, lParam, sizeof(Char) != 1);
     case WM_SETTEXT:
       if constexpr (sizeof(Char) == 1) {
-        return SetWindowTextA(window, reinterpret_cast<LPCSTR>(lParam));
+        return qvwin::detail::StoreWindowTitle(window, qvwin::detail::AnsiToUtf16(reinterpret_cast<LPCSTR>(lParam)));
       } else {
-        return SetWindowTextW(window, reinterpret_cast<LPCWSTR>(lParam));
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        return qvwin::detail::StoreWindowTitle(window, text ? std::u16string(text) : std::u16string());
       }
     case WM_GETTEXT:
       if (wParam > 0x7FFFFFFF) wParam = 0x7FFFFFFF;

@@ -16,8 +16,8 @@
 // WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_ID, GWLP_HWNDPARENT and the class's extra window bytes) and
 // Set/GetWindowLongA for 32-bit values (GWL_STYLE, GWL_EXSTYLE, GWL_ID, GWL_USERDATA);
-// GetWindowTextA/W, GetWindowTextLengthA/W, SetWindowTextA/W (stored directly, no WM_SETTEXT is
-// sent); GetClassNameA; FindWindowA/FindWindowExA (top-level windows, hidden ones included,
+// GetWindowTextA/W, GetWindowTextLengthA/W, SetWindowTextA/W (WM_SETTEXT to a window of this thread, in its class's character set;
+// stored directly for other threads' windows); GetClassNameA; FindWindowA/FindWindowExA (top-level windows, hidden ones included,
 // this process's first and then those of the user's other processes; children of a parent of
 // any process; titles and class names compared without regard to letter case).
 //

@@ -4,6 +4,8 @@
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_windows.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/threads.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_state.h"
 
@@ -218,10 +220,42 @@ int GetWindowTextLengthA(HWND window) {
   return static_cast<int>(qvwin::detail::Utf16ToAnsi(title).size());
 }
 
-BOOL SetWindowTextA(HWND window, LPCSTR text) { return WriteTitle(window, qvwin::detail::AnsiToUtf16(text)); }
+namespace {
+
+// A window of this thread learns of its new text through WM_SETTEXT, as controls need to; the
+// text comes in its class's character set.
+BOOL SendTitle(HWND window, const std::u16string& title) {
+  bool unicode = false;
+  DWORD thread = 0;
+  {
+    auto& state = GetWindowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    WindowRecord* record = FindWindowLocked(state, window);
+    if (!record) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    unicode = record->windowClass->unicode;
+    thread = record->threadId;
+  }
+  if (thread != GetCurrentThreadId()) return WriteTitle(window, title);
+  if (unicode) return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str())) ? TRUE : FALSE;
+  const std::string ansi = qvwin::detail::Utf16ToAnsi(title);
+  return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ansi.c_str())) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+namespace qvwin::detail {
+
+BOOL StoreWindowTitle(HWND window, const std::u16string& title) { return WriteTitle(window, title); }
+
+}  // namespace qvwin::detail
+
+BOOL SetWindowTextA(HWND window, LPCSTR text) { return SendTitle(window, qvwin::detail::AnsiToUtf16(text)); }
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {
-  return WriteTitle(window, text ? std::u16string(text) : std::u16string());
+  return SendTitle(window, text ? std::u16string(text) : std::u16string());
 }
 
 int GetClassNameA(HWND window, LPSTR buffer, int bufferSize) {

@@ -87,6 +87,9 @@ std::u16string AnsiToUtf16(const char* text, size_t length);
 std::string Utf16ToAnsi(const std::u16string& text);
 std::u16string FoldCase(std::u16string text);
 
+// Stores a window's text without WM_SETTEXT (DefWindowProc's WM_SETTEXT).
+BOOL StoreWindowTitle(HWND window, const std::u16string& title);
+
 // The executable's instance, for a null instance argument.
 HINSTANCE DefaultInstance(HINSTANCE instance);
 

@@ -1,0 +1,18 @@
+// Mouse and keyboard input for child windows: a top-level window's input goes to the capturing
+// window, the child under the pointer, or the focus window inside it, as Windows routes it.
+// Internal to the platform layer.
+#pragma once
+
+#include "platform/backend/display.h"
+#include "platform/win32/types.h"
+
+namespace qvwin::detail {
+
+// A pointer event of the display for top-level `window` at `screen`: when the capture or the
+// child under the pointer is another window than `window`, posts the message to it (with its
+// client coordinates, hit test and cursor, and leave tracking) and returns true.
+bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT screen);
+// The window keys and characters of top-level `window` go to: its focused descendant, else it.
+HWND KeyboardTarget(HWND window);
+
+}  // namespace qvwin::detail
