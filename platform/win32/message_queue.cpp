@@ -39,7 +39,7 @@ Registry& GetRegistry() {
 // destroyed after this may still destroy them.
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
-  ~QueueHolder() {
+  void End() {
     if (!queue) return;
     {
       auto& registry = GetRegistry();
@@ -49,7 +49,9 @@ struct QueueHolder {
     }
     queue->Shutdown();
     if (queue->threadId() != GetCurrentProcessId()) ForgetThreadWindows(queue->threadId());
+    queue.reset();
   }
+  ~QueueHolder() { End(); }
 };
 thread_local QueueHolder tQueue;
 
@@ -451,6 +453,8 @@ void ThreadQueue::Shutdown() {
 // --- The hooks of message_loop.h. ---
 
 void EnsureThreadQueue() { ThreadQueue::Current(true); }
+
+void EndThreadQueue() { tQueue.End(); }
 
 bool ThreadHasQueue(DWORD threadId) { return ThreadQueue::ForThread(threadId) != nullptr; }
 
