@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -198,16 +199,16 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 bool ReadSmallFile(const std::string& path, size_t limit, std::string* contents) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  contents->assign(limit, '\0');
-  size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = read(fd, &(*contents)[done], limit - done);
+  // Grows with what is read rather than by the limit: most files here are far smaller.
+  contents->clear();
+  char chunk[4096];
+  while (contents->size() < limit) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, limit - contents->size()));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    done += static_cast<size_t>(got);
+    contents->append(chunk, static_cast<size_t>(got));
   }
   close(fd);
-  contents->resize(done);
   return true;
 }
 

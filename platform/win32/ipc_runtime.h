@@ -1,4 +1,4 @@
-// What the cross-process parts of the layer (the window directory, the message sockets, named
+// What the cross-process parts of the layer (the window directory, the inboxes of posts, named
 // file mappings) share: the user's runtime folder and a way to tell whether a process that
 // left something there is still the one running. Internal to the platform layer.
 #pragma once

@@ -1,5 +1,5 @@
 // Hooks by which other parts of the platform layer feed the message loop of a thread: sockets
-// selected with WSAAsyncSelect, the cross-process message socket, the display connection and
+// selected with WSAAsyncSelect, the inbox of cross-process posts, the display connection and
 // its events, input, painting. Internal to the platform layer.
 #pragma once
 

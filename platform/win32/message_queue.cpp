@@ -12,6 +12,7 @@
 
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
@@ -454,7 +455,10 @@ void ThreadQueue::Shutdown() {
 
 void EnsureThreadQueue() { ThreadQueue::Current(true); }
 
-void EndThreadQueue() { tQueue.End(); }
+void EndThreadQueue() {
+  CloseThreadInbox();
+  tQueue.End();
+}
 
 bool ThreadHasQueue(DWORD threadId) { return ThreadQueue::ForThread(threadId) != nullptr; }
 
