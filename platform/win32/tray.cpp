@@ -52,6 +52,12 @@ bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out) {
   return false;
 }
 
+bool WindowHasTrayIcon(HWND window) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const auto& icons = State().icons;
+  return std::any_of(icons.begin(), icons.end(), [window](const TrayIconRecord& icon) { return icon.window == window; });
+}
+
 void ForgetWindowTrayIcons(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto& icons = State().icons;

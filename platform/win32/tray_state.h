@@ -16,5 +16,6 @@ struct TrayIconRecord {
 };
 
 bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out);
+bool WindowHasTrayIcon(HWND window);
 
 }  // namespace qvwin::detail
