@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/expand_socket.h"
 #include "support/testbed_server.h"
@@ -91,45 +92,52 @@ TEST(ExpandSocketMends, DeeplyNestedJsonIsDroppedWithoutHarm) {
 }
 
 TEST(ExpandSocketMends, APeerSendingWithoutPauseCannotGrowTheReceiveBuffer) {
-  // The peer is a plain blocking socket on a thread of its own.
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  int length = sizeof local;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+  qvtest::LoopbackPeer peer;
   const std::string payload = "{\"args\":[\"" + std::string(153000, 'b') + "\"],\"func\":\"big\"}";
   const std::string frame = qvtest::Frame(payload + std::string(153600 - payload.size(), ' '));
   constexpr int kFrames = 60;  // about 9 MB
-  std::thread peer([&] {
-    SOCKET s = accept(listener, nullptr, nullptr);
-    for (int i = 0; i < kFrames; ++i) {
-      size_t done = 0;
-      while (done < frame.size()) {
-        const int n = send(s, frame.data() + done, static_cast<int>(frame.size() - done), 0);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-      }
+  peer.Run([&](SOCKET s) {
+    for (int i = 0; i < kFrames && qvtest::LoopbackPeer::SendAll(s, frame); ++i) {
     }
-    closesocket(s);
+    shutdown(s, SD_BOTH);
   });
   qvtest::RecordingSocket socket;
   Handlers handlers;
   socket.HookEvent("big", NEngine::TCallBack(&Handlers::Count, &handlers));
   socket.Watch("SOCKET_CLOSE");
-  Connect(socket, ntohs(local.sin_port));
+  Connect(socket, peer.port());
   uint32_t largest = 0;
   const bool closed = qvtest::PumpUntil([&] {
     largest = std::max(largest, socket.ReceiveCapacity());
     return socket.Fired("SOCKET_CLOSE");
   });
-  peer.join();
-  closesocket(listener);
+  peer.Stop();
   ASSERT_TRUE(closed);
   EXPECT_EQ(handlers.count, kFrames);
   EXPECT_LE(socket.ReceiveCapacity(), 2u * 153616u + 1024u);
+}
+
+// The server's heartbeat is answered with its first 16 bytes, also when it carries a payload.
+TEST(ExpandSocketMends, EveryServerHeartbeatIsEchoedWhateverItCarries) {
+  const std::vector<std::string> payloads = {"", "abcd", std::string(40, 'p')};
+  std::string sent;
+  std::string expected;
+  for (const std::string& payload : payloads) {
+    const std::string beat = qvtest::Frame(payload, NEngine::CExpandSocket::kKindServerHeart);
+    sent += beat;
+    expected += beat.substr(0, NEngine::CExpandSocket::kFrameOverhead);
+  }
+  std::string echoed;
+  qvtest::LoopbackPeer peer;
+  peer.Run([&](SOCKET s) {
+    if (qvtest::LoopbackPeer::SendAll(s, sent)) qvtest::LoopbackPeer::ReceiveExactly(s, expected.size(), &echoed);
+  });
+  qvtest::RecordingSocket socket;
+  Connect(socket, peer.port());
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return peer.done(); }));
+  peer.Stop();
+  EXPECT_EQ(qvtest::Hex(echoed), qvtest::Hex(expected));
+  EXPECT_EQ(socket.fired, std::vector<std::string>{"SOCKET_CONNECT"});
 }
 
 }  // namespace
