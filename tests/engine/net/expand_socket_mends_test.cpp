@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,6 +142,86 @@ TEST(ExpandSocketMends, EveryServerHeartbeatIsEchoedWhateverItCarries) {
   peer.Stop();
   EXPECT_EQ(qvtest::Hex(echoed), qvtest::Hex(expected));
   EXPECT_EQ(socket.fired, std::vector<std::string>{"SOCKET_CONNECT"});
+}
+
+// The bytes of a long stream, by their offset: frames that can be checked in order anywhere.
+char StreamByte(uint64_t offset) { return static_cast<char>((offset / 60000 + offset % 60000) % 251); }
+
+// A peer that reads only as much as it is granted, so the queue of unsent bytes never drains
+// while more is sent behind it.
+TEST(ExpandSocketMends, ASlowPeerNeverMakesTheSendQueueHoldMoreThanTheCap) {
+  constexpr uint32_t kChunk = 60000;
+  constexpr uint64_t kGrant = 1u << 20;
+  constexpr int kRounds = 16;  // twice the cap passes through the queue
+  constexpr uint32_t kKeepUnsent = 4u << 20;
+  std::mutex mutex;
+  std::condition_variable granted;
+  uint64_t allowed = 0;
+  std::atomic<uint64_t> consumed{0};
+  bool stopping = false;
+  bool inOrder = true;
+  qvtest::LoopbackPeer peer(256 * 1024);
+  // Declared after the peer, so the peer is released before it is stopped, on every way out.
+  struct Release {
+    std::function<void()> release;
+    ~Release() { release(); }
+  } release{[&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+    granted.notify_all();
+  }};
+  peer.Run([&](SOCKET s) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+      uint64_t limit = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        granted.wait(lock, [&] { return stopping || allowed > consumed; });
+        if (stopping) return;
+        limit = allowed;
+      }
+      const uint64_t want = std::min<uint64_t>(buffer.size(), limit - consumed);
+      const int n = recv(s, buffer.data(), static_cast<int>(want), 0);
+      if (n <= 0) return;
+      for (int i = 0; i < n; ++i) inOrder = inOrder && buffer[i] == StreamByte(consumed + i);
+      consumed += static_cast<uint64_t>(n);
+    }
+  });
+  qvtest::RecordingSocket socket;
+  Connect(socket, peer.port());
+  uint64_t queued = 0;
+  auto topUp = [&] {
+    while (socket.Unsent() < kKeepUnsent) {
+      std::string chunk(kChunk, '\0');
+      for (uint32_t i = 0; i < kChunk; ++i) chunk[i] = StreamByte(queued + i);
+      ASSERT_TRUE(socket.Send(chunk));
+      queued += kChunk;
+    }
+  };
+  auto grant = [&](uint64_t until) {
+    std::lock_guard<std::mutex> lock(mutex);
+    allowed = until;
+    granted.notify_all();
+  };
+  uint32_t largest = 0;
+  topUp();
+  for (int round = 1; round <= kRounds; ++round) {
+    const uint32_t before = socket.Unsent();
+    grant(round * kGrant);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return consumed >= round * kGrant && socket.Unsent() < before; }))
+        << "round " << round;
+    largest = std::max(largest, socket.UnsentCapacity());
+    topUp();
+    largest = std::max(largest, socket.UnsentCapacity());
+  }
+  ASSERT_GT(queued, 2ull * NEngine::CTcpSocket::kMaxPendingSend);
+  grant(queued);
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return consumed == queued && socket.Unsent() == 0; }));
+  release.release();
+  peer.Stop();
+  EXPECT_LE(largest, NEngine::CTcpSocket::kMaxPendingSend + 1024);
+  EXPECT_EQ(consumed, queued);
+  EXPECT_TRUE(inOrder);
 }
 
 }  // namespace

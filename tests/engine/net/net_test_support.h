@@ -125,8 +125,12 @@ inline std::string Frame(const std::string& payload, uint16_t kind = 0xFFFF, uin
 // themselves: its work runs on a thread of its own once a client connects.
 class LoopbackPeer {
  public:
-  LoopbackPeer() {
+  // A receive buffer size other than 0 keeps what the system holds for the peer small.
+  explicit LoopbackPeer(int receiveBuffer = 0) {
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (receiveBuffer > 0) {
+      setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -228,6 +232,8 @@ class RecordingSocket : public NEngine::CExpandSocket {
   HWND Window() const { return m_QVWnd.m_hWnd; }
   uint32_t ReceiveCapacity() const { return m_RecvBuffer.GetCapacity(); }
   uint32_t Buffered() const { return m_dwBuffered; }
+  uint32_t Unsent() const { return PendingSendBytes(); }
+  uint32_t UnsentCapacity() const { return PendingSendCapacity(); }
   bool Send(const std::string& bytes) {
     std::string copy = bytes;
     return SendBuffer(&copy[0], static_cast<unsigned short>(copy.size()));
