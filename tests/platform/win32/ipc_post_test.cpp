@@ -9,25 +9,18 @@
 
 #include "platform/windows.h"
 #include "tests/platform/win32/child_process.h"
+#include "tests/platform/win32/cross_process_messages.h"
 #include "tests/platform/win32/window_recorder.h"
 
 namespace {
 
+using qvtest::kSafetyMs;
+using qvtest::kSafetyTimer;
+using qvtest::WaitFor;
+
 constexpr UINT kHello = WM_USER + 11;
 constexpr UINT kNumbered = WM_USER + 12;
 constexpr UINT kDone = WM_USER + 13;
-constexpr UINT_PTR kSafetyTimer = 78;
-// Only a child that never answers meets this: then the test fails instead of hanging.
-constexpr UINT kSafetyMs = 60000;
-
-MSG WaitFor(UINT message) {
-  MSG msg{};
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == message) return msg;
-    if (msg.message == WM_TIMER && msg.wParam == kSafetyTimer) return msg;
-  }
-  return msg;
-}
 
 // The busy process: says hello, then keeps its thread away from its loop until the first
 // process releases the gate (or the busy time is over), then reads the numbered posts.
