@@ -52,10 +52,18 @@ bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out) {
   return false;
 }
 
-bool WindowHasTrayIcon(HWND window) {
+void MarkTrayIconShown(HWND window, UINT id) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  for (auto& icon : State().icons) {
+    if (icon.window == window && icon.id == id) icon.shown = true;
+  }
+}
+
+bool WindowHasUnshownTrayIcon(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   const auto& icons = State().icons;
-  return std::any_of(icons.begin(), icons.end(), [window](const TrayIconRecord& icon) { return icon.window == window; });
+  return std::any_of(icons.begin(), icons.end(),
+                     [window](const TrayIconRecord& icon) { return icon.window == window && !icon.shown; });
 }
 
 void ForgetWindowTrayIcons(HWND window) {

@@ -7,7 +7,7 @@
 // and tip (NIF_TIP) are recorded. The toolkit has no tray, so nothing is shown: a test reads the
 // recorded icon and posts its callback message as a click would (platform/test/shell_hooks.h).
 // Since nothing can click an icon that is not shown, ShowWindow(SW_HIDE) leaves a top-level
-// window with a tray icon as it is (window_display.h).
+// window with a tray icon as it is (window_display.h), unless a test plays the tray.
 // Not implemented: balloons (NIF_INFO), icon states, a real tray (StatusNotifierItem, XEmbed).
 #pragma once
 

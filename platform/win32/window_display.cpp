@@ -138,7 +138,7 @@ void SyncResized(HWND window, int width, int height) {
 // show it again.
 bool WouldBeStranded(HWND window) {
   if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return false;
-  return WindowHasTrayIcon(window) || WindowHasHotKey(window);
+  return WindowHasUnshownTrayIcon(window) || WindowHasHotKey(window);
 }
 
 }  // namespace qvwin::detail
