@@ -5,7 +5,8 @@
 #include "platform/win32/types.h"
 #include "platform/win32/handles.h"
 
-// Kernel: threads, synchronisation, time, code pages, C runtime, process snapshots, file mappings.
+// Kernel: threads, synchronisation, time, code pages, C runtime, process snapshots, file mappings,
+// mutexes.
 #include "platform/win32/threads.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/time.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/toolhelp.h"
 #include "platform/win32/process_memory.h"
 #include "platform/win32/file_mapping.h"
+#include "platform/win32/mutex.h"
 
 // Files, paths, INI files, version information, modules.
 #include "platform/win32/paths.h"

@@ -206,7 +206,8 @@ bool CExpandSocket::DispatchBuffered() {
     const uint16_t kind = ReadUInt16(packet + 10);
     const uint32_t payload = static_cast<uint32_t>(ReadInt32(packet + 4));
     if (kind == kKindServerHeart) {
-      if (payload == 0) SendBuffer(packet, static_cast<unsigned short>(kFrameOverhead));
+      // Every server heartbeat is answered with its first 16 bytes, whatever it carries.
+      SendBuffer(packet, static_cast<unsigned short>(kFrameOverhead));
     } else if (kind == kKindData) {
       packet[kFrameHeader + payload] = 0;
       OnSocketDatum(reinterpret_cast<const char*>(packet + kFrameHeader), payload);

@@ -31,6 +31,20 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+// A Content-Length value: decimal digits only, and small enough for the length field. False for
+// anything else (a sign, a value past 32 bits), which no download may trust.
+bool ParseContentLength(const std::string& text, uint32_t* length) {
+  if (text.empty() || text.size() > 20) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > UINT32_MAX) return false;
+  }
+  *length = static_cast<uint32_t>(value);
+  return true;
+}
+
 }  // namespace
 
 CHttpDownload::CHttpDownload() : CTcpSocket(nullptr, false), m_bFinished(true), m_dwDownSize(0) {}
@@ -150,7 +164,7 @@ void CHttpDownload::ParseHeader(const std::string& header) {
     return it == m_Fields.end() ? std::string() : it->second;
   };
   m_bHasLength = m_Fields.count("content-length") != 0;
-  m_Response.m_dwContentLength = static_cast<uint32_t>(std::strtoul(field("content-length").c_str(), nullptr, 10));
+  if (m_bHasLength && !ParseContentLength(field("content-length"), &m_Response.m_dwContentLength)) m_bFailed = true;
   const std::string type = field("content-type");
   const std::string modified = field("last-modified");
   m_Response.m_strContentType = BaseString(type.data(), type.size());
@@ -193,6 +207,8 @@ LONG CHttpDownload::OnSocketRead(UINT, LONG) {
     const int got = recv(m_hSocket, g_httpScratch, kHttpChunk, 0);
     if (got == SOCKET_ERROR) {
       result = WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+      // A broken connection (a reset, say) may have lost any part of the body.
+      if (result != 0) m_bFailed = true;
       break;
     }
     if (got == 0) break;
@@ -237,7 +253,9 @@ LONG CHttpDownload::OnSocketRead(UINT, LONG) {
   return result;
 }
 
-LONG CHttpDownload::OnSocketClose(UINT, LONG) {
+LONG CHttpDownload::OnSocketClose(UINT, LONG lParam) {
+  // Only a graceful close ends a body; a close with an error cut it short.
+  if (WSAGETSELECTERROR(lParam) != 0) m_bFailed = true;
   CloseSocket();
   bool succeeded = false;
   if (m_File.GetVisible()) {

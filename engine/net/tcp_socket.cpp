@@ -10,10 +10,6 @@ namespace NEngine {
 
 namespace {
 
-// Frames the system could not take wait here; a peer that reads nothing for this long is not
-// given more memory.
-constexpr uint32_t kMaxPendingSend = 8u << 20;
-
 void ShowSocketError(const char* text) { MessageBoxA(nullptr, text, text, MB_OK); }
 
 bool AddressText(const sockaddr_in& address, BaseString& text, unsigned short& port) {
@@ -190,7 +186,12 @@ bool CTcpSocket::SendPending() {
     const int n = send(m_hSocket, reinterpret_cast<const char*>(m_PendingSend.GetData() + m_nPendingBegin),
                        static_cast<int>(m_PendingSend.GetSize() - m_nPendingBegin), 0);
     if (n == SOCKET_ERROR) {
-      if (WSAGetLastError() == WSAEWOULDBLOCK) return true;
+      if (WSAGetLastError() == WSAEWOULDBLOCK) {
+        // What went out is dropped at once, so a peer that keeps the queue from ever draining
+        // cannot make it hold more than the unsent bytes.
+        DropSentBytes();
+        return true;
+      }
       // The connection is gone; its close notification tells the owner.
       m_PendingSend.SetSize(0);
       m_nPendingBegin = 0;
@@ -198,9 +199,17 @@ bool CTcpSocket::SendPending() {
     }
     m_nPendingBegin += static_cast<uint32_t>(n);
   }
-  m_PendingSend.SetSize(0);
-  m_nPendingBegin = 0;
+  DropSentBytes();
   return true;
+}
+
+void CTcpSocket::DropSentBytes() {
+  const uint32_t unsent = m_PendingSend.GetSize() - m_nPendingBegin;
+  if (unsent != 0 && m_nPendingBegin != 0) {
+    std::memmove(m_PendingSend.GetData(), m_PendingSend.GetData() + m_nPendingBegin, unsent);
+  }
+  m_PendingSend.SetSize(unsent);
+  m_nPendingBegin = 0;
 }
 
 void CTcpSocket::CheckHeartLink() {

@@ -25,6 +25,9 @@ class CTcpSocket : public CEventSet {
   // The window message of socket notifications and the heartbeat timer's id.
   static const UINT kSocketMessage = 1034;
   static const UINT_PTR kHeartTimerId = 1379;
+  // Frames the system could not take wait in memory up to this many unsent bytes; a peer that
+  // reads nothing for this long is not given more.
+  static const uint32_t kMaxPendingSend = 8u << 20;
 
   explicit CTcpSocket(const char* name = nullptr, bool heartbeat = false);
   ~CTcpSocket() override;
@@ -63,6 +66,9 @@ class CTcpSocket : public CEventSet {
   // Shared with whoever is running on this socket's behalf: false once the socket is destroyed,
   // so code that fired an event can tell whether its object still exists.
   std::shared_ptr<bool> AliveToken() const { return m_pAlive; }
+  // The bytes waiting to be sent, and the memory held for them.
+  uint32_t PendingSendBytes() const { return m_PendingSend.GetSize() - m_nPendingBegin; }
+  uint32_t PendingSendCapacity() const { return m_PendingSend.GetCapacity(); }
 
   enStateSocket m_enState;
   CQVWnd m_QVWnd;
@@ -76,6 +82,8 @@ class CTcpSocket : public CEventSet {
  private:
   bool SendPending();
   bool SendBytes(const uint8_t* data, uint32_t length);
+  // Moves the unsent bytes to the front of the queue and lets the sent ones go.
+  void DropSentBytes();
 
   // Bytes of frames that the system could not take yet.
   CSafeByteArray m_PendingSend;

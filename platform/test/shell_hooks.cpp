@@ -22,6 +22,7 @@ std::vector<MenuItem> Convert(const std::vector<detail::MenuItemRecord>& records
 bool FindTrayIcon(HWND window, UINT id, TrayIcon* out) {
   detail::TrayIconRecord record;
   if (!detail::FindTrayIcon(window, id, &record)) return false;
+  detail::MarkTrayIconShown(window, id);
   if (out) *out = {record.callbackMessage, record.icon, record.tip};
   return true;
 }
@@ -29,6 +30,7 @@ bool FindTrayIcon(HWND window, UINT id, TrayIcon* out) {
 bool ClickTrayIcon(HWND window, UINT id, UINT mouseMessage) {
   detail::TrayIconRecord record;
   if (!detail::FindTrayIcon(window, id, &record) || !record.callbackMessage) return false;
+  detail::MarkTrayIconShown(window, id);
   return PostMessageW(window, record.callbackMessage, id, static_cast<LPARAM>(mouseMessage)) != FALSE;
 }
 

@@ -15,6 +15,8 @@ struct TrayIcon {
   std::u16string tip;
 };
 
+// A test that finds or clicks an icon plays the tray that shows it: from then on the icon
+// counts as shown, and ShowWindow may hide its window (window_display.h).
 // The icon Shell_NotifyIconW recorded for (window, id); false when there is none.
 bool FindTrayIcon(HWND window, UINT id, TrayIcon* out);
 // A mouse message on the icon (WM_LBUTTONDOWN, WM_RBUTTONDOWN, ...): posts the icon's callback

@@ -8,14 +8,12 @@
 #include "platform/win32/file_mapping.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -56,31 +54,6 @@ struct SectionHeader {
 };
 
 std::atomic<uint32_t> g_nextToken{1};
-
-// Holds the lock file of a name for one operation.
-class NameLock {
- public:
-  explicit NameLock(const std::string& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        close(fd_);
-        fd_ = -1;
-        return;
-      }
-    }
-  }
-  ~NameLock() {
-    if (fd_ >= 0) close(fd_);  // closing releases the lock
-  }
-  NameLock(const NameLock&) = delete;
-  NameLock& operator=(const NameLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 bool ReadHeader(int fd, SectionHeader* header) {
   struct stat info {};
@@ -167,7 +140,7 @@ class Section {
   // Gives up this hold on the name (the last hold removes the section); the memory stays
   // mapped for views still open.
   void Leave() {
-    NameLock lock(lockPath_);
+    RuntimeNameLock lock(lockPath_);
     if (!lock.held()) return;
     SectionHeader header;
     if (!ReadHeader(fd_, &header)) return;
@@ -226,70 +199,11 @@ ViewTable& Views() {
   return *table;
 }
 
-// Bytes outside a conservative portable set are written as %XX, so any name is a valid
-// shared-memory name and distinct names stay distinct.
-std::string EscapeName(const std::string& name) {
-  std::string escaped;
-  for (unsigned char c : name) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-        c == '.') {
-      escaped += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      escaped += hex;
-    }
-  }
-  return escaped;
-}
-
-uint64_t Digest(const std::string& text) {
-  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
-  return hash;
-}
-
-struct SectionName {
-  std::string shmName;
-  std::string lockPath;
-};
-
 // False with the last error set when the name cannot be used.
-bool ResolveName(LPCSTR name, SectionName* resolved) {
-  std::string text = name;
-  for (const char* prefix : {"Local\\", "Global\\"}) {
-    if (text.rfind(prefix, 0) == 0) {
-      text.erase(0, std::strlen(prefix));
-      break;
-    }
-  }
-  if (text.empty() || text.find('\\') != std::string::npos) {
-    SetLastError(ERROR_BAD_PATHNAME);
-    return false;
-  }
-  const std::string locks = RuntimeSubdir("mappings");
-  if (locks.empty()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  const std::string escaped = EscapeName(text);
-  char prefix[64];
-  std::snprintf(prefix, sizeof prefix, "/qv-%u-%016llx-", static_cast<unsigned>(getuid()),
-                static_cast<unsigned long long>(Digest(RuntimeDir())));
-  resolved->shmName = prefix + escaped;
-  if (resolved->shmName.size() > 250) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return false;
-  }
-  resolved->lockPath = locks + "/" + escaped;
-  return true;
-}
+bool ResolveName(LPCSTR name, RuntimeObjectName* resolved) { return ResolveRuntimeName(name, "mappings", "", resolved); }
 
 // Under the name's lock: the live section of that name, or -1 (a stale one is removed).
-int OpenLiveLocked(const SectionName& name, SectionHeader* header) {
+int OpenLiveLocked(const RuntimeObjectName& name, SectionHeader* header) {
   const int fd = shm_open(name.shmName.c_str(), O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   if (ReadHeader(fd, header)) {
@@ -347,9 +261,9 @@ HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWO
   const bool writable = access == PAGE_READWRITE;
   if (!name) return CreateUnnamed(size, writable);
 
-  SectionName resolved;
+  RuntimeObjectName resolved;
   if (!ResolveName(name, &resolved)) return nullptr;
-  NameLock lock(resolved.lockPath);
+  RuntimeNameLock lock(resolved.lockPath);
   if (!lock.held()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
@@ -396,9 +310,9 @@ HANDLE OpenFileMappingA(DWORD desiredAccess, BOOL, LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  SectionName resolved;
+  RuntimeObjectName resolved;
   if (!ResolveName(name, &resolved)) return nullptr;
-  NameLock lock(resolved.lockPath);
+  RuntimeNameLock lock(resolved.lockPath);
   if (!lock.held()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

@@ -87,6 +87,12 @@ bool TakeHotKey(int vk, UINT modifiers) {
   return true;
 }
 
+bool WindowHasHotKey(HWND window) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const auto& keys = State().hotKeys;
+  return std::any_of(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window == window; });
+}
+
 void ForgetWindowHotKeys(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto& keys = State().hotKeys;

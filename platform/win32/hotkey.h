@@ -8,7 +8,8 @@
 // the id), UnregisterHotKey. A key press that matches posts WM_HOTKEY (wParam the id, lParam the
 // modifiers in the low word and the key in the high word) to the window and is consumed.
 // The toolkit offers no system-wide grab: a hot key works only while a window of this process
-// has the keyboard focus, so a hidden program cannot be brought back by it.
+// has the keyboard focus, so a hidden program could not be brought back by it: ShowWindow
+// (SW_HIDE) leaves a top-level window with a hot key as it is (window_display.h).
 // Not implemented: atoms shared between processes, IDHOT_* ids.
 #pragma once
 

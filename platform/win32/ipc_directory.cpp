@@ -140,7 +140,7 @@ bool ParseProcessKey(const char* name, DWORD* processId, uint64_t* startTime) {
 }
 
 // Runs `visit` for every living process's folder but this process's, and removes what dead
-// processes left behind (their folders and message sockets).
+// processes left behind (their folders and inboxes).
 template <typename Visit>
 void ForEachOtherProcess(Visit visit) {
   const std::string folder = WindowsFolder();
@@ -162,7 +162,7 @@ void ForEachOtherProcess(Visit visit) {
   closedir(dir);
   for (const std::string& name : dead) {
     RemoveFlatFolder(folder + "/" + name);
-    unlink((RuntimeDir() + "/msg/" + name).c_str());
+    RemoveFlatFolder(RuntimeDir() + "/msg/" + name);
   }
   std::sort(living.begin(), living.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const auto& [name, pid] : living) visit(folder + "/" + name, pid);
@@ -175,7 +175,7 @@ void RemoveOwnFolderAtExit() {
     if (state.phase == Phase::kReady) RemoveFlatFolder(state.folder);
     state.phase = Phase::kExiting;
   }
-  CloseMessageSocket();
+  CloseAllInboxes();
 }
 
 // Under the mutex.
@@ -264,7 +264,7 @@ bool IsForeignHandle(HWND window) {
 
 HWND PublishWindow(HWND window) {
   Write(window, true);
-  WatchMessageSocket();
+  WatchThreadInbox();
   return window;
 }
 

@@ -1,20 +1,27 @@
-// Posts between processes: a datagram socket per process, read from the message loops of the
-// threads that own its windows.
+// Posts between processes: every thread that owns windows has an inbox, a FIFO in the runtime
+// folder's msg/<pid>-<start>/<thread id>. A post is one 32-byte record, written whole (a pipe
+// writes up to PIPE_BUF bytes at once) and without waiting; the inbox holds as many posts as a
+// thread's queue, so a busy thread loses none up to that limit, and its loop moves them into its
+// queue in the order they came.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc_runtime.h"
 #include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
+#include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/window_table.h"
@@ -23,172 +30,187 @@ namespace qvwin::detail {
 
 namespace {
 
-constexpr uint32_t kDatagramMagic = 0x4D575651;  // "QVWM"
-// How long a post waits for a process whose socket is full before it gives up: long enough for
-// a busy loop to come round, short enough that a hung peer does not hang its poster.
-constexpr int kFullPeerWaitMs = 5000;
-// Datagrams taken per wake, so one flood cannot hold the loop.
-constexpr int kDatagramsPerWake = 64;
+constexpr uint32_t kPostMagic = 0x4D575651;  // "QVWM"
+// Records taken per wake, so one flood cannot hold the loop.
+constexpr int kPostsPerWake = 256;
 
-struct Datagram {
+struct PostRecord {
   uint32_t magic;
   uint32_t message;
   uint64_t window;
   uint64_t wParam;
   int64_t lParam;
 };
-static_assert(sizeof(Datagram) == 32, "a post travels as 32 bytes");
+static_assert(sizeof(PostRecord) == 32, "a post travels as 32 bytes");
+constexpr size_t kInboxLimitBytes = ThreadQueue::kPostedLimit * sizeof(PostRecord);
+// The pipe's size: a power of two pages with room for the whole limit.
+constexpr int kInboxPipeBytes = 512 * 1024;
+static_assert(kInboxPipeBytes >= static_cast<int>(kInboxLimitBytes), "an inbox holds the whole limit");
 
-struct SocketState {
+// The inboxes this process has open, so that they go when it exits.
+struct InboxRegistry {
   std::mutex mutex;
-  int folderFd = -1;  // msg/, opened once, so long runtime paths still fit a socket address
-  std::string folder;
-  int socketFd = -1;  // this process's bound socket
-  std::string socketName;
+  std::set<std::string> paths;
   bool closed = false;
 };
 
-SocketState& State() {
-  static SocketState* state = new SocketState;  // never destroyed, as the loops outlive statics
-  return *state;
+InboxRegistry& Registry() {
+  static InboxRegistry* registry = new InboxRegistry;  // never destroyed, as the loops outlive statics
+  return *registry;
 }
 
-thread_local bool tWatching = false;
-
-// Under the mutex.
-bool OpenFolderLocked(SocketState& state) {
-  if (state.folderFd >= 0) return true;
-  state.folder = RuntimeSubdir("msg");
-  if (state.folder.empty()) return false;
-  state.folderFd = open(state.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return state.folderFd >= 0;
+std::string InboxFolder(const std::string& processKey) {
+  const std::string& root = RuntimeDir();
+  return root.empty() || processKey.empty() ? std::string() : root + "/msg/" + processKey;
 }
 
-// The socket address of a name in msg/; through the folder's descriptor when the full path is
-// longer than an address holds.
-bool MakeAddress(SocketState& state, const std::string& name, sockaddr_un* address) {
-  std::memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  std::string path = state.folder + "/" + name;
-  if (path.size() >= sizeof address->sun_path) path = "/proc/self/fd/" + std::to_string(state.folderFd) + "/" + name;
-  if (path.size() >= sizeof address->sun_path) return false;
-  std::memcpy(address->sun_path, path.c_str(), path.size());
-  return true;
+std::string InboxPath(const std::string& processKey, DWORD threadId) {
+  const std::string folder = InboxFolder(processKey);
+  return folder.empty() ? std::string() : folder + "/" + std::to_string(threadId);
 }
 
-// Under the mutex: the bound socket of this process, made on first use.
-int OpenSocketLocked(SocketState& state) {
-  if (state.socketFd >= 0 || state.closed) return state.socketFd;
-  if (!OpenFolderLocked(state)) return -1;
-  const std::string name = ProcessKey(GetCurrentProcessId());
-  sockaddr_un address;
-  if (name.empty() || !MakeAddress(state, name, &address)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    // Only this process can have had this name; a leftover is ours to replace.
-    unlinkat(state.folderFd, name.c_str(), 0);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd);
-      return -1;
+// The owner thread's end of its inbox.
+struct Inbox {
+  int fd = -1;
+  std::string path;
+  int sourceId = 0;
+  int pumpId = 0;
+  std::deque<PostRecord> held;  // read, but its queue was full: goes first when there is room
+
+  // `unhook`: the thread's loop still runs and must stop watching the inbox; at the thread's
+  // very end its queue may be gone already.
+  void Close(bool unhook) {
+    if (fd < 0) return;
+    {
+      auto& registry = Registry();
+      std::lock_guard<std::mutex> lock(registry.mutex);
+      if (registry.paths.erase(path) != 0) unlink(path.c_str());
+    }
+    if (unhook && sourceId) RemoveLoopSource(sourceId);
+    if (unhook && pumpId) RemovePumpHook(pumpId);
+    close(fd);
+    fd = -1;
+    sourceId = pumpId = 0;
+    held.clear();
+  }
+  ~Inbox() { Close(false); }
+};
+
+thread_local Inbox tInbox;
+
+// False when the thread's queue is full: the record must wait.
+bool HandOn(const PostRecord& record) {
+  if (record.magic != kPostMagic) return true;
+  const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(record.window));
+  // Only windows of this process: anything else would bounce between processes.
+  if (!window || !LookupWindowRoute(window, nullptr)) return true;
+  if (PostMessageA(window, record.message, static_cast<WPARAM>(record.wParam), static_cast<LPARAM>(record.lParam))) {
+    return true;
+  }
+  return GetLastError() != ERROR_NOT_ENOUGH_QUOTA;
+}
+
+// Moves what the inbox holds into the thread's queue while there is room; when there is none,
+// stops watching the inbox until the queue has been read from.
+void DrainInbox() {
+  Inbox& inbox = tInbox;
+  while (!inbox.held.empty()) {
+    if (!HandOn(inbox.held.front())) return;
+    inbox.held.pop_front();
+  }
+  for (int i = 0; i < kPostsPerWake; ++i) {
+    PostRecord record;
+    const ssize_t got = read(inbox.fd, &record, sizeof record);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(sizeof record)) break;
+    if (!HandOn(record)) {
+      inbox.held.push_back(record);
+      SetLoopSourceEvents(inbox.sourceId, 0);
+      return;
     }
   }
-  state.socketFd = fd;
-  state.socketName = name;
-  return fd;
-}
-
-void HandOn(const Datagram& datagram) {
-  if (datagram.magic != kDatagramMagic) return;
-  const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(datagram.window));
-  // Only windows of this process: anything else would bounce between processes.
-  if (!window || !LookupWindowRoute(window, nullptr)) return;
-  PostMessageA(window, datagram.message, static_cast<WPARAM>(datagram.wParam), static_cast<LPARAM>(datagram.lParam));
-}
-
-void Drain(int fd) {
-  for (int i = 0; i < kDatagramsPerWake; ++i) {
-    Datagram datagram;
-    const ssize_t got = recv(fd, &datagram, sizeof datagram, MSG_DONTWAIT);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return;
-    if (static_cast<size_t>(got) == sizeof datagram) HandOn(datagram);
-  }
+  SetLoopSourceEvents(inbox.sourceId, POLLIN);
 }
 
 }  // namespace
 
-void WatchMessageSocket() {
-  if (tWatching) return;
-  int fd = -1;
+void WatchThreadInbox() {
+  Inbox& inbox = tInbox;
+  if (inbox.fd >= 0) return;
+  const std::string key = ProcessKey(GetCurrentProcessId());
+  const std::string path = InboxPath(key, GetCurrentThreadId());
+  if (path.empty() || RuntimeSubdir("msg").empty()) return;
+  if (mkdir(InboxFolder(key).c_str(), 0700) != 0 && errno != EEXIST) return;
   {
-    auto& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    fd = OpenSocketLocked(state);
+    auto& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (registry.closed) return;
+    // Only this thread can have had this name; a leftover is ours to replace.
+    unlink(path.c_str());
+    if (mkfifo(path.c_str(), 0600) != 0) return;
+    // Read and write, so the inbox never reads as ended while no poster has it open.
+    inbox.fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (inbox.fd < 0) {
+      unlink(path.c_str());
+      return;
+    }
+    registry.paths.insert(path);
   }
-  if (fd < 0) return;
-  // Several threads may watch the one socket; whichever wakes first takes the datagrams and the
-  // others find nothing left.
-  if (AddLoopSource(fd, POLLIN, [fd](short) { Drain(fd); }) != 0) tWatching = true;
+  inbox.path = path;
+  // Where the system refuses the size, the inbox holds fewer posts and says so to posters.
+  fcntl(inbox.fd, F_SETPIPE_SZ, kInboxPipeBytes);
+  inbox.sourceId = AddLoopSource(inbox.fd, POLLIN, [](short) { DrainInbox(); });
+  inbox.pumpId = AddPumpHook([] {
+    if (!tInbox.held.empty()) DrainInbox();
+  });
 }
 
-void CloseMessageSocket() {
-  auto& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  // The descriptor stays open: loops of threads still running may poll it until the process
-  // is gone. Only the name goes, so nobody posts to a process that is ending.
-  if (state.socketFd >= 0 && state.folderFd >= 0) unlinkat(state.folderFd, state.socketName.c_str(), 0);
-  state.closed = true;
+void CloseThreadInbox() { tInbox.Close(true); }
+
+void CloseAllInboxes() {
+  auto& registry = Registry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  // The descriptors stay open: loops of threads still running may poll them until the process
+  // is gone. Only the names go, so nobody posts to a process that is ending.
+  for (const std::string& path : registry.paths) unlink(path.c_str());
+  registry.paths.clear();
+  rmdir(InboxFolder(ProcessKey(GetCurrentProcessId())).c_str());
+  registry.closed = true;
 }
 
 bool PostToForeignWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!LookupForeignWindow(window, nullptr, nullptr)) {
+  DWORD threadId = 0;
+  DWORD processId = 0;
+  if (!LookupForeignWindow(window, &threadId, &processId)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
-  const std::string name = ProcessKey(WindowProcessId(window));
-  sockaddr_un address;
-  {
-    auto& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (name.empty() || !OpenFolderLocked(state) || !MakeAddress(state, name, &address)) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return false;
-    }
-  }
-  const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const std::string path = InboxPath(ProcessKey(processId), threadId);
+  // Fails at once when the thread has no inbox or its reader is gone (ENXIO).
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return false;
-  }
-  // Connected, so a full peer can be waited for with poll instead of retried in a loop.
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
   }
-  const Datagram datagram{kDatagramMagic, message, reinterpret_cast<uintptr_t>(window), static_cast<uint64_t>(wParam),
-                          static_cast<int64_t>(lParam)};
-  bool waited = false;
-  for (;;) {
-    const ssize_t sent = send(fd, &datagram, sizeof datagram, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (sent == static_cast<ssize_t>(sizeof datagram)) break;
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !waited) {
-      pollfd ready{fd, POLLOUT, 0};
-      SuspendPoint();
-      poll(&ready, 1, kFullPeerWaitMs);
-      SuspendPoint();
-      waited = true;
-      continue;
-    }
-    const bool full = sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    close(fd);
-    SetLastError(full ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
-    return false;
+  // Posters take turns, so that the count and the write agree; each holds it for one write.
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  close(fd);
-  return true;
+  int queued = 0;
+  bool full = ioctl(fd, FIONREAD, &queued) != 0 || static_cast<size_t>(queued) >= kInboxLimitBytes;
+  bool sent = false;
+  if (!full) {
+    const PostRecord record{kPostMagic, message, reinterpret_cast<uintptr_t>(window), static_cast<uint64_t>(wParam),
+                            static_cast<int64_t>(lParam)};
+    ssize_t wrote = -1;
+    do {
+      wrote = write(fd, &record, sizeof record);
+    } while (wrote < 0 && errno == EINTR);
+    sent = wrote == static_cast<ssize_t>(sizeof record);
+    full = !sent && errno == EAGAIN;
+  }
+  close(fd);  // also lets go of the turn
+  if (!sent) SetLastError(full ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_WINDOW_HANDLE);
+  return sent;
 }
 
 }  // namespace qvwin::detail

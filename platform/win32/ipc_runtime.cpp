@@ -3,13 +3,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win32/handles.h"
 #include "platform/win32/threads.h"
 
 namespace qvwin::detail {
@@ -44,7 +48,79 @@ std::string ChooseRuntimeDir() {
   return MakePrivateFolder(path) ? path : std::string();
 }
 
+// Bytes outside a conservative portable set are written as %XX, so any name is a valid
+// shared-memory and file name and distinct names stay distinct.
+std::string EscapeName(const std::string& name) {
+  std::string escaped;
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        c == '.') {
+      escaped += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      escaped += hex;
+    }
+  }
+  return escaped;
+}
+
+uint64_t Digest(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
 }  // namespace
+
+bool ResolveRuntimeName(LPCSTR name, const char* folder, const char* tag, RuntimeObjectName* resolved) {
+  std::string text = name;
+  for (const char* prefix : {"Local\\", "Global\\"}) {
+    if (text.rfind(prefix, 0) == 0) {
+      text.erase(0, std::strlen(prefix));
+      break;
+    }
+  }
+  if (text.empty() || text.find('\\') != std::string::npos) {
+    SetLastError(ERROR_BAD_PATHNAME);
+    return false;
+  }
+  const std::string locks = RuntimeSubdir(folder);
+  if (locks.empty()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const std::string escaped = EscapeName(text);
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "/qv-%u-%016llx-", static_cast<unsigned>(getuid()),
+                static_cast<unsigned long long>(Digest(RuntimeDir())));
+  resolved->shmName = prefix + std::string(tag) + escaped;
+  if (resolved->shmName.size() > 250) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  resolved->lockPath = locks + "/" + escaped;
+  return true;
+}
+
+RuntimeNameLock::RuntimeNameLock(const std::string& path) {
+  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+}
+
+RuntimeNameLock::~RuntimeNameLock() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
 
 const std::string& RuntimeDir() {
   static const std::string* dir = new std::string(ChooseRuntimeDir());  // never destroyed
@@ -123,16 +199,16 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 bool ReadSmallFile(const std::string& path, size_t limit, std::string* contents) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  contents->assign(limit, '\0');
-  size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = read(fd, &(*contents)[done], limit - done);
+  // Grows with what is read rather than by the limit: most files here are far smaller.
+  contents->clear();
+  char chunk[4096];
+  while (contents->size() < limit) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, limit - contents->size()));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    done += static_cast<size_t>(got);
+    contents->append(chunk, static_cast<size_t>(got));
   }
   close(fd);
-  contents->resize(done);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// What the cross-process parts of the layer (the window directory, the message sockets, named
+// What the cross-process parts of the layer (the window directory, the inboxes of posts, named
 // file mappings) share: the user's runtime folder and a way to tell whether a process that
 // left something there is still the one running. Internal to the platform layer.
 #pragma once
@@ -34,5 +34,32 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 
 // Reads at most `limit` bytes of a file; false when it cannot be opened.
 bool ReadSmallFile(const std::string& path, size_t limit, std::string* contents);
+
+// Where a named kernel object of the runtime folder lives: its shared-memory name and the lock
+// file in a sub-folder of the runtime folder that orders changes to it.
+struct RuntimeObjectName {
+  std::string shmName;   // "/qv-<uid>-<runtime folder digest>-<tag><escaped name>"
+  std::string lockPath;  // "<runtime folder>/<folder>/<escaped name>"
+};
+
+// Resolves an object name ("Local\" and "Global\" prefixes dropped); names are case-sensitive
+// and any byte may appear. False with the last error set when the name cannot be used. The tag
+// keeps objects of different kinds apart; it must hold a '%' not followed by two hex digits, so
+// that no escaped name can look like it.
+bool ResolveRuntimeName(LPCSTR name, const char* folder, const char* tag, RuntimeObjectName* resolved);
+
+// Holds an exclusive flock of a lock file for one operation; a process that dies holding it
+// lets it go.
+class RuntimeNameLock {
+ public:
+  explicit RuntimeNameLock(const std::string& path);
+  ~RuntimeNameLock();
+  RuntimeNameLock(const RuntimeNameLock&) = delete;
+  RuntimeNameLock& operator=(const RuntimeNameLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace qvwin::detail

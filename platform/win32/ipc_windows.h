@@ -1,5 +1,5 @@
-// Windows across processes: the directory of the user's windows and the message sockets that
-// carry posts between processes. Internal to the platform layer; window.cpp and messages.cpp
+// Windows across processes: the directory of the user's windows and the inboxes that carry
+// posts between processes. Internal to the platform layer; window.cpp and messages.cpp
 // route handles of other processes here.
 //
 // The directory lives in the runtime folder (ipc_runtime.h): windows/<pid>-<start>/ holds one
@@ -9,9 +9,11 @@
 // living process: readers ignore it at once and the next full scan removes it, so a process
 // that ends takes its windows with it.
 //
-// Posts: each process that owns windows binds a datagram socket msg/<pid>-<start>; every thread
-// that creates a window watches it from its message loop, and whichever thread wakes first
-// hands each datagram {window, message, wParam, lParam} to the queue of the window's owner.
+// Posts: every thread that owns windows has an inbox, a FIFO msg/<pid>-<start>/<thread id>,
+// that its message loop watches and moves into its queue. A poster writes one record
+// {window, message, wParam, lParam} without waiting; an inbox holds up to the 10,000 posts of a
+// thread's queue, so a busy thread loses none, and past that posts fail with
+// ERROR_NOT_ENOUGH_QUOTA, as on Windows.
 #pragma once
 
 #include <string>
@@ -24,7 +26,7 @@ namespace qvwin::detail {
 bool IsForeignHandle(HWND window);
 
 // Called on the owner thread once a window exists; returns `window`. Also makes the thread's
-// loop watch the process's message socket.
+// loop watch the thread's inbox.
 HWND PublishWindow(HWND window);
 // After a change others can see (the title).
 void RepublishWindow(HWND window);
@@ -41,14 +43,16 @@ bool LookupForeignWindow(HWND window, DWORD* threadId, DWORD* processId);
 // bad parent or child-after window) when none matches.
 HWND FindForeignWindow(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
 
-// Queues a message to another process's window. False with the last error set:
-// ERROR_INVALID_WINDOW_HANDLE when there is no such window (or its process is gone),
-// ERROR_NOT_ENOUGH_QUOTA when its process does not take messages in time.
+// Queues a message to another process's window, without waiting. False with the last error
+// set: ERROR_INVALID_WINDOW_HANDLE when there is no such window (or its thread or process is
+// gone), ERROR_NOT_ENOUGH_QUOTA when its thread's inbox is full.
 bool PostToForeignWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The message socket side (ipc_post.cpp).
-void WatchMessageSocket();
-void CloseMessageSocket();
+// The inbox side (ipc_post.cpp): the calling thread's inbox, opened once and watched by its
+// loop; its end with the thread; and the end of every inbox when the process exits.
+void WatchThreadInbox();
+void CloseThreadInbox();
+void CloseAllInboxes();
 
 // The directory's name for a process: "<pid>-<start time>"; empty when it is not running.
 std::string ProcessKey(DWORD processId);

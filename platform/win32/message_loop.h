@@ -1,5 +1,5 @@
 // Hooks by which other parts of the platform layer feed the message loop of a thread: sockets
-// selected with WSAAsyncSelect, the cross-process message socket, the display connection and
+// selected with WSAAsyncSelect, the inbox of cross-process posts, the display connection and
 // its events, input, painting. Internal to the platform layer.
 #pragma once
 
@@ -12,6 +12,9 @@ namespace qvwin::detail {
 // Makes the calling thread's message queue if it has none yet.
 void EnsureThreadQueue();
 bool ThreadHasQueue(DWORD threadId);
+// The calling thread is ending: its queue refuses posts from now on and its windows go, before
+// anyone can see the thread as ended.
+void EndThreadQueue();
 
 // Watches `fd` (poll events such as POLLIN) in the calling thread's loop. `onReady` runs on this
 // thread, inside the loop's wait, with the poll result; it must consume the readiness or disarm

@@ -12,6 +12,7 @@
 
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
@@ -39,7 +40,7 @@ Registry& GetRegistry() {
 // destroyed after this may still destroy them.
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
-  ~QueueHolder() {
+  void End() {
     if (!queue) return;
     {
       auto& registry = GetRegistry();
@@ -49,7 +50,9 @@ struct QueueHolder {
     }
     queue->Shutdown();
     if (queue->threadId() != GetCurrentProcessId()) ForgetThreadWindows(queue->threadId());
+    queue.reset();
   }
+  ~QueueHolder() { End(); }
 };
 thread_local QueueHolder tQueue;
 
@@ -451,6 +454,11 @@ void ThreadQueue::Shutdown() {
 // --- The hooks of message_loop.h. ---
 
 void EnsureThreadQueue() { ThreadQueue::Current(true); }
+
+void EndThreadQueue() {
+  CloseThreadInbox();
+  tQueue.End();
+}
 
 bool ThreadHasQueue(DWORD threadId) { return ThreadQueue::ForThread(threadId) != nullptr; }
 

@@ -62,7 +62,7 @@ BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return ThreadQueue::Current(true)->Post(msg) ? TRUE : FALSE;
   WindowRoute route;
   if (!qvwin::detail::LookupWindowRoute(window, &route)) {
-    // A window of another of the user's processes: a datagram to that process's socket.
+    // A window of another of the user's processes: a record in its thread's inbox.
     if (qvwin::detail::IsForeignHandle(window)) {
       return qvwin::detail::PostToForeignWindow(window, message, wParam, lParam) ? TRUE : FALSE;
     }

@@ -9,8 +9,8 @@
 // Every wait here is a cooperative point at which a suspended thread is held (threads.h).
 // Wait time-outs run on the real monotonic clock, also while the test clock is manual.
 // Not implemented: named events (CreateEventA with a name fails with ERROR_NOT_SUPPORTED),
-// PulseEvent, mutexes and semaphores, alertable waits, WAIT_ABANDONED. Spin counts are kept
-// but do not change how a critical section waits. Entering a critical section that was never
+// PulseEvent, semaphores, alertable waits (mutexes are in mutex.h). Spin counts are kept but
+// do not change how a critical section waits. Entering a critical section that was never
 // initialised, or was deleted, does nothing.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/message_loop.h"
 #include "platform/win32/sync.h"
 
 namespace qvwin::detail {
@@ -89,6 +90,8 @@ struct FinishOnExit {
   DWORD code = 0;
   bool returned = false;
   ~FinishOnExit() {
+    // Whoever sees the handle signalled finds the thread's windows and queue gone, as on Windows.
+    EndThreadQueue();
     std::lock_guard<std::mutex> guard(WaitLock());
     state->finished = true;
     if (!state->terminated) state->exitCode = returned ? code : t_exitCode;

@@ -52,6 +52,20 @@ bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out) {
   return false;
 }
 
+void MarkTrayIconShown(HWND window, UINT id) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  for (auto& icon : State().icons) {
+    if (icon.window == window && icon.id == id) icon.shown = true;
+  }
+}
+
+bool WindowHasUnshownTrayIcon(HWND window) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const auto& icons = State().icons;
+  return std::any_of(icons.begin(), icons.end(),
+                     [window](const TrayIconRecord& icon) { return icon.window == window && !icon.shown; });
+}
+
 void ForgetWindowTrayIcons(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto& icons = State().icons;

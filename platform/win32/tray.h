@@ -6,7 +6,9 @@
 // forms, and sizeof(NOTIFYICONDATAW). Window, id, callback message (NIF_MESSAGE), icon (NIF_ICON)
 // and tip (NIF_TIP) are recorded. The toolkit has no tray, so nothing is shown: a test reads the
 // recorded icon and posts its callback message as a click would (platform/test/shell_hooks.h).
-// Not implemented: balloons (NIF_INFO), icon states, a real tray (StatusNotifierItem).
+// Since nothing can click an icon that is not shown, ShowWindow(SW_HIDE) leaves a top-level
+// window with a tray icon as it is (window_display.h), unless a test plays the tray.
+// Not implemented: balloons (NIF_INFO), icon states, a real tray (StatusNotifierItem, XEmbed).
 #pragma once
 
 #include "platform/win32/types.h"

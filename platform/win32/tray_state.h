@@ -13,8 +13,13 @@ struct TrayIconRecord {
   UINT callbackMessage = 0;
   HICON icon = nullptr;
   std::u16string tip;
+  bool shown = false;  // a tray host shows it (a test playing the tray)
 };
 
 bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out);
+// A test that reads or clicks an icon plays the tray that shows it.
+void MarkTrayIconShown(HWND window, UINT id);
+// Whether the window has an icon that no tray shows, which nobody can click.
+bool WindowHasUnshownTrayIcon(HWND window);
 
 }  // namespace qvwin::detail

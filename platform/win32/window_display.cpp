@@ -8,6 +8,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
+#include "platform/win32/tray_state.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"
 
@@ -132,6 +133,14 @@ void SyncResized(HWND window, int width, int height) {
   AddUpdate(window, nullptr, true);
 }
 
+// A top-level window whose program brings it back through its tray icon or a hot key: the
+// toolkit shows no tray and grabs no key for the whole desktop, so once hidden nothing could
+// show it again.
+bool WouldBeStranded(HWND window) {
+  if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return false;
+  return WindowHasUnshownTrayIcon(window) || WindowHasHotKey(window);
+}
+
 }  // namespace qvwin::detail
 
 BOOL ShowWindow(HWND window, int command) {
@@ -141,6 +150,8 @@ BOOL ShowWindow(HWND window, int command) {
   bool activate = false;
   switch (command) {
     case SW_HIDE:
+      // Such a window stays as it is, rather than be lost to its user.
+      if (WouldBeStranded(window)) return IsWindowVisible(window);
       visible = false;
       break;
     case SW_SHOWNORMAL:

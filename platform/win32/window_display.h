@@ -14,6 +14,8 @@
 // (position, size, SWP_NOMOVE, SWP_NOSIZE, SWP_NOREDRAW, SWP_SHOWWINDOW, SWP_HIDEWINDOW,
 // SWP_NOACTIVATE; the z-order arguments are accepted and ignored), GetClientRect,
 // GetWindowRect, ScreenToClient, ClientToScreen.
+// SW_HIDE leaves a top-level window that has a hot key or a tray icon no tray shows as it is:
+// with no key grabbed for the whole desktop and no icon to click, nothing could show it again.
 // The client area is the whole window: the window manager draws any decorations outside it.
 // With a window manager, its moves, resizes, minimising, focus changes and close requests
 // (posted WM_CLOSE) come back into the window's state; headless, the state set here is all.

@@ -4,7 +4,7 @@
 // Handle layout: bits 24 and up hold the owning process id, bits 14-23 the slot's generation,
 // bits 0-13 the slot index (slot 0 is never used, so no handle is 0 or a small constant such as
 // HWND_BROADCAST). Another process's handle is recognised by its process id, which is what a
-// directory of all the user's windows and a per-process message socket will key on.
+// directory of all the user's windows and the inboxes of posts key on.
 #pragma once
 
 #include <string>

@@ -27,11 +27,23 @@ class InternetObject {
 
 class UrlRequest;  // url_request.h
 
+// How long an open may take to connect, and how long a transfer may go without a byte from the
+// server, in milliseconds.
+struct InternetTimeouts {
+  DWORD connectMs = 60000;
+  DWORD receiveMs = 60000;
+};
+
+// The time-outs a new session starts with, and InternetSetOptionA's change of them (null handle
+// or session); false with the last error set for what it does not take.
+InternetTimeouts DefaultTimeouts();
+bool SetTimeoutOption(InternetTimeouts* timeouts, DWORD option, const void* buffer, DWORD length);
+
 // The result of InternetOpenA.
 class InternetSession : public InternetObject {
  public:
   InternetSession(std::string agent, DWORD accessType, std::string proxy)
-      : agent_(std::move(agent)), accessType_(accessType), proxy_(std::move(proxy)) {}
+      : agent_(std::move(agent)), accessType_(accessType), proxy_(std::move(proxy)), timeouts_(DefaultTimeouts()) {}
 
   // Also closes the session's requests and drops their handles, as WinINet does.
   void Close() override;
@@ -42,12 +54,21 @@ class InternetSession : public InternetObject {
   const std::string& agent() const { return agent_; }
   DWORD accessType() const { return accessType_; }
   const std::string& proxy() const { return proxy_; }
+  InternetTimeouts timeouts() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return timeouts_;
+  }
+  bool SetOption(DWORD option, const void* buffer, DWORD length) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return SetTimeoutOption(&timeouts_, option, buffer, length);
+  }
 
  private:
   std::string agent_;
   DWORD accessType_;
   std::string proxy_;
-  std::mutex lock_;
+  mutable std::mutex lock_;  // guards the time-outs and the requests
+  InternetTimeouts timeouts_;
   std::vector<std::weak_ptr<UrlRequest>> requests_;
 };
 

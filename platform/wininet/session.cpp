@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/wininet/internet_object.h"
@@ -36,7 +37,55 @@ std::string FirstProxy(const char* list) {
   return first;
 }
 
+struct ProcessTimeouts {
+  std::mutex lock;
+  qvwin::detail::InternetTimeouts timeouts;
+};
+
+ProcessTimeouts& Defaults() {
+  static ProcessTimeouts* defaults = new ProcessTimeouts;  // never destroyed: sessions outlive statics
+  return *defaults;
+}
+
 }  // namespace
+
+namespace qvwin::detail {
+
+InternetTimeouts DefaultTimeouts() {
+  std::lock_guard<std::mutex> guard(Defaults().lock);
+  return Defaults().timeouts;
+}
+
+bool SetTimeoutOption(InternetTimeouts* timeouts, DWORD option, const void* buffer, DWORD length) {
+  DWORD* field = option == INTERNET_OPTION_CONNECT_TIMEOUT   ? &timeouts->connectMs
+                 : option == INTERNET_OPTION_RECEIVE_TIMEOUT ? &timeouts->receiveMs
+                                                             : nullptr;
+  if (field == nullptr) {
+    SetLastError(ERROR_INTERNET_INVALID_OPTION);
+    return false;
+  }
+  if (buffer == nullptr || length != sizeof(DWORD)) {
+    SetLastError(ERROR_INTERNET_BAD_OPTION_LENGTH);
+    return false;
+  }
+  std::memcpy(field, buffer, sizeof(DWORD));
+  return true;
+}
+
+}  // namespace qvwin::detail
+
+BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buffer, DWORD bufferLength) {
+  if (internet == nullptr) {
+    std::lock_guard<std::mutex> guard(Defaults().lock);
+    return qvwin::detail::SetTimeoutOption(&Defaults().timeouts, option, buffer, bufferLength) ? TRUE : FALSE;
+  }
+  auto session = qvwin::detail::LookupInternetHandleAs<qvwin::detail::InternetSession>(internet);
+  if (!session) {
+    if (qvwin::detail::LookupInternetHandle(internet)) SetLastError(ERROR_INTERNET_INVALID_OPTION);
+    return FALSE;
+  }
+  return session->SetOption(option, buffer, bufferLength) ? TRUE : FALSE;
+}
 
 // A Linux machine has no dial-up state to report: it counts as connected over the LAN, through
 // a proxy when the environment names one.

@@ -13,10 +13,8 @@ namespace {
 // and the body bytes read from the socket ahead of the reader.
 constexpr size_t kHeaderLimit = 64 * 1024;
 constexpr size_t kReadAheadLimit = 64 * 1024;
-constexpr long kConnectTimeoutMs = 60000;
-constexpr long kIdleSeconds = 60;
 constexpr long kMaxRedirects = 10;
-// Upper bound of one wait in curl's poll; curl's own time-outs and Close end it sooner.
+// Upper bound of one wait in curl's poll; the time-outs and Close end it sooner.
 constexpr int kPollMs = 1000;
 
 DWORD ErrorFromCurl(CURLcode code) {
@@ -166,9 +164,9 @@ bool UrlRequest::Start(const InternetSession& session, const char* url, const ch
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &UrlRequest::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, kIdleSeconds);
+  const InternetTimeouts timeouts = session.timeouts();
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs));
+  receiveTimeout_ = std::chrono::milliseconds(timeouts.receiveMs);
   // The body is handed out as the server sent it, so its length matches Content-Length.
   curl_easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -187,6 +185,7 @@ bool UrlRequest::Start(const InternetSession& session, const char* url, const ch
 size_t UrlRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
   auto* request = static_cast<UrlRequest*>(self);
   size_t length = size * count;
+  request->lastHeard_ = std::chrono::steady_clock::now();
   request->headerBytes_ += length;
   if (request->headerBytes_ > kHeaderLimit) {
     request->ownFailure_ = ERROR_HTTP_INVALID_SERVER_RESPONSE;
@@ -244,6 +243,7 @@ size_t UrlRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   size_t length = size * count;
   // Only the final answer's body reaches here.
   request->headersDone_ = true;
+  request->lastHeard_ = std::chrono::steady_clock::now();
   if (request->Buffered() >= kReadAheadLimit) {
     // curl keeps the bytes and offers them again once the reader has caught up.
     request->paused_ = true;
@@ -275,7 +275,22 @@ bool UrlRequest::Pump(const std::function<bool()>& ready) {
     SuspendPoint();
     if (paused_ && Buffered() == 0) {
       paused_ = false;
+      // The wait was the reader's, not the server's.
+      lastHeard_ = std::chrono::steady_clock::now();
       curl_easy_pause(easy_, CURLPAUSE_CONT);  // may deliver the held bytes at once
+      continue;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!connected_) {
+      // The connect has a time-out of its own; the receive time-out runs from its end.
+      curl_off_t connectTime = 0;
+      connected_ = curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+      lastHeard_ = now;
+    }
+    if (connected_ && !paused_ && now - lastHeard_ >= receiveTimeout_) {
+      // A server that stalls ends the transfer, as a blocked receive times out on Windows.
+      finished_ = true;
+      failure_ = ERROR_INTERNET_TIMEOUT;
       continue;
     }
     int running = 0;
@@ -286,7 +301,9 @@ bool UrlRequest::Pump(const std::function<bool()>& ready) {
     }
     CollectResult();
     if (finished_ || ready() || closed()) continue;
-    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastHeard_ + receiveTimeout_ - now);
+    const int waitMs = paused_ ? kPollMs : static_cast<int>(std::clamp<int64_t>(left.count() + 1, 0, kPollMs));
+    curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
   }
 }
 

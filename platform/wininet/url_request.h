@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -72,6 +73,11 @@ class UrlRequest : public InternetObject {
   std::string ahead_;
   size_t aheadPos_ = 0;
   bool paused_ = false;
+
+  // The receive time-out runs from the connect, then from the last byte the server sent.
+  std::chrono::steady_clock::duration receiveTimeout_{};
+  std::chrono::steady_clock::time_point lastHeard_{};
+  bool connected_ = false;
 
   bool finished_ = false;
   DWORD failure_ = 0;     // the error the finished transfer reports, 0 for success

@@ -16,13 +16,17 @@
 // ends, and reports the end with TRUE and 0 bytes; bytes that came before a failure are handed
 // out first, then the failure. Closing a handle from another thread ends a read or open that is
 // blocked on it (ERROR_INTERNET_OPERATION_CANCELLED); closing a session closes its URL handles.
-// Time-outs: 60 s to connect, 60 s without a byte from the server. The header text of one open
-// (redirects included) is limited to 64 KiB; the data buffered ahead of the reader to about
-// 64 KiB. Errors are reported through SetLastError with the WinINet codes below.
+// Time-outs: 60 s to connect, 60 s without a byte from the server (the receive time-out); a
+// transfer that runs into one fails with ERROR_INTERNET_TIMEOUT. InternetSetOptionA changes
+// them (INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, in milliseconds) for
+// a session's later opens, or with a null handle for the sessions opened afterwards. The header
+// text of one open (redirects included) is limited to 64 KiB; the data buffered ahead of the
+// reader to about 64 KiB. Errors are reported through SetLastError with the WinINet codes below.
 // Not implemented: asynchronous mode (INTERNET_FLAG_ASYNC and status callbacks are refused),
 // the cache, cookies, authentication, InternetConnect/HttpOpenRequest/HttpSendRequest, FTP,
-// options (InternetSetOption), the proxy bypass list of INTERNET_OPEN_TYPE_PROXY (ignored), the
-// other HTTP_QUERY_* levels (ERROR_HTTP_INVALID_QUERY_REQUEST).
+// the other options and options of URL handles (ERROR_INTERNET_INVALID_OPTION), the proxy
+// bypass list of INTERNET_OPEN_TYPE_PROXY (ignored), the other HTTP_QUERY_* levels
+// (ERROR_HTTP_INVALID_QUERY_REQUEST).
 #pragma once
 
 #include "platform/win32/types.h"
@@ -55,6 +59,10 @@ typedef LPVOID HINTERNET;
 #define INTERNET_FLAG_NO_UI 0x00000200u
 #define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100u
 
+// InternetSetOptionA options.
+#define INTERNET_OPTION_CONNECT_TIMEOUT 2u
+#define INTERNET_OPTION_RECEIVE_TIMEOUT 6u
+
 // HttpQueryInfoA levels and modifiers.
 #define HTTP_QUERY_CONTENT_TYPE 1u
 #define HTTP_QUERY_CONTENT_LENGTH 5u
@@ -69,6 +77,8 @@ typedef LPVOID HINTERNET;
 #define ERROR_INTERNET_OUT_OF_HANDLES 12001u
 #define ERROR_INTERNET_TIMEOUT 12002u
 #define ERROR_INTERNET_INTERNAL_ERROR 12004u
+#define ERROR_INTERNET_INVALID_OPTION 12009u
+#define ERROR_INTERNET_BAD_OPTION_LENGTH 12010u
 #define ERROR_INTERNET_INVALID_URL 12005u
 #define ERROR_INTERNET_UNRECOGNIZED_SCHEME 12006u
 #define ERROR_INTERNET_NAME_NOT_RESOLVED 12007u
@@ -91,3 +101,4 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, LPCSTR url, LPCSTR headers, DWORD
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD bufferLength, LPDWORD index);
 BOOL InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead);
 BOOL InternetCloseHandle(HINTERNET internet);
+BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buffer, DWORD bufferLength);

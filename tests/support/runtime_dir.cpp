@@ -1,4 +1,4 @@
-// Every test program gets a runtime folder of its own (windows directory, message sockets,
+// Every test program gets a runtime folder of its own (windows directory, inboxes of posts,
 // named mappings), so tests running in parallel never find each other's windows. A test that
 // starts a second process hands it the folder through the environment.
 #include <unistd.h>

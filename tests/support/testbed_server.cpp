@@ -3,14 +3,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace qvtest {
+
+namespace {
+
+// Bounds on the server's start and end, so that a server that hangs fails its test rather than
+// holding it until the test runner gives up.
+constexpr int kStartLimitMs = 60000;
+constexpr int kStopLimitMs = 20000;
+
+// Whether the descriptor becomes readable within the time.
+bool ReadableWithin(int fd, int milliseconds) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, milliseconds) > 0;
+}
+
+// Waits for the process to end for at most the time; false when it is still running.
+bool EndsWithin(pid_t pid, int milliseconds) {
+  const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidFd < 0) return waitpid(pid, nullptr, 0) == pid;
+  const bool ended = ReadableWithin(pidFd, milliseconds);
+  close(pidFd);
+  return ended && waitpid(pid, nullptr, 0) == pid;
+}
+
+}  // namespace
 
 std::string TestbedFolder() { return std::string(QV_SOURCE_DIR) + "/testbed"; }
 
@@ -48,7 +74,8 @@ TestbedServer::TestbedServer(const std::string& kind, const std::vector<std::str
   // The server keeps running while its standard input stays open.
   stdinPipe_ = toServer[1];
 
-  FILE* output = fdopen(fromServer[0], "r");
+  FILE* output = ReadableWithin(fromServer[0], kStartLimitMs) ? fdopen(fromServer[0], "r") : nullptr;
+  if (output == nullptr) close(fromServer[0]);
   char line[128] = {};
   if (output != nullptr && std::fgets(line, sizeof(line), output) != nullptr &&
       std::strncmp(line, "listening ", 10) == 0) {
@@ -65,7 +92,10 @@ void TestbedServer::Stop() {
   stdinPipe_ = -1;
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (!EndsWithin(pid_, kStopLimitMs)) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
   }
   pid_ = -1;
 }

@@ -118,6 +118,26 @@ TEST_F(Download, MemoryTransferFailsOnAnythingButTheWholeBody) {
   }
 }
 
+// A server that stalls ends either transfer in a failure once the receive time-out has passed.
+TEST_F(Download, AStallingServerFailsTheTransferAfterTheReceiveTimeOut) {
+  HttpTestServer server(folder_, R"(
+      "/silent.bin": {"size": 100, "delay": 3600},
+      "/stops.bin": {"size": 5000, "chunk": 1000, "pause": 3600})");
+  DWORD timeout = 300;
+  ASSERT_TRUE(InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout));
+  for (const char* path : {"/silent.bin", "/stops.bin"}) {
+    folder_.Write("target.bin", "old contents");
+    EXPECT_FALSE(Fetch(server, path)) << path;
+    EXPECT_EQ(folder_.Read("target.bin"), "old contents") << path;
+    EXPECT_TRUE(download_.AssemParameter(server.Url(path).c_str(), nullptr));
+    void* buffer = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(download_.InternetOpFile(&buffer)) << path;
+    EXPECT_EQ(buffer, nullptr) << path;
+  }
+  timeout = 60000;
+  InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+}
+
 TEST_F(Download, AssemParameterSelectsMemoryModeAndKeepsThePathForAnEmptyOne) {
   EXPECT_FALSE(download_.AssemParameter("", "a.bin"));
   EXPECT_FALSE(download_.AssemParameter(nullptr, nullptr));

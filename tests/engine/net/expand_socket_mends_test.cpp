@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/expand_socket.h"
 #include "support/testbed_server.h"
@@ -91,45 +96,132 @@ TEST(ExpandSocketMends, DeeplyNestedJsonIsDroppedWithoutHarm) {
 }
 
 TEST(ExpandSocketMends, APeerSendingWithoutPauseCannotGrowTheReceiveBuffer) {
-  // The peer is a plain blocking socket on a thread of its own.
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  int length = sizeof local;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+  qvtest::LoopbackPeer peer;
   const std::string payload = "{\"args\":[\"" + std::string(153000, 'b') + "\"],\"func\":\"big\"}";
   const std::string frame = qvtest::Frame(payload + std::string(153600 - payload.size(), ' '));
   constexpr int kFrames = 60;  // about 9 MB
-  std::thread peer([&] {
-    SOCKET s = accept(listener, nullptr, nullptr);
-    for (int i = 0; i < kFrames; ++i) {
-      size_t done = 0;
-      while (done < frame.size()) {
-        const int n = send(s, frame.data() + done, static_cast<int>(frame.size() - done), 0);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-      }
+  peer.Run([&](SOCKET s) {
+    for (int i = 0; i < kFrames && qvtest::LoopbackPeer::SendAll(s, frame); ++i) {
     }
-    closesocket(s);
+    shutdown(s, SD_BOTH);
   });
   qvtest::RecordingSocket socket;
   Handlers handlers;
   socket.HookEvent("big", NEngine::TCallBack(&Handlers::Count, &handlers));
   socket.Watch("SOCKET_CLOSE");
-  Connect(socket, ntohs(local.sin_port));
+  Connect(socket, peer.port());
   uint32_t largest = 0;
   const bool closed = qvtest::PumpUntil([&] {
     largest = std::max(largest, socket.ReceiveCapacity());
     return socket.Fired("SOCKET_CLOSE");
   });
-  peer.join();
-  closesocket(listener);
+  peer.Stop();
   ASSERT_TRUE(closed);
   EXPECT_EQ(handlers.count, kFrames);
   EXPECT_LE(socket.ReceiveCapacity(), 2u * 153616u + 1024u);
+}
+
+// The server's heartbeat is answered with its first 16 bytes, also when it carries a payload.
+TEST(ExpandSocketMends, EveryServerHeartbeatIsEchoedWhateverItCarries) {
+  const std::vector<std::string> payloads = {"", "abcd", std::string(40, 'p')};
+  std::string sent;
+  std::string expected;
+  for (const std::string& payload : payloads) {
+    const std::string beat = qvtest::Frame(payload, NEngine::CExpandSocket::kKindServerHeart);
+    sent += beat;
+    expected += beat.substr(0, NEngine::CExpandSocket::kFrameOverhead);
+  }
+  std::string echoed;
+  qvtest::LoopbackPeer peer;
+  peer.Run([&](SOCKET s) {
+    if (qvtest::LoopbackPeer::SendAll(s, sent)) qvtest::LoopbackPeer::ReceiveExactly(s, expected.size(), &echoed);
+  });
+  qvtest::RecordingSocket socket;
+  Connect(socket, peer.port());
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return peer.done(); }));
+  peer.Stop();
+  EXPECT_EQ(qvtest::Hex(echoed), qvtest::Hex(expected));
+  EXPECT_EQ(socket.fired, std::vector<std::string>{"SOCKET_CONNECT"});
+}
+
+// The bytes of a long stream, by their offset: frames that can be checked in order anywhere.
+char StreamByte(uint64_t offset) { return static_cast<char>((offset / 60000 + offset % 60000) % 251); }
+
+// A peer that reads only as much as it is granted, so the queue of unsent bytes never drains
+// while more is sent behind it.
+TEST(ExpandSocketMends, ASlowPeerNeverMakesTheSendQueueHoldMoreThanTheCap) {
+  constexpr uint32_t kChunk = 60000;
+  constexpr uint64_t kGrant = 1u << 20;
+  constexpr int kRounds = 16;  // twice the cap passes through the queue
+  constexpr uint32_t kKeepUnsent = 4u << 20;
+  std::mutex mutex;
+  std::condition_variable granted;
+  uint64_t allowed = 0;
+  std::atomic<uint64_t> consumed{0};
+  bool stopping = false;
+  bool inOrder = true;
+  qvtest::LoopbackPeer peer(256 * 1024);
+  // Declared after the peer, so the peer is released before it is stopped, on every way out.
+  struct Release {
+    std::function<void()> release;
+    ~Release() { release(); }
+  } release{[&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+    granted.notify_all();
+  }};
+  peer.Run([&](SOCKET s) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+      uint64_t limit = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        granted.wait(lock, [&] { return stopping || allowed > consumed; });
+        if (stopping) return;
+        limit = allowed;
+      }
+      const uint64_t want = std::min<uint64_t>(buffer.size(), limit - consumed);
+      const int n = recv(s, buffer.data(), static_cast<int>(want), 0);
+      if (n <= 0) return;
+      for (int i = 0; i < n; ++i) inOrder = inOrder && buffer[i] == StreamByte(consumed + i);
+      consumed += static_cast<uint64_t>(n);
+    }
+  });
+  qvtest::RecordingSocket socket;
+  Connect(socket, peer.port());
+  uint64_t queued = 0;
+  auto topUp = [&] {
+    while (socket.Unsent() < kKeepUnsent) {
+      std::string chunk(kChunk, '\0');
+      for (uint32_t i = 0; i < kChunk; ++i) chunk[i] = StreamByte(queued + i);
+      ASSERT_TRUE(socket.Send(chunk));
+      queued += kChunk;
+    }
+  };
+  auto grant = [&](uint64_t until) {
+    std::lock_guard<std::mutex> lock(mutex);
+    allowed = until;
+    granted.notify_all();
+  };
+  uint32_t largest = 0;
+  topUp();
+  for (int round = 1; round <= kRounds; ++round) {
+    const uint32_t before = socket.Unsent();
+    grant(round * kGrant);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return consumed >= round * kGrant && socket.Unsent() < before; }))
+        << "round " << round;
+    largest = std::max(largest, socket.UnsentCapacity());
+    topUp();
+    largest = std::max(largest, socket.UnsentCapacity());
+  }
+  ASSERT_GT(queued, 2ull * NEngine::CTcpSocket::kMaxPendingSend);
+  grant(queued);
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return consumed == queued && socket.Unsent() == 0; }));
+  release.release();
+  peer.Stop();
+  EXPECT_LE(largest, NEngine::CTcpSocket::kMaxPendingSend + 1024);
+  EXPECT_EQ(consumed, queued);
+  EXPECT_TRUE(inOrder);
 }
 
 }  // namespace

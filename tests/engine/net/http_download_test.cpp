@@ -46,7 +46,11 @@ class HttpDownload : public ::testing::Test {
         "/nolength.txt": {"body": "abcdef", "no_length": true},
         "/short.txt": {"body": "abcdef", "content_length": 9},
         "/face.png": {"body": "PNGDATA", "content_type": "image/png"},
-        "/missing.bin": {"status": 404, "body": "not here"}}})");
+        "/missing.bin": {"status": 404, "body": "not here"},
+        "/past32bits.bin": {"body": "abcd", "content_length": 4294967300},
+        "/negative.bin": {"body": "abcd", "content_length": -4},
+        "/reset.bin": {"size": 50000, "break_after": 1000, "reset": true, "no_length": true},
+        "/reset-announced.bin": {"size": 50000, "break_after": 1000, "reset": true}}})");
     server_ = std::make_unique<qvtest::TestbedServer>(
         "http", std::vector<std::string>{"--root", folder_ + "/root", "--resources", folder_ + "/res.json"});
     ASSERT_GT(server_->port(), 0);
@@ -99,7 +103,9 @@ struct FailureCase {
 };
 
 TEST_F(HttpDownload, FailedAnswersLeaveTheTargetAsItWasAndCountNothing) {
-  const FailureCase cases[] = {{"/missing.bin", 8}, {"/broken.bin", 5000}, {"/short.txt", 9}, {"/nothing-here", -1}};
+  const FailureCase cases[] = {{"/missing.bin", 8},          {"/broken.bin", 5000},  {"/short.txt", 9},
+                               {"/nothing-here", -1},        {"/past32bits.bin", 0}, {"/negative.bin", 0},
+                               {"/reset.bin", 0},            {"/reset-announced.bin", 50000}};
   for (const FailureCase& c : cases) {
     qvtest::WriteText(Out("keep.bin"), "good old file");
     CHttpDownload download;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <json/reader.h>
@@ -119,6 +121,82 @@ inline std::string Frame(const std::string& payload, uint16_t kind = 0xFFFF, uin
   return frame + payload + le32(tail);
 }
 
+// A plain blocking peer on the loopback interface, for tests that shape or check the bytes
+// themselves: its work runs on a thread of its own once a client connects.
+class LoopbackPeer {
+ public:
+  // A receive buffer size other than 0 keeps what the system holds for the peer small.
+  explicit LoopbackPeer(int receiveBuffer = 0) {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (receiveBuffer > 0) {
+      setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    EXPECT_EQ(listen(listener_, 1), 0);
+    int length = sizeof local;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+  }
+  ~LoopbackPeer() { Stop(); }
+  LoopbackPeer(const LoopbackPeer&) = delete;
+  LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+
+  int port() const { return port_; }
+
+  void Run(std::function<void(SOCKET)> work) {
+    thread_ = std::thread([this, work] {
+      const SOCKET connection = accept(listener_, nullptr, nullptr);
+      if (connection == INVALID_SOCKET) return;
+      connection_ = connection;
+      work(connection);
+      done_ = true;
+    });
+  }
+  bool done() const { return done_; }
+
+  // Ends whatever the work still waits for, then waits for the work.
+  void Stop() {
+    shutdown(listener_, SD_BOTH);
+    if (connection_ != INVALID_SOCKET) shutdown(connection_, SD_BOTH);
+    if (thread_.joinable()) thread_.join();
+    if (connection_ != INVALID_SOCKET) closesocket(connection_);
+    if (listener_ != INVALID_SOCKET) closesocket(listener_);
+    connection_ = INVALID_SOCKET;
+    listener_ = INVALID_SOCKET;
+  }
+
+  // Blocking helpers for the work: false when the connection ended first.
+  static bool SendAll(SOCKET s, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const int n = send(s, bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  static bool ReceiveExactly(SOCKET s, size_t count, std::string* bytes) {
+    bytes->assign(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+      const int n = recv(s, &(*bytes)[done], static_cast<int>(count - done), 0);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  SOCKET listener_ = INVALID_SOCKET;
+  std::atomic<SOCKET> connection_{INVALID_SOCKET};
+  std::atomic<bool> done_{false};
+  int port_ = 0;
+  std::thread thread_;
+};
+
 // Collects the message boxes shown while it lives.
 class BoxCatcher {
  public:
@@ -154,6 +232,8 @@ class RecordingSocket : public NEngine::CExpandSocket {
   HWND Window() const { return m_QVWnd.m_hWnd; }
   uint32_t ReceiveCapacity() const { return m_RecvBuffer.GetCapacity(); }
   uint32_t Buffered() const { return m_dwBuffered; }
+  uint32_t Unsent() const { return PendingSendBytes(); }
+  uint32_t UnsentCapacity() const { return PendingSendCapacity(); }
   bool Send(const std::string& bytes) {
     std::string copy = bytes;
     return SendBuffer(&copy[0], static_cast<unsigned short>(copy.size()));

@@ -73,3 +73,33 @@ TEST(HotKey, AtomsAreSharedByNameAndCountedUntilDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no tray to click and no key grab for the whole desktop, a window that its program would
+// bring back only through its tray icon or a hot key is never hidden; any other window is.
+TEST(HotKey, AWindowOnlyATrayIconOrHotKeyCouldShowAgainIsNeverHidden) {
+  enum class WayBack { kNone, kHotKey, kTrayIcon };
+  DisplayWindow w;
+  for (WayBack way : {WayBack::kNone, WayBack::kHotKey, WayBack::kTrayIcon}) {
+    ShowWindow(w.hwnd(), SW_SHOW);
+    w.Drain();
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = w.hwnd();
+    data.uID = 1;
+    if (way == WayBack::kHotKey) {
+      ASSERT_TRUE(RegisterHotKey(w.hwnd(), 7, MOD_CONTROL | MOD_ALT, 'Z'));
+    }
+    if (way == WayBack::kTrayIcon) {
+      ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    }
+    EXPECT_TRUE(ShowWindow(w.hwnd(), SW_HIDE)) << "it was visible";
+    EXPECT_EQ(IsWindowVisible(w.hwnd()) != FALSE, way != WayBack::kNone) << static_cast<int>(way);
+    if (way == WayBack::kHotKey) UnregisterHotKey(w.hwnd(), 7);
+    if (way == WayBack::kTrayIcon) Shell_NotifyIconW(NIM_DELETE, &data);
+    w.Drain();
+  }
+}
+
+}  // namespace

@@ -10,27 +10,19 @@
 
 #include "platform/windows.h"
 #include "tests/platform/win32/child_process.h"
+#include "tests/platform/win32/cross_process_messages.h"
 #include "tests/platform/win32/window_recorder.h"
 
 namespace {
+
+using qvtest::kSafetyMs;
+using qvtest::kSafetyTimer;
+using qvtest::WaitFor;
 
 constexpr UINT kHello = WM_USER + 1;
 constexpr UINT kOrder = WM_USER + 2;
 constexpr UINT kDone = WM_USER + 3;
 constexpr UINT kLeave = WM_USER + 4;
-constexpr UINT_PTR kSafetyTimer = 77;
-// Only a child that never answers meets this: then the test fails instead of hanging.
-constexpr UINT kSafetyMs = 60000;
-
-// Takes messages until `message` arrives (returned) or the safety timer fires (WM_TIMER).
-MSG WaitFor(UINT message) {
-  MSG msg{};
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == message) return msg;
-    if (msg.message == WM_TIMER && msg.wParam == kSafetyTimer) return msg;
-  }
-  return msg;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));

@@ -109,6 +109,35 @@ TEST_F(Messages, PostThreadMessageFailsForAThreadWithoutAQueue) {
   worker.join();
 }
 
+// Whoever sees a thread's handle signalled finds its windows and its queue gone: nothing can
+// be posted to them any more, so nothing posted is lost unseen.
+TEST_F(Messages, AnEndedThreadsWindowsAndQueueGoBeforeItsHandleIsSignalled) {
+  WindowRecorder recorder;
+  struct Made {
+    const char* className;
+    HWND window;
+  };
+  for (int i = 0; i < 50 && !HasFailure(); ++i) {
+    Made made{recorder.className(), nullptr};
+    DWORD threadId = 0;
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+          auto* m = static_cast<Made*>(parameter);
+          m->window = CreateWindowExA(0, m->className, "worker", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+          return 0;
+        },
+        &made, 0, &threadId);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    ASSERT_NE(made.window, nullptr);
+    EXPECT_FALSE(IsWindow(made.window)) << "round " << i;
+    EXPECT_FALSE(PostMessageA(made.window, WM_USER, 0, 0)) << "round " << i;
+    EXPECT_FALSE(PostThreadMessageA(threadId, WM_USER, 0, 0)) << "round " << i;
+    CloseHandle(thread);
+  }
+}
+
 TEST_F(Messages, AThreadLoopTakesThreadMessagesUntilItsQuitMessage) {
   std::promise<DWORD> ready;
   std::vector<Received> seen;

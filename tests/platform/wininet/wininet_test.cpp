@@ -295,3 +295,40 @@ TEST(WinInetSession, OpenRefusesAsyncModeAndUnknownAccessTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that goes quiet ends the transfer once the receive time-out has passed, whether it
+// never answers or stops in the middle of the body.
+TEST_F(WinInet, AServerThatStallsFailsWithTheReceiveTimeOut) {
+  HttpTestServer server(folder_, R"(
+      "/silent.bin": {"size": 100, "delay": 3600},
+      "/stops.bin": {"size": 5000, "chunk": 1000, "pause": 3600})");
+  const DWORD timeout = 300;
+  ASSERT_TRUE(InternetSetOptionA(session_, INTERNET_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&timeout),
+                                 sizeof timeout));
+  EXPECT_EQ(Open(server.Url("/silent.bin")), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+
+  HINTERNET request = Open(server.Url("/stops.bin"));
+  ASSERT_NE(request, nullptr);
+  std::string body;
+  DWORD error = 0;
+  EXPECT_FALSE(ReadAll(request, 4096, &body, &error));
+  EXPECT_EQ(error, ERROR_INTERNET_TIMEOUT);
+  EXPECT_EQ(body, GeneratedBody(1000)) << "what came before the stall is handed out first";
+  InternetCloseHandle(request);
+}
+
+TEST_F(WinInet, SetOptionTakesOnlyTheTimeOutsAsDoubleWords) {
+  DWORD value = 1000;
+  EXPECT_FALSE(InternetSetOptionA(session_, 99, &value, sizeof value));
+  EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_OPTION);
+  EXPECT_FALSE(InternetSetOptionA(session_, INTERNET_OPTION_CONNECT_TIMEOUT, &value, 2));
+  EXPECT_EQ(GetLastError(), ERROR_INTERNET_BAD_OPTION_LENGTH);
+  EXPECT_FALSE(InternetSetOptionA(reinterpret_cast<HINTERNET>(0x5678), INTERNET_OPTION_CONNECT_TIMEOUT, &value,
+                                  sizeof value));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+}  // namespace
