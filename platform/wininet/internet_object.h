@@ -43,10 +43,18 @@ class InternetSession : public InternetObject {
   DWORD accessType() const { return accessType_; }
   const std::string& proxy() const { return proxy_; }
 
+  // INTERNET_OPTION_CONNECT_TIMEOUT and INTERNET_OPTION_CONNECT_RETRIES of the session.
+  DWORD connectTimeoutMs() const { return connectTimeoutMs_; }
+  void set_connectTimeoutMs(DWORD ms) { connectTimeoutMs_ = ms; }
+  DWORD connectRetries() const { return connectRetries_; }
+  void set_connectRetries(DWORD retries) { connectRetries_ = retries; }
+
  private:
   std::string agent_;
   DWORD accessType_;
   std::string proxy_;
+  std::atomic<DWORD> connectTimeoutMs_{60000};
+  std::atomic<DWORD> connectRetries_{5};
   std::mutex lock_;
   std::vector<std::weak_ptr<UrlRequest>> requests_;
 };

@@ -13,7 +13,6 @@ namespace {
 // and the body bytes read from the socket ahead of the reader.
 constexpr size_t kHeaderLimit = 64 * 1024;
 constexpr size_t kReadAheadLimit = 64 * 1024;
-constexpr long kConnectTimeoutMs = 60000;
 constexpr long kIdleSeconds = 60;
 constexpr long kMaxRedirects = 10;
 // Upper bound of one wait in curl's poll; curl's own time-outs and Close end it sooner.
@@ -166,7 +165,7 @@ bool UrlRequest::Start(const InternetSession& session, const char* url, const ch
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &UrlRequest::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(session.connectTimeoutMs()));
   curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, kIdleSeconds);
   // The body is handed out as the server sent it, so its length matches Content-Length.
@@ -305,6 +304,11 @@ bool UrlRequest::WaitForHeaders() {
 
 BOOL UrlRequest::Read(void* buffer, DWORD size, DWORD* read) {
   std::lock_guard<std::mutex> use(use_);
+  if (multi_ == nullptr) {  // a request opened but never sent
+    *read = 0;
+    SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+    return FALSE;
+  }
   auto* out = static_cast<char*>(buffer);
   DWORD copied = 0;
   for (;;) {
