@@ -4,31 +4,17 @@
 // host owns it), and its UI handler keeps the browser's context menu and 3-D border away.
 #pragma once
 
+#include "platform/ole/doc_host_defaults.h"
 #include "platform/ole/ole.h"
 #include "platform/win32/types.h"
 
-class CWebDocHostUIHandler : public IDocHostUIHandler {
+class CWebDocHostUIHandler : public qvwin::ole::DocHostUIHandlerDefaults {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 0; }
   HRESULT ShowContextMenu(DWORD, POINT*, IUnknown*, IUnknown*) override { return S_OK; }
   HRESULT GetHostInfo(DOCHOSTUIINFO* info) override;
-  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT HideUI() override { return E_NOTIMPL; }
-  HRESULT UpdateUI() override { return E_NOTIMPL; }
-  HRESULT EnableModeless(BOOL) override { return E_NOTIMPL; }
-  HRESULT OnDocWindowActivate(BOOL) override { return E_NOTIMPL; }
-  HRESULT OnFrameWindowActivate(BOOL) override { return E_NOTIMPL; }
-  HRESULT ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
-  HRESULT GetExternal(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT TranslateUrl(DWORD, OLECHAR*, OLECHAR**) override { return E_NOTIMPL; }
-  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return E_NOTIMPL; }
 };
 
 class CWBClientSite : public IOleClientSite, public IOleInPlaceFrame, public IOleInPlaceSite {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ole/doc_host_defaults.h"
 #include "platform/ole/page_fixture.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_display.h"
@@ -54,7 +55,7 @@ TEST(OleCreate, KnowsOnlyTheWebBrowser) {
 }
 
 // A site that records what the browser asks of it.
-class RecordingSite : public IOleClientSite, public IOleInPlaceSite, public IDocHostUIHandler {
+class RecordingSite : public IOleClientSite, public IOleInPlaceSite, public qvwin::ole::DocHostUIHandlerDefaults {
  public:
   explicit RecordingSite(HWND window) : window_(window) {}
   std::vector<std::string> calls;
@@ -101,21 +102,6 @@ class RecordingSite : public IOleClientSite, public IOleInPlaceSite, public IDoc
     info->dwFlags |= hostFlags;
     return Record("GetHostInfo");
   }
-  HRESULT ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT HideUI() override { return E_NOTIMPL; }
-  HRESULT UpdateUI() override { return E_NOTIMPL; }
-  HRESULT EnableModeless(BOOL) override { return E_NOTIMPL; }
-  HRESULT OnDocWindowActivate(BOOL) override { return E_NOTIMPL; }
-  HRESULT OnFrameWindowActivate(BOOL) override { return E_NOTIMPL; }
-  HRESULT ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return E_NOTIMPL; }
-  HRESULT TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
-  HRESULT GetExternal(IUnknown**) override { return E_NOTIMPL; }
-  HRESULT TranslateUrl(DWORD, OLECHAR*, OLECHAR**) override { return E_NOTIMPL; }
-  HRESULT FilterDataObject(IDataObject*, IDataObject**) override { return E_NOTIMPL; }
 
  private:
   HRESULT Record(const char* call) {
