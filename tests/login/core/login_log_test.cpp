@@ -43,17 +43,20 @@ TEST(LoginLogLine, FileDateUsesHyphensAndTwoDigitYear) {
   EXPECT_EQ(detail::LoginLogFileDate(Time(2003, 4, 5, 0, 0, 0, 0)), "04-05-03");
 }
 
-// The log of the test program itself, in the "log" folder beside it.
+// The log of the test program itself, in the "log" folder beside it. Each test names its own
+// file, as the tests may run side by side.
 class LoginLogFile : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Points the log at `name` (a fresh file) and remembers the path it builds.
+  void UseName(const std::string& name) {
     char program[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, program, sizeof program), 0u);
     std::strrchr(program, '\\')[1] = '\0';
     SYSTEMTIME now;
     GetLocalTime(&now);
-    path_ = std::string(program) + "log\\" + detail::LoginLogFileDate(now) + "-登陆日志.txt";
+    path_ = std::string(program) + "log\\" + detail::LoginLogFileDate(now) + "-" + name;
     DeleteFileA(path_.c_str());
+    ASSERT_TRUE(CLoginLog::Instance()->SetFileName(name.c_str()));
   }
   void TearDown() override { DeleteFileA(path_.c_str()); }
 
@@ -74,7 +77,7 @@ class LoginLogFile : public ::testing::Test {
 TEST_F(LoginLogFile, TwoMessagesBecomeTwoLinesOfTheDatedFile) {
   CLoginLog* log = CLoginLog::Instance();
   ASSERT_EQ(log, CLoginLog::Instance());
-  ASSERT_TRUE(log->SetFileName("登陆日志.txt"));
+  UseName("登陆日志.txt");
   EXPECT_EQ(log->Write(CLoginLog::LOG_FILE, "检查完毕启动下载 %d", 7), 0);
   EXPECT_EQ(log->Write(CLoginLog::LOG_FILE, "%s", "_____________________________"), 0);
 
@@ -91,7 +94,7 @@ TEST_F(LoginLogFile, TwoMessagesBecomeTwoLinesOfTheDatedFile) {
 
 TEST_F(LoginLogFile, LongMessageIsCutNotRejected) {
   CLoginLog* log = CLoginLog::Instance();
-  ASSERT_TRUE(log->SetFileName("登陆日志.txt"));
+  UseName("long-message.txt");
   std::string message(9000, 'x');
   EXPECT_EQ(log->Write(CLoginLog::LOG_FILE, "%s", message.c_str()), 0);
   std::string text = Contents();
@@ -103,7 +106,7 @@ TEST_F(LoginLogFile, LongMessageIsCutNotRejected) {
 
 TEST_F(LoginLogFile, ReturnsTheTargetsThatFailed) {
   CLoginLog* log = CLoginLog::Instance();
-  ASSERT_TRUE(log->SetFileName("登陆日志.txt"));
+  UseName("targets.txt");
   EXPECT_EQ(log->Write(0, "nothing"), 0);
   // Login has no console: that target always fails, the others succeed.
   EXPECT_EQ(log->Write(CLoginLog::LOG_FILE | CLoginLog::LOG_DEBUG | CLoginLog::LOG_CONSOLE, "three"),
