@@ -62,7 +62,7 @@ TEST_F(WBHost, ARightClickOpensNoMenuAndALinkClickOpensItsPage) {
   EXPECT_EQ(qvtest::CountPixels(Picture(), 0, 0, 200, 100, 0xFF0000FFu), 200 * 100);
 }
 
-TEST_F(WBHost, NavigatingWithoutABrowserAndDestroyingTwiceAreHarmless) {
+TEST_F(WBHost, NavigatingWithoutABrowserOrAddressFailsAndDestroyingTwiceIsHarmless) {
   CWBHost host;
   EXPECT_EQ(host.Navigate("http://127.0.0.1/"), -5);
   ASSERT_EQ(host.Create(parent_, RECT{0, 0, 50, 50}), 0);
@@ -70,6 +70,7 @@ TEST_F(WBHost, NavigatingWithoutABrowserAndDestroyingTwiceAreHarmless) {
   HWND view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(FindWindowExA(parent_, view, "QvPageView", nullptr), nullptr) << "only one view";
+  EXPECT_EQ(host.Navigate(nullptr), -6) << "no address to convert";
   host.Destroy();
   EXPECT_EQ(View(), nullptr);
   host.Destroy();
