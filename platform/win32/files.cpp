@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/paths.h"
 
@@ -533,6 +534,34 @@ BOOL SetEndOfFile(HANDLE handle) {
   }
   off_t at = lseek(file->fd, 0, SEEK_CUR);
   if (at < 0 || ftruncate(file->fd, at) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Declared in file_time.h; here because it needs the descriptor behind the handle.
+BOOL SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* lastAccessTime,
+                 const FILETIME* lastWriteTime) {
+  (void)creationTime;  // Linux keeps no creation time
+  auto object = LookupHandleAs<FileObject>(file);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  auto toTimespec = [](const FILETIME* time) {
+    struct timespec spec = {};
+    if (time == nullptr) {
+      spec.tv_nsec = UTIME_OMIT;
+      return spec;
+    }
+    int64_t ticks = static_cast<int64_t>((static_cast<uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime);
+    spec.tv_sec = static_cast<time_t>(ticks / 10000000 - 11644473600LL);
+    spec.tv_nsec = static_cast<long>(ticks % 10000000) * 100;
+    return spec;
+  };
+  struct timespec times[2] = {toTimespec(lastAccessTime), toTimespec(lastWriteTime)};
+  if (futimens(object->fd, times) != 0) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;
   }

@@ -28,10 +28,12 @@ class InternetObject {
 class UrlRequest;  // url_request.h
 
 // How long an open may take to connect, and how long a transfer may go without a byte from the
-// server, in milliseconds.
+// server, in milliseconds; and the connect retries asked for (kept: a refused connection is not
+// tried again).
 struct InternetTimeouts {
   DWORD connectMs = 60000;
   DWORD receiveMs = 60000;
+  DWORD connectRetries = 5;
 };
 
 // The time-outs a new session starts with, and InternetSetOptionA's change of them (null handle

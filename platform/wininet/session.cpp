@@ -59,6 +59,7 @@ InternetTimeouts DefaultTimeouts() {
 bool SetTimeoutOption(InternetTimeouts* timeouts, DWORD option, const void* buffer, DWORD length) {
   DWORD* field = option == INTERNET_OPTION_CONNECT_TIMEOUT   ? &timeouts->connectMs
                  : option == INTERNET_OPTION_RECEIVE_TIMEOUT ? &timeouts->receiveMs
+                 : option == INTERNET_OPTION_CONNECT_RETRIES ? &timeouts->connectRetries
                                                              : nullptr;
   if (field == nullptr) {
     SetLastError(ERROR_INTERNET_INVALID_OPTION);

@@ -322,6 +322,11 @@ bool UrlRequest::WaitForHeaders() {
 
 BOOL UrlRequest::Read(void* buffer, DWORD size, DWORD* read) {
   std::lock_guard<std::mutex> use(use_);
+  if (multi_ == nullptr) {  // a request opened but never sent
+    *read = 0;
+    SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+    return FALSE;
+  }
   auto* out = static_cast<char*>(buffer);
   DWORD copied = 0;
   for (;;) {

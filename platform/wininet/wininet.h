@@ -19,13 +19,23 @@
 // Time-outs: 60 s to connect, 60 s without a byte from the server (the receive time-out); a
 // transfer that runs into one fails with ERROR_INTERNET_TIMEOUT. InternetSetOptionA changes
 // them (INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, in milliseconds) for
-// a session's later opens, or with a null handle for the sessions opened afterwards. The header
+// a session's later opens, or with a null handle for the sessions opened afterwards; it also
+// keeps INTERNET_OPTION_CONNECT_RETRIES (a refused connection is not tried again). The header
 // text of one open (redirects included) is limited to 64 KiB; the data buffered ahead of the
 // reader to about 64 KiB. Errors are reported through SetLastError with the WinINet codes below.
+// The connection road: InternetConnectA (INTERNET_SERVICE_HTTP; port 0 means the scheme's
+// default), HttpOpenRequestA (GET only, a null verb meaning GET; INTERNET_FLAG_SECURE for https;
+// the object is the path and query on that server) and HttpSendRequestA, after which the request
+// handle answers HttpQueryInfoA and InternetReadFile as an opened URL does; a request can be
+// sent once, and reading it before the send fails with ERROR_INTERNET_INCORRECT_HANDLE_STATE.
+// InternetCrackUrlA splits http and https URLs (components into the caller's buffers, or
+// pointers into the URL when a buffer is null and its length not 0); it decodes and escapes
+// nothing.
 // Not implemented: asynchronous mode (INTERNET_FLAG_ASYNC and status callbacks are refused),
-// the cache, cookies, authentication, InternetConnect/HttpOpenRequest/HttpSendRequest, FTP,
-// the other options and options of URL handles (ERROR_INTERNET_INVALID_OPTION), the proxy
-// bypass list of INTERNET_OPEN_TYPE_PROXY (ignored), the other HTTP_QUERY_* levels
+// the cache, cookies, authentication (user names and passwords of InternetConnectA are not
+// sent), verbs other than GET, request bodies, FTP, the other options, options of URL handles
+// (ERROR_INTERNET_INVALID_OPTION) and InternetQueryOption, the proxy bypass list of
+// INTERNET_OPEN_TYPE_PROXY (ignored), the other HTTP_QUERY_* levels
 // (ERROR_HTTP_INVALID_QUERY_REQUEST).
 #pragma once
 
@@ -58,6 +68,8 @@ typedef LPVOID HINTERNET;
 #define INTERNET_FLAG_NO_COOKIES 0x00080000u
 #define INTERNET_FLAG_NO_UI 0x00000200u
 #define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100u
+#define INTERNET_FLAG_EXISTING_CONNECT 0x20000000u
+#define INTERNET_FLAG_SECURE 0x00800000u
 
 // InternetSetOptionA options.
 #define INTERNET_OPTION_CONNECT_TIMEOUT 2u
@@ -85,6 +97,7 @@ typedef LPVOID HINTERNET;
 #define ERROR_INTERNET_INVALID_OPERATION 12016u
 #define ERROR_INTERNET_OPERATION_CANCELLED 12017u
 #define ERROR_INTERNET_INCORRECT_HANDLE_TYPE 12018u
+#define ERROR_INTERNET_INCORRECT_HANDLE_STATE 12019u
 #define ERROR_INTERNET_CANNOT_CONNECT 12029u
 #define ERROR_INTERNET_CONNECTION_ABORTED 12030u
 #define ERROR_INTERNET_CONNECTION_RESET 12031u
@@ -101,4 +114,44 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, LPCSTR url, LPCSTR headers, DWORD
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD bufferLength, LPDWORD index);
 BOOL InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead);
 BOOL InternetCloseHandle(HINTERNET internet);
+
+// InternetConnectA services and ports; InternetSetOptionA options.
+typedef WORD INTERNET_PORT;
+#define INTERNET_INVALID_PORT_NUMBER 0
+#define INTERNET_DEFAULT_HTTP_PORT 80
+#define INTERNET_DEFAULT_HTTPS_PORT 443
+#define INTERNET_SERVICE_HTTP 3u
+#define INTERNET_OPTION_CONNECT_RETRIES 3u
+
+// InternetCrackUrlA.
+enum INTERNET_SCHEME {
+  INTERNET_SCHEME_UNKNOWN = -1,
+  INTERNET_SCHEME_HTTP = 3,
+  INTERNET_SCHEME_HTTPS = 4,
+};
+struct URL_COMPONENTSA {
+  DWORD dwStructSize;
+  LPSTR lpszScheme;
+  DWORD dwSchemeLength;
+  INTERNET_SCHEME nScheme;
+  LPSTR lpszHostName;
+  DWORD dwHostNameLength;
+  INTERNET_PORT nPort;
+  LPSTR lpszUserName;
+  DWORD dwUserNameLength;
+  LPSTR lpszPassword;
+  DWORD dwPasswordLength;
+  LPSTR lpszUrlPath;
+  DWORD dwUrlPathLength;
+  LPSTR lpszExtraInfo;
+  DWORD dwExtraInfoLength;
+};
+typedef URL_COMPONENTSA* LPURL_COMPONENTSA;
+
 BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buffer, DWORD bufferLength);
+BOOL InternetCrackUrlA(LPCSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONENTSA components);
+HINTERNET InternetConnectA(HINTERNET internet, LPCSTR serverName, INTERNET_PORT serverPort, LPCSTR userName,
+                           LPCSTR password, DWORD service, DWORD flags, DWORD_PTR context);
+HINTERNET HttpOpenRequestA(HINTERNET connect, LPCSTR verb, LPCSTR objectName, LPCSTR version, LPCSTR referrer,
+                           LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context);
+BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional, DWORD optionalLength);
