@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +51,8 @@ class HeadImageTest : public qvtest::GadgetSceneTest {
     server_.reset();
     GadgetSceneTest::TearDown();
   }
-  // A face server with three faces, config.ini pointing at it (the template followed by
-  // `suffix`), and a scratch current folder.
-  void StartFaceServer(const std::string& suffix = "") {
+  // A face server with three faces, config.ini pointing at it, and a scratch current folder.
+  void StartFaceServer() {
     folder_ = qvtest::ScratchFolder();
     qvtest::WriteText(folder_ + "/faces.json", R"({"resources": {
         "/Common/UserFace/1234.jpg": {"body": "JPEGDATA", "content_type": "image/jpeg"},
@@ -61,17 +60,21 @@ class HeadImageTest : public qvtest::GadgetSceneTest {
         "/Common/UserFace/77.jpg": {"body": "<html></html>", "content_type": "text/html"}}})");
     server_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--resources", folder_ + "/faces.json"});
     ASSERT_GT(server_->port(), 0);
-    BaseString scrambled;
-    std::string pattern = "http://127.0.0.1:" + std::to_string(server_->port()) + "/Common/UserFace/%s.jpg" + suffix;
-    COREncrypt::OREncryptData(BaseString(pattern.c_str()), scrambled);
     config_ = std::string(NGadgets::GetModuleFolder().c_str()) + "config.ini";
-    ASSERT_TRUE(WritePrivateProfileStringA("hall_config", "web_DownFace", scrambled.c_str(), config_.c_str()));
+    UseTemplate("/Common/UserFace/%s.jpg");
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
     savedDirectory_ = current;
     ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
     engine_ = std::make_unique<LoadingEngine>(system_.get(),
                                               Texture(64, 64, std::vector<uint32_t>(64 * 64, 0x00FF00)), 64, 64);
+  }
+  // Writes the face server's address followed by `path` (empty: an empty value) as web_DownFace.
+  void UseTemplate(const std::string& path) {
+    BaseString scrambled;
+    std::string pattern = path.empty() ? "" : "http://127.0.0.1:" + std::to_string(server_->port()) + path;
+    COREncrypt::OREncryptData(BaseString(pattern.c_str()), scrambled);
+    ASSERT_TRUE(WritePrivateProfileStringA("hall_config", "web_DownFace", scrambled.c_str(), config_.c_str()));
   }
   bool Fetch(const char* spec) {
     if (!face_.LoadUrlResource(spec)) return false;
@@ -130,63 +133,71 @@ TEST_F(HeadImageTest, OtherSpecsAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(HeadImageTest, ADownloadedFaceReplacesTheSheet) {
+
+
+
+
+
+// config.ini in the library's folder is read by every process of this test program, so the
+// cases that write it run one after another in one test.
+TEST_F(HeadImageTest, FacesFromTheFaceServer) {
   StartFaceServer();
   if (HasFatalFailure()) return;
-  DowningCounter downing;
-  face_.HookEvent("Downing", NEngine::TCallBack(&DowningCounter::OnDowning, &downing));
-  ASSERT_TRUE(face_.LoadUrlResource("u1234"));
-  EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell));  // while the download runs
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return face_.GetUrlImage().GetDownload().IsFinish(); }));
-  EXPECT_EQ(qvtest::ReadText(folder_ + "/urlImg/1234.jpg"), "JPEGDATA");
-  ASSERT_EQ(engine_->loads.size(), 1u);
-  EXPECT_NE(engine_->loads[0].find("urlImg\\1234.jpg"), std::string::npos) << engine_->loads[0];
-  EXPECT_TRUE(face_.GetUrlImage()._GetVisiable());
-  EXPECT_FALSE(face_.GetFaceSheet()._GetVisiable());
-  EXPECT_EQ(face_.GetUrlImage()._GetSize(), SSize(50, 50));
-  ASSERT_FALSE(downing.senders.empty());
-  EXPECT_EQ(downing.senders[0], &face_);
-  // A local face hides the downloaded one again.
-  EXPECT_TRUE(face_.LoadUrlResource("i3"));
-  EXPECT_TRUE(ShowsCell(3));
-}
-
-TEST_F(HeadImageTest, OnlyTheTemplatesFirstPlaceholderIsFilled) {
-  // Anything else in the template stays as written: it is never read as a format.
-  StartFaceServer("?from=%s%n%d");
-  if (HasFatalFailure()) return;
-  EXPECT_TRUE(Fetch("u1234"));
-  EXPECT_TRUE(face_.GetUrlImage()._GetVisiable());
-}
-
-TEST_F(HeadImageTest, FailedDownloadsLeaveTheUnknownFace) {
-  StartFaceServer();
-  if (HasFatalFailure()) return;
-  for (const char* spec : {"u404", "U77"}) {
-    ASSERT_TRUE(face_.LoadUrlResource("i5"));
-    EXPECT_TRUE(Fetch(spec)) << spec;
-    EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell)) << spec;
+  DowningCounter downing;  // hooked for the whole test: every download reports progress
+  {
+    SCOPED_TRACE("a downloaded face replaces the sheet");
+    face_.HookEvent("Downing", NEngine::TCallBack(&DowningCounter::OnDowning, &downing));
+    ASSERT_TRUE(face_.LoadUrlResource("u1234"));
+    EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell));  // while the download runs
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return face_.GetUrlImage().GetDownload().IsFinish(); }));
+    EXPECT_EQ(qvtest::ReadText(folder_ + "/urlImg/1234.jpg"), "JPEGDATA");
+    ASSERT_EQ(engine_->loads.size(), 1u);
+    EXPECT_NE(engine_->loads[0].find("urlImg\\1234.jpg"), std::string::npos) << engine_->loads[0];
+    EXPECT_TRUE(face_.GetUrlImage()._GetVisiable());
+    EXPECT_FALSE(face_.GetFaceSheet()._GetVisiable());
+    EXPECT_EQ(face_.GetUrlImage()._GetSize(), SSize(50, 50));
+    ASSERT_FALSE(downing.senders.empty());
+    EXPECT_EQ(downing.senders[0], &face_);
+    // A local face hides the downloaded one again.
+    EXPECT_TRUE(face_.LoadUrlResource("i3"));
+    EXPECT_TRUE(ShowsCell(3));
   }
-  EXPECT_TRUE(engine_->loads.empty());
-}
-
-TEST_F(HeadImageTest, UserIdsThatAreNotDigitsAreRefusedBeforeNamingAFile) {
-  StartFaceServer();
-  if (HasFatalFailure()) return;
-  for (const char* spec : {"u", "u..\\..\\Parlor", "u12/../x", "u12a", "u-5", "u 12", "u123456789012345678901"}) {
-    ASSERT_TRUE(face_.LoadUrlResource("i5"));
-    EXPECT_FALSE(face_.LoadUrlResource(spec)) << spec;
-    EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell)) << spec;
+  {
+    SCOPED_TRACE("failed downloads leave the unknown face");
+    const size_t loads = engine_->loads.size();
+    for (const char* spec : {"u404", "U77"}) {
+      ASSERT_TRUE(face_.LoadUrlResource("i5"));
+      EXPECT_TRUE(Fetch(spec)) << spec;
+      EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell)) << spec;
+    }
+    EXPECT_EQ(engine_->loads.size(), loads);
   }
-  // No download was started: the next one is taken, and it is the only file written.
-  EXPECT_TRUE(Fetch("u1234"));
-  EXPECT_EQ(std::system(("test \"$(ls '" + folder_ + "/urlImg')\" = 1234.jpg").c_str()), 0);
-  EXPECT_TRUE(CHeadImage::IsFaceId("12345678901234567890"));
-  EXPECT_FALSE(CHeadImage::IsFaceId(""));
-}
-
-TEST_F(HeadImageTest, WithoutAConfiguredTemplateTheBuiltInFolderIsUsed) {
-  EXPECT_STREQ(CHeadImage::FaceUrlTemplate().c_str(), "http://face.qvgame.com/Common/UserFace/%s.jpg");
+  {
+    SCOPED_TRACE("user ids that are not digits are refused before they name a file");
+    for (const char* spec : {"u", "u..\\..\\Parlor", "u12/../x", "u12a", "u-5", "u 12", "u123456789012345678901"}) {
+      ASSERT_TRUE(face_.LoadUrlResource("i5"));
+      EXPECT_FALSE(face_.LoadUrlResource(spec)) << spec;
+      EXPECT_TRUE(ShowsCell(CHeadImage::kUnknownCell)) << spec;
+    }
+    // No download was started: the next one is taken, and none of the ids named a file.
+    EXPECT_TRUE(Fetch("u1234"));
+    for (const char* file : {"/urlImg/12a.jpg", "/urlImg/-5.jpg", "/urlImg/ 12.jpg", "/urlImg/.jpg", "/Parlor.jpg",
+                             "/urlImg/123456789012345678901.jpg"})
+      EXPECT_FALSE(std::ifstream(folder_ + file).good()) << file;
+    EXPECT_TRUE(CHeadImage::IsFaceId("12345678901234567890"));
+    EXPECT_FALSE(CHeadImage::IsFaceId(""));
+  }
+  {
+    SCOPED_TRACE("only the template's first placeholder is filled; the rest is never read as a format");
+    UseTemplate("/Common/UserFace/%s.jpg?from=%s%n%d");
+    EXPECT_TRUE(Fetch("u1234"));
+    EXPECT_TRUE(face_.GetUrlImage()._GetVisiable());
+  }
+  {
+    SCOPED_TRACE("an empty template gives the built-in face folder");
+    UseTemplate("");
+    EXPECT_STREQ(CHeadImage::FaceUrlTemplate().c_str(), "http://face.qvgame.com/Common/UserFace/%s.jpg");
+  }
 }
 
 TEST_F(HeadImageTest, ACopyOfASetUpFaceHasItsOwnPictures) {

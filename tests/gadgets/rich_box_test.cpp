@@ -298,4 +298,23 @@ TEST_F(RichBoxTest, TheListAnswersItsInterfaceIdAtTheAcceptedVersions) {
   EXPECT_TRUE(static_cast<IUserInfoSink*>(box_.release())->Release());
 }
 
+// The vtable entry `slot` of an interface pointer.
+template <class Fn, class Interface>
+Fn Slot(Interface* object, int slot) {
+  return (*reinterpret_cast<Fn* const*>(object))[slot];
+}
+
+TEST_F(RichBoxTest, TheLobbyReachesTheListAndItsUsersByTheirSlotNumbers) {
+  WithColumns();
+  TestUser* user = User(42, "slots", 10);
+  // The user object: operation 6 gives the id, operation 9 the record.
+  EXPECT_EQ(Slot<int32_t (*)(IUserStatus*)>(static_cast<IUserStatus*>(user), 6)(user), 42);
+  EXPECT_EQ(Slot<tagUserData* (*)(IUserStatus*)>(static_cast<IUserStatus*>(user), 9)(user), &user->data);
+  // The list: operation 4 inserts, operation 6 writes the money.
+  IUserInfoSink* sink = static_cast<IUserInfoSink*>(box_.get());
+  EXPECT_EQ(Slot<int (*)(IUserInfoSink*, IUserStatus*)>(sink, 4)(sink, user), -1);
+  EXPECT_EQ(Slot<int (*)(IUserInfoSink*, uint32_t, int32_t)>(sink, 6)(sink, 42u, 5000), -1);
+  EXPECT_EQ(Cell(0, 1), "5000");
+}
+
 }  // namespace
