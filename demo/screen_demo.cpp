@@ -44,6 +44,9 @@ const char* const kBars = "QV\\tree\\bars.png";
 const char* const kRows = "QV\\tree\\rows.png";
 
 constexpr float kListWidth = 160, kListRow = 18;
+// The list frame picture's transparent margin and its one-pixel border: rows and the highlight
+// start inside them.
+constexpr float kListInset = 2;
 constexpr float kTreeX = 400, kTreeY = 260, kTreeWidth = 200, kTreeHeight = 200, kTreeRow = 20;
 constexpr DWORD kStepMs = 20;
 // The plain tooltip waits 800 ms before it shows.
@@ -125,6 +128,7 @@ class ScreenBoard : public ScriptedScene {
 
   void BuildList() {
     list_.CreateList(SRect(0, 0, kListWidth, 100), kListFrame, kListHighlight, kListRow);
+    list_.NExcursion(kListInset, kListInset);  // before the rows, which take their x from it
     for (const char* room : kRooms) list_.InsertItem(room, 0xFF202020u);
     list_.HookEvent(NEngine::ListEvent::LIST_CLICK, TCallBack(&ScreenBoard::OnRoomChosen, this));
     list_.Visiable(false);
@@ -164,7 +168,9 @@ class ScreenBoard : public ScriptedScene {
   TResult OnMore(const NEngine::CEventArgs&) {
     list_.UpdateList(SPoint(more_._GetX(), more_._GetY()), kListWidth);
     list_.Visiable(true);
-    std::printf("screen: the \"more\" button opened the list of %d rooms above it\n", list_.GetItemCount());
+    std::printf("screen: the \"more\" button opened the list of %d rooms above it at (%d, %d, %d, %d)\n",
+                list_.GetItemCount(), static_cast<int>(list_._GetX()), static_cast<int>(list_._GetY()),
+                static_cast<int>(list_._GetWidth()), static_cast<int>(list_._GetHeight()));
     return NEngine::TR_HANDLED;
   }
 

@@ -1,7 +1,18 @@
 // Text faces: fontconfig finds the file for a family name, SDL_ttf rasterises glyphs. Windows'
 // Chinese faces ("宋体" and friends) are not installed on Linux; they and any other non-Latin
-// name go to WenQuanYi Zen Hei (its "Sharp" cut, with bitmap strikes, for unsmoothed text),
-// which also draws the characters a Latin face lacks, as Windows' font linking would.
+// name go to AR PL UMing CN, which also draws the characters a Latin face lacks, as Windows' font
+// linking would. It is the face closest to 宋体 in its metrics: a Ming face whose Chinese
+// characters fill the em (so a height of 12 gives 12-pixel characters in a 12-pixel line, as
+// 宋体's cell is its em), with half-width (6 pixels at 12) monospaced Latin letters and digits,
+// and hand-tuned bitmap strikes from 11 to 16 pixels with one-pixel strokes. WenQuanYi Zen Hei
+// stands in where it is missing.
+//
+// Heights are Windows': a positive height is the cell (line) height, a negative one the
+// character (em) height. A Chinese face's cell is its em, so both give that many pixels. A Latin
+// face takes the largest size whose line fits a positive height; the Chinese characters it lacks
+// come from the Chinese face at the same pixel height, on the Latin face's baseline.
+// Unsmoothed glyphs come from the bitmap strikes where the face has them, else from the outline
+// with FreeType's light hinting, which keeps thin stems that its normal hinting drops.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -75,6 +86,12 @@ bool IsChineseFace(const std::string& face) {
   return false;
 }
 
+// The Chinese face for unsmoothed or smoothed text: AR PL UMing CN, else WenQuanYi Zen Hei.
+bool MatchChinese(bool antialiased, FoundFile* out) {
+  if (Match("AR PL UMing CN", true, out) && out->family.rfind("AR PL UMing", 0) == 0) return true;
+  return Match(antialiased ? "WenQuanYi Zen Hei" : "WenQuanYi Zen Hei Sharp", true, out);
+}
+
 class TtfFace final : public FontFace {
  public:
   ~TtfFace() override {
@@ -86,24 +103,34 @@ class TtfFace final : public FontFace {
   bool Open(const FontRequest& request) {
     antialiased_ = request.antialiased;
     int height = request.height == 0 ? 12 : request.height;
+    int em = height > 0 ? height : -height;
     bool cjk = IsChineseFace(request.face);
-    std::string cjkFamily = antialiased_ ? "WenQuanYi Zen Hei" : "WenQuanYi Zen Hei Sharp";
-    FoundFile primaryFile, fallbackFile;
-    if (!Match(cjk ? cjkFamily : (request.face.empty() ? std::string("Liberation Sans") : request.face), cjk,
-               &primaryFile))
+    FoundFile primaryFile, chineseFile;
+    bool haveChinese = MatchChinese(antialiased_, &chineseFile);
+    if (cjk) {
+      if (!haveChinese) return false;
+      primaryFile = chineseFile;
+    } else if (!Match(request.face.empty() ? std::string("Liberation Sans") : request.face, false, &primaryFile)) {
       return false;
-    bool haveFallback = !cjk && Match(cjkFamily, true, &fallbackFile);
+    }
     description_ = primaryFile.family + " (" + primaryFile.path + ")";
 
     std::lock_guard<std::mutex> lock(TtfLock());
     if (!StartTtf()) return false;
     int style = (request.weight >= 600 ? TTF_STYLE_BOLD : 0) | (request.italic ? TTF_STYLE_ITALIC : 0);
-    if (!primary_.Load(primaryFile, height, style)) return false;
-    cell_ = height > 0 ? height : primary_.fontHeight;
-    if (haveFallback) {
-      // The fallback fills the same cell as the face it stands in for.
-      if (!fallback_.Load(fallbackFile, height > 0 ? height : cell_, style)) fallback_ = Face{};
+    if (cjk) {
+      if (!primary_.Load(primaryFile, -em, style, antialiased_)) return false;
+      // The cell is the em; the characters stand on the baseline that leaves the face's descent
+      // below them, which puts every strike's full-height glyphs inside the cell.
+      cell_ = em;
+      baseline_ = cell_ + TTF_FontDescent(primary_.font);
+      return true;
     }
+    if (!primary_.Load(primaryFile, height, style, antialiased_)) return false;
+    cell_ = height > 0 ? height : primary_.fontHeight;
+    // A positive height's extra rows are leading above the characters, as in a Windows cell.
+    baseline_ = cell_ - primary_.fontHeight + primary_.ascent;
+    if (haveChinese && !fallback_.Load(chineseFile, -em, style, antialiased_)) fallback_ = Face{};
     return true;
   }
 
@@ -133,13 +160,13 @@ class TtfFace final : public FontFace {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(glyph);
     if (!argb) return false;
-    // The glyph surface's top row is the face's top; the face sits at the bottom of the cell,
-    // as a Windows cell's extra height is leading above the characters.
-    int top = std::max(0, cell_ - face.fontHeight);
+    // The glyph surface's baseline lies the face's ascent below its top row; every face puts its
+    // baseline on the cell's, and rows outside the cell are cut.
+    int top = baseline_ - face.ascent;
     out->width = argb->w;
     out->coverage.assign(static_cast<size_t>(out->width) * out->height, 0);
     SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && top + y < out->height; ++y) {
+    for (int y = std::max(0, -top); y < argb->h && top + y < out->height; ++y) {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                               static_cast<size_t>(y) * argb->pitch);
       uint8_t* dest = out->coverage.data() + static_cast<size_t>(top + y) * out->width;
@@ -156,12 +183,15 @@ class TtfFace final : public FontFace {
   struct Face {
     TTF_Font* font = nullptr;
     int fontHeight = 0;
+    int ascent = 0;
 
-    bool Load(const FoundFile& file, int height, int style) {
+    // A height as Windows takes it: > 0 the line's, < 0 the characters' (the pixel size).
+    bool Load(const FoundFile& file, int height, int style, bool antialiased) {
       int size = height > 0 ? height : -height;
       font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
       if (!font) return false;
       TTF_SetFontStyle(font, style);
+      if (!antialiased) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
       if (height > 0) {
         // The largest size whose line fits the requested cell height.
         while (size > 1 && TTF_FontHeight(font) > height) TTF_SetFontSize(font, --size);
@@ -173,6 +203,7 @@ class TtfFace final : public FontFace {
         TTF_SetFontSize(font, size);
       }
       fontHeight = TTF_FontHeight(font);
+      ascent = TTF_FontAscent(font);
       return true;
     }
   };
@@ -186,6 +217,7 @@ class TtfFace final : public FontFace {
   Face primary_;
   Face fallback_;
   int cell_ = 0;
+  int baseline_ = 0;  // rows from the cell's top to the baseline
   bool antialiased_ = true;
   std::string description_;
 };

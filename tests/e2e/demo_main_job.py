@@ -8,6 +8,8 @@ import pathlib
 import subprocess
 import sys
 
+from shot_checks import list_rows_inside_frame
+
 # Lines the job must print, each as a fragment of one line of its output (UTF-8).
 EXPECTED = [
     "hall: onConnectResult 1",
@@ -84,6 +86,10 @@ def main() -> int:
             failures.append(f"no picture {path}")
     if run.returncode != 0:
         failures.append(f"exit code {run.returncode}")
+    if not failures:
+        problem = list_rows_inside_frame(output, folder / "shots" / "ui-list.png")
+        if problem:
+            failures.append(f"ui-list.png: {problem}")
     if failures:
         sys.stdout.write(output)
         sys.stderr.write(run.stderr.decode("utf-8", "replace")[-4000:])

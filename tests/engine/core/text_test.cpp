@@ -376,9 +376,10 @@ TEST_F(TextTest, ATurnedTextIsDrawnUpright) {
   text._SetRot(NEngine::CAngle(static_cast<float>(M_PI / 2)));
   Draw();
   RECT ink = Extent(kWhite);
-  // (x, y) turns to (-y, x) around the position: the line runs downwards left of x = 100.
+  // (x, y) turns to (-y, x) around the position: the line runs downwards left of x = 100, its
+  // 12 rows (the characters fill 11 of them) give or take the pixel of the turned quad's rounding.
   EXPECT_LE(ink.right, 100);
-  EXPECT_GE(ink.left, 88);
+  EXPECT_GE(ink.left, 87);
   EXPECT_GE(ink.top, 20);
   int han = 0;
   ASSERT_EQ(text.CPtoX(1, 0, &han), 0);

@@ -156,8 +156,9 @@ TEST_F(TextExTest, WrappedLinesFollowTheTable) {
       {"ten Chinese in 4.2 cells", u"一二三四五六七八九十", 4.2f * han, {u"一二三四", u"五六七八", u"九十"}, {0, 4, 8}},
       {"a line ending exactly at the width stays whole", u"ab中文cd", static_cast<float>(2 * latin + han),
        {u"ab中", u"文cd"}, {0, 3}},
+      // Two Latin letters are as wide as one Chinese character, so every line then holds one less.
       {"one pixel less moves its last character on", u"ab中文cd", static_cast<float>(2 * latin + han - 1),
-       {u"ab", u"中文", u"cd"}, {0, 2, 4}},
+       {u"ab", u"中", u"文c", u"d"}, {0, 2, 3, 5}},
       {"breaks restart the wrapping", u"中文中\r\n中文", 2.5f * han, {u"中文", u"中", u"中文"}, {0, 2, 5}},
       {"a character wider than the width", u"中a", static_cast<float>(han - 1), {u"", u"中", u"a"}, {0, 0, 1}},
       {"surrogate pairs wrap whole", u"\U00020000\U00020000", static_cast<float>(pair),

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/d3d9/font.h"
+#include "platform/gdi/text_extent.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 
 namespace {
@@ -129,6 +135,127 @@ TEST_F(FontTest, TextThroughASpriteFollowsItsTransformAndColour) {
     if (rgb & 0xFFFF) break;
   }
   sprite->Release();
+  font->Release();
+}
+
+// Texts with the count of their half-width (ASCII) and full-width (Chinese) characters.
+struct MeasuredText {
+  const char* text;  // GBK
+  int half;
+  int full;
+};
+
+const MeasuredText kMeasuredTexts[] = {
+    {"hello", 5, 0},          {"lllIII|||", 9, 0},          {"Wm0,. ", 6, 0},
+    {"世界", 0, 2},           {"中文 text", 5, 2},          {"高手房 Masters", 8, 3},
+    {"QV GO 你好88", 8, 2},   {"，。！【】", 0, 5},          {"棋牌游戏 Card games", 11, 4},
+};
+
+// 宋体 as Windows draws it: the cell is the em whichever way the height is given, Chinese
+// characters are one em wide and Latin letters, digits and ASCII signs half an em.
+TEST_F(FontTest, ChineseFaceMeasuresHalfAndFullWidthsOfItsEm) {
+  for (int height : {12, 14, 16, -12}) {
+    const int em = std::abs(height);
+    ID3DXFont* font = MakeFont(height, "宋体");
+    ASSERT_NE(font, nullptr) << height;
+    for (const MeasuredText& t : kMeasuredTexts) {
+      SIZE size{};
+      ASSERT_TRUE(GetTextExtentPoint32A(font->GetDC(), t.text, static_cast<int>(std::strlen(t.text)), &size));
+      EXPECT_EQ(size.cx, t.half * em / 2 + t.full * em) << t.text << " at " << height;
+      EXPECT_EQ(size.cy, em) << height;
+      RECT rect{0, 0, 0, 0};
+      EXPECT_EQ(font->DrawTextA(nullptr, t.text, -1, &rect, DT_CALCRECT | DT_SINGLELINE, 0), em);
+      EXPECT_EQ(rect.right, size.cx) << t.text << " at " << height;
+    }
+    font->Release();
+  }
+}
+
+// Under a Latin face the Chinese characters come from the Chinese face at the same pixel height.
+TEST_F(FontTest, ChineseFallbackUnderLatinFacesIsOneEmWide) {
+  for (const char* face : {"Tahoma", "Arial"}) {
+    for (int height : {12, 14, 16, -12}) {
+      ID3DXFont* font = MakeFont(height, face);
+      ASSERT_NE(font, nullptr) << face;
+      SIZE size{};
+      ASSERT_TRUE(GetTextExtentPoint32A(font->GetDC(), "世界，", 6, &size));
+      EXPECT_EQ(size.cx, 3 * std::abs(height)) << face << " at " << height;
+      font->Release();
+    }
+  }
+}
+
+// The rows [top, bottom) of ink in the columns [left, right) of the frame, or an empty range.
+std::pair<int, int> InkRows(const std::vector<uint32_t>& frame, int left, int right, uint32_t background) {
+  int top = qvtest::kBackHeight, bottom = 0;
+  for (int y = 0; y < qvtest::kBackHeight; ++y)
+    for (int x = left; x < right; ++x)
+      if ((frame[static_cast<size_t>(y) * qvtest::kBackWidth + x] & 0xFFFFFFu) != background) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+  return {top, bottom};
+}
+
+// Chinese characters under a Latin face and under 宋体 stand on the line's baseline: their lowest
+// ink is where the Latin capitals' is, give or take the row a Chinese character reaches below.
+TEST_F(FontTest, ChineseAndLatinCharactersShareOneBaseline) {
+  for (const char* face : {"宋体", "Tahoma", "Arial"}) {
+    ID3DXFont* font = MakeFont(12, face);
+    ASSERT_NE(font, nullptr) << face;
+    Clear(D3DCOLOR_XRGB(255, 255, 255));
+    RECT rect{10, 20, 190, 32};
+    font->DrawTextA(nullptr, "HH世界", -1, &rect, DT_LEFT | DT_SINGLELINE, D3DCOLOR_XRGB(0, 0, 0));
+    PresentFrame();
+    SIZE latin{};
+    ASSERT_TRUE(GetTextExtentPoint32A(font->GetDC(), "HH", 2, &latin));
+    std::pair<int, int> capitals = InkRows(frame_, 10, 10 + latin.cx, 0xFFFFFF);
+    std::pair<int, int> chinese = InkRows(frame_, 10 + latin.cx, 10 + latin.cx + 24, 0xFFFFFF);
+    EXPECT_GE(chinese.second, capitals.second) << face;
+    EXPECT_LE(chinese.second, capitals.second + 1) << face;
+    EXPECT_GE(chinese.second - chinese.first, 10) << face;  // a 12-pixel character, not a shrunk one
+    EXPECT_GE(chinese.first, 20) << face;                  // inside the line
+    EXPECT_LE(chinese.second, 32) << face;
+    font->Release();
+  }
+}
+
+// The longest vertical run of ink in column x between the rows top and bottom.
+int LongestInkRun(const std::vector<uint32_t>& frame, int x, int top, int bottom) {
+  int longest = 0, run = 0;
+  for (int y = top; y < bottom; ++y) {
+    bool ink = (frame[static_cast<size_t>(y) * qvtest::kBackWidth + x] & 0xFFFFFFu) != 0xFFFFFFu;
+    run = ink ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// Small unsmoothed text keeps every stroke: each stem letter shows a whole stem, every other
+// character shows ink in its own cell, and the Chinese characters fill 11 of the line's 12 rows.
+TEST_F(FontTest, SmallChineseFaceTextDrawsEveryStem) {
+  ID3DXFont* font = MakeFont(12, "宋体");
+  ASSERT_NE(font, nullptr);
+  Clear(D3DCOLOR_XRGB(255, 255, 255));
+  const int left = 10, top = 20;
+  RECT rect{left, top, 190, top + 12};
+  font->DrawTextW(nullptr, u"lllIII|||hello 世界", -1, &rect, DT_LEFT | DT_SINGLELINE, D3DCOLOR_XRGB(0, 0, 0));
+  PresentFrame();
+  int x = left;
+  for (char16_t c : std::u16string(u"lllIII|||hello 世界")) {
+    const int width = c < 0x80 ? 6 : 12;
+    int stem = 0;
+    for (int column = x; column < x + width; ++column) stem = std::max(stem, LongestInkRun(frame_, column, top, top + 12));
+    std::pair<int, int> ink = InkRows(frame_, x, x + width, 0xFFFFFF);
+    if (c == u'l' || c == u'I' || c == u'|' || c == u'h') {
+      EXPECT_GE(stem, 7) << "character " << static_cast<int>(c) << " at x " << x;
+    } else if (c >= 0x80) {
+      EXPECT_GE(ink.second - ink.first, 11) << "character " << static_cast<int>(c) << " at x " << x;
+    } else if (c != u' ') {
+      EXPECT_LT(ink.first, ink.second) << "character " << static_cast<int>(c) << " at x " << x;
+    }
+    x += width;
+  }
   font->Release();
 }
 
