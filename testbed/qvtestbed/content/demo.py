@@ -1,4 +1,7 @@
-"""The demo set: a few pictures of each shape the client cuts, one pack of each format."""
+"""The demo set: a few pictures of each shape the client cuts, one pack of each format, and the
+lobby's pictures."""
+
+from .lobby import LOBBY_FILES
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -144,3 +147,5 @@ DEMO = {
         ]},
     ],
 }
+
+DEMO["files"] += LOBBY_FILES

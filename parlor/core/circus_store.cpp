@@ -1,0 +1,52 @@
+#include "parlor/core/circus_store.h"
+
+#include <new>
+
+namespace {
+
+// Appends a new record, or nothing when memory runs out.
+template <class T>
+T* Append(std::vector<T*>& list) {
+  T* record = new (std::nothrow) T();
+  if (!record) return nullptr;
+  try {
+    list.push_back(record);
+  } catch (const std::bad_alloc&) {
+    delete record;
+    return nullptr;
+  }
+  return record;
+}
+
+}  // namespace
+
+CCircusStore::~CCircusStore() {
+  for (tagCircusKind* kind : m_arrKinds) delete kind;
+  for (tagGroupInfo* group : m_arrGroups) delete group;
+}
+
+tagCircusKind* CCircusStore::FindKind(uint16_t kindId) {
+  for (tagCircusKind* kind : m_arrKinds) {
+    if (kind->wKindID == kindId) return kind;
+  }
+  return nullptr;
+}
+
+tagCircusKind* CCircusStore::NewKind() { return Append(m_arrKinds); }
+
+tagGroupInfo* CCircusStore::FindGroup(int32_t matchId) {
+  for (tagGroupInfo* group : m_arrGroups) {
+    if (group->nMatchID == matchId) return group;
+  }
+  return nullptr;
+}
+
+tagGroupInfo* CCircusStore::NewGroup() { return Append(m_arrGroups); }
+
+bool CCircusStore::AddGroup(const tagGroupInfo* group) {
+  if (!group || FindGroup(group->nMatchID)) return false;
+  tagGroupInfo* copy = NewGroup();
+  if (!copy) return false;
+  *copy = *group;
+  return true;
+}

@@ -1,0 +1,16 @@
+// What the lobby's views share: their pictures, centring in the render area and the engine.
+#pragma once
+
+#include "engine/core/element.h"
+#include "engine/core/text.h"
+#include "expand/picture_loading.h"
+
+namespace lobby_view {
+
+// x = integer part of ((render right - width) / 2) + xShift, y = integer part of
+// ((render bottom - height) / 2); the render area is the engine window's (0 x 0 without one).
+void CenterInRender(NEngine::CDxElement& element, float xShift);
+// "宋体" of the given height in the given colour.
+void UseSongFont(NEngine::CDxText& text, int height, DWORD colour);
+
+}  // namespace lobby_view
