@@ -267,18 +267,16 @@ bool CGlobalUnit::ChangeViewMode(uint8_t mode, bool enter) {
   return true;
 }
 
-bool SetLobbyCursor(int16_t key) {
-  uint16_t id = 65535;
-  if (key == -1) {
-    id = kFirstLobbyCursor;
-  } else {
-    for (const tagCursorEntry& entry : g_GlobalUnit.m_arrCursor) {
-      if (entry.wKey == static_cast<uint16_t>(key)) {
-        id = entry.wCursorID;
-        break;
-      }
-    }
+uint16_t LobbyCursorId(const std::vector<tagCursorEntry>& table, int16_t key) {
+  if (key == -1) return kFirstLobbyCursor;
+  for (const tagCursorEntry& entry : table) {
+    if (entry.wKey == static_cast<uint16_t>(key)) return entry.wCursorID;
   }
+  return 65535;
+}
+
+bool SetLobbyCursor(int16_t key) {
+  const uint16_t id = LobbyCursorId(g_GlobalUnit.m_arrCursor, key);
   HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
   if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->SetWindowCusor(cursor);
   return true;

@@ -105,6 +105,8 @@ extern CGlobalUnit g_GlobalUnit;
 // Sets the window cursor of `key`: -1 is the program's cursor 102; another key the cursor of
 // the first table entry with that key (resource 65535, which gives no cursor, when none). True.
 bool SetLobbyCursor(int16_t key);
+// The cursor resource SetLobbyCursor loads for `key`.
+uint16_t LobbyCursorId(const std::vector<tagCursorEntry>& table, int16_t key);
 
 // The screen mode of a desktop work area whose bottom edge is `workAreaBottom`: 2 below 768.
 uint8_t ScreenModeOfWorkArea(long workAreaBottom);
