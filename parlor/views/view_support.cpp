@@ -12,6 +12,10 @@ void CenterInRender(NEngine::CDxElement& element, float xShift) {
   element._SetPos(SPoint(static_cast<float>(x), static_cast<float>(y)));
 }
 
+void PreloadPicture(const char* name) {
+  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->LoadResource(name, NEngine::RES_PNG_FILE, false);
+}
+
 void UseSongFont(NEngine::CDxText& text, int height, DWORD colour) {
   text.SetFont(height, BaseString("宋体"));
   text.SetColor(colour);

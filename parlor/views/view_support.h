@@ -10,6 +10,9 @@ namespace lobby_view {
 // x = integer part of ((render right - width) / 2) + xShift, y = integer part of
 // ((render bottom - height) / 2); the render area is the engine window's (0 x 0 without one).
 void CenterInRender(NEngine::CDxElement& element, float xShift);
+// Loads a picture of the program folder into the engine's resources, for widgets that find their
+// pictures by name; nothing without an engine.
+void PreloadPicture(const char* name);
 // "宋体" of the given height in the given colour.
 void UseSongFont(NEngine::CDxText& text, int height, DWORD colour);
 
