@@ -52,6 +52,13 @@ GameArea GameAreaOf(uint8_t mode) {
 
 constexpr float kGameAreaWidth = 700;
 
+// Hides a tooltip that is shown (or waiting to be); false when there is none.
+bool HideShownTip(NEngine::CTipPanel* tip) {
+  if (!tip || !tip->IsTipActive()) return false;
+  tip->ShowTipControl(2);
+  return true;
+}
+
 }  // namespace
 
 uint8_t ScreenModeOfWorkArea(long workAreaBottom) { return workAreaBottom < 768 ? 2 : 1; }
@@ -97,11 +104,7 @@ CHallViewItem* CGlobalUnit::HallView() {
   return attemper ? attemper->m_pHallView : nullptr;
 }
 
-bool CGlobalUnit::HideTip() {
-  if (!m_pTipControl || !m_pTipControl->IsTipActive()) return false;
-  m_pTipControl->ShowTipControl(2);
-  return true;
-}
+bool CGlobalUnit::HideTip() { return HideShownTip(m_pTipControl); }
 
 bool CGlobalUnit::ShowMessageBox(const char* text, const char*, uint8_t style, int32_t id) {
   if (!m_pEventNotify) return false;
@@ -129,11 +132,7 @@ bool CGlobalUnit::ShowItemTip(const char* name, const char* text, const char* ex
   return true;
 }
 
-bool CGlobalUnit::HideItemTip() {
-  if (!m_pTipControlEx || !m_pTipControlEx->IsTipActive()) return false;
-  m_pTipControlEx->ShowTipControl(2);
-  return true;
-}
+bool CGlobalUnit::HideItemTip() { return HideShownTip(m_pTipControlEx); }
 
 void* CGlobalUnit::GetItemTable() { return m_pParcelDlg ? m_pParcelDlg->getItemTable() : nullptr; }
 

@@ -21,12 +21,8 @@ CHallViewItem::~CHallViewItem() {
 }
 
 bool CHallViewItem::InitHallView(uint8_t screenMode) {
-  lobby_view::UseSongFont(m_txtNickName, 12, 0xFFFFFFFF);
-  m_txtNickName._SetPos(SPoint(20, 80));
-  AddChild(&m_txtNickName);
-  lobby_view::UseSongFont(m_txtLevel, 12, 0xFFFFFFFF);
-  m_txtLevel._SetPos(SPoint(20, 100));
-  AddChild(&m_txtLevel);
+  lobby_view::AddSongText(*this, m_txtNickName, SPoint(20, 80), 0xFFFFFFFF);
+  lobby_view::AddSongText(*this, m_txtLevel, SPoint(20, 100), 0xFFFFFFFF);
   m_ExitExtend.InitExitExtend();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->AddPeakLevel(&m_ExitExtend);
   ApplyScreenMode(screenMode);

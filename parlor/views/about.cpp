@@ -16,9 +16,7 @@ void CAbout::InitAbout() {
   LoadPictureInto(m_imgBack, "QV\\system\\about.png");
   AddChild(&m_imgBack);
   for (int i = 0; i < kModules; ++i) {
-    lobby_view::UseSongFont(m_txtVersions[i], 12, 0xFF000000);
-    m_txtVersions[i]._SetPos(SPoint(24, 40 + 18 * static_cast<float>(i)));
-    AddChild(&m_txtVersions[i]);
+    lobby_view::AddSongText(*this, m_txtVersions[i], SPoint(24, 40 + 18 * static_cast<float>(i)), 0xFF000000);
   }
   _SetSize(m_imgBack._GetSize());
   _SetVisiable(false);

@@ -9,12 +9,8 @@ void CEventNotify::InitEventNotify() {
   AddChild(&m_imgBack);
   m_imgIcon._SetPos(SPoint(20, 50));
   AddChild(&m_imgIcon);
-  lobby_view::UseSongFont(m_txtCaption, 12, 0xFFFFFFFF);
-  m_txtCaption._SetPos(SPoint(12, 8));
-  AddChild(&m_txtCaption);
-  lobby_view::UseSongFont(m_txtNotify, 12, 0xFF000000);
-  m_txtNotify._SetPos(SPoint(80, 50));
-  AddChild(&m_txtNotify);
+  lobby_view::AddSongText(*this, m_txtCaption, SPoint(12, 8), 0xFFFFFFFF);
+  lobby_view::AddSongText(*this, m_txtNotify, SPoint(80, 50), 0xFF000000);
   LoadPictureInto(m_imgOk, "QV\\exitwnd\\insure.png");
   AddChild(&m_imgOk);
   LoadPictureInto(m_imgCancel, "QV\\exitwnd\\cancel.png");

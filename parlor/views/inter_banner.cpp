@@ -9,9 +9,7 @@ void CInterBanner::InitInterBanner() {
   LoadPictureInto(m_imgSecond, "QV\\circus\\help1.png");
   m_imgSecond._SetVisiable(false);
   AddChild(&m_imgSecond);
-  lobby_view::UseSongFont(m_txtBanner, 12, 0xFFFFFFFF);
-  m_txtBanner._SetPos(SPoint(20, 30));
-  AddChild(&m_txtBanner);
+  lobby_view::AddSongText(*this, m_txtBanner, SPoint(20, 30), 0xFFFFFFFF);
   LoadPictureInto(m_imgBack, "QV\\Common\\rebound.png");
   m_imgBack._SetPos(SPoint(m_imgFirst._GetWidth() - m_imgBack._GetWidth() - 8, 4));
   m_imgBack._SetEnableMouse(true);

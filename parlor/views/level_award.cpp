@@ -16,9 +16,7 @@ void CLevelAward::InitLevelAward(IGlobalSink* sink) {
   for (int i = 0; i < kCellCount; ++i) {
     m_imgCells[i]._SetPos(SPoint(20.0f + 50.0f * static_cast<float>(i), 60));
     AddChild(&m_imgCells[i]);
-    lobby_view::UseSongFont(m_txtCounts[i], 12, 0xFFFFFFFF);
-    m_txtCounts[i]._SetPos(SPoint(24.0f + 50.0f * static_cast<float>(i), 100));
-    AddChild(&m_txtCounts[i]);
+    lobby_view::AddSongText(*this, m_txtCounts[i], SPoint(24.0f + 50.0f * static_cast<float>(i), 100), 0xFFFFFFFF);
   }
   _SetSize(m_imgBack._GetSize());
   _SetVisiable(false);

@@ -5,9 +5,7 @@
 void CStatusDlg::InitStatusDlg() {
   LoadPictureInto(m_imgBack, "QV\\system\\status.png");
   AddChild(&m_imgBack);
-  lobby_view::UseSongFont(m_txtStatus, 12, 0xFF000000);
-  m_txtStatus._SetPos(SPoint(16, 16));
-  AddChild(&m_txtStatus);
+  lobby_view::AddSongText(*this, m_txtStatus, SPoint(16, 16), 0xFF000000);
   _SetSize(m_imgBack._GetSize());
   _SetVisiable(false);
 }

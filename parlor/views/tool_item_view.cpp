@@ -50,12 +50,8 @@ void CToolItemView::InitToolItemView() {
   m_imgExperience._SetPos(SPoint(260, 14));
   m_imgExperience._SetSize(SSize(0, m_imgExperience._GetHeight()));
   AddChild(&m_imgExperience);
-  lobby_view::UseSongFont(m_txtExperience, 12, 0xFFFFFFFF);
-  m_txtExperience._SetPos(SPoint(270, 14));
-  AddChild(&m_txtExperience);
-  lobby_view::UseSongFont(m_txtEmailCount, 12, 0xFFFF0000);
-  m_txtEmailCount._SetPos(SPoint(kButtonPitch * kMailButton + 36, 0));
-  AddChild(&m_txtEmailCount);
+  lobby_view::AddSongText(*this, m_txtExperience, SPoint(270, 14), 0xFFFFFFFF);
+  lobby_view::AddSongText(*this, m_txtEmailCount, SPoint(kButtonPitch * kMailButton + 36, 0), 0xFFFF0000);
   _SetSize(m_imgBack._GetSize());
 }
 

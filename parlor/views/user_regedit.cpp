@@ -11,9 +11,7 @@ void COneInfoEdit::InitOneInfoEdit(float y) {
   _SetPos(SPoint(20, y));
   m_Edit.EditCreate(SRect(0, 0, 160, 22), nullptr, nullptr, 0, nullptr);
   AddChild(&m_Edit);
-  lobby_view::UseSongFont(m_txtPrompt, 12, 0xFFFF0000);
-  m_txtPrompt._SetPos(SPoint(170, 4));
-  AddChild(&m_txtPrompt);
+  lobby_view::AddSongText(*this, m_txtPrompt, SPoint(170, 4), 0xFFFF0000);
   _SetEnableMouse(true);
 }
 

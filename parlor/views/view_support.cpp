@@ -21,4 +21,10 @@ void UseSongFont(NEngine::CDxText& text, int height, DWORD colour) {
   text.SetColor(colour);
 }
 
+void AddSongText(NEngine::CDxContainer& parent, NEngine::CDxText& text, const SPoint& at, DWORD colour) {
+  UseSongFont(text, 12, colour);
+  text._SetPos(at);
+  parent.AddChild(&text);
+}
+
 }  // namespace lobby_view

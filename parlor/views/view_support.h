@@ -1,6 +1,7 @@
 // What the lobby's views share: their pictures, centring in the render area and the engine.
 #pragma once
 
+#include "engine/core/container.h"
 #include "engine/core/element.h"
 #include "engine/core/text.h"
 #include "expand/picture_loading.h"
@@ -15,5 +16,7 @@ void CenterInRender(NEngine::CDxElement& element, float xShift);
 void PreloadPicture(const char* name);
 // "宋体" of the given height in the given colour.
 void UseSongFont(NEngine::CDxText& text, int height, DWORD colour);
+// A 12-pixel "宋体" text in the colour, placed at `at` and added to `parent`.
+void AddSongText(NEngine::CDxContainer& parent, NEngine::CDxText& text, const SPoint& at, DWORD colour);
 
 }  // namespace lobby_view
