@@ -40,4 +40,9 @@ LOBBY_FILES = [
     _picture("QV\\circus\\help1.png", 700, 80, "help1"),
     _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["normal", "hover", "down"]),
     _picture("QV\\Common\\join.png", 60, 72, "join", rows=3, labels=["normal", "hover", "down"]),
+    # Match cards: the card's header, collapsed header, row states and expand pictures.
+    _picture("QV\\circus\\nor_back.png", 220, 30, "card"),
+    _picture("QV\\circus\\reduce.png", 220, 30, "card reduced"),
+    *[_picture(f"QV\\circus\\state{state}.png", 40, 16, f"state{state}", sized=False) for state in (0, 4, 6)],
+    *[_picture(f"QV\\circus\\expand{kind}.png", 16, 16, f"e{kind}", sized=False) for kind in (1, 2, 4)],
 ]
