@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "engine/core/ui_root.h"
 #include "parlor/core/attemper.h"
@@ -63,7 +62,7 @@ bool CGameFrame::InitFrame() {
   bool started = false;
   try {
     started = RunStartupChain();
-  } catch (const std::exception&) {
+  } catch (...) {
     started = false;
   }
   if (started) return true;
