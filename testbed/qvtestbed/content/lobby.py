@@ -40,6 +40,10 @@ LOBBY_FILES = [
     _picture("QV\\circus\\help1.png", 700, 80, "help1"),
     _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["normal", "hover", "down"]),
     _picture("QV\\Common\\join.png", 60, 72, "join", rows=3, labels=["normal", "hover", "down"]),
+    # The activity strip's waiting picture and two activities' pictures for both screen modes.
+    _picture("QV\\activity\\wait.png", 180, 60, "waiting"),
+    *[_picture(f"QV\\activity\\act{n}_{mode}.png", 180, 90 if mode == 1 else 60, f"act{n} m{mode}")
+      for n in (1, 2) for mode in (1, 2)],
     # Match cards: the card's header, collapsed header, row states and expand pictures.
     _picture("QV\\circus\\nor_back.png", 220, 30, "card"),
     _picture("QV\\circus\\reduce.png", 220, 30, "card reduced"),
