@@ -1,24 +1,6 @@
 #include "parlor/core/circus_store.h"
 
-#include <new>
-
-namespace {
-
-// Appends a new record, or nothing when memory runs out.
-template <class T>
-T* Append(std::vector<T*>& list) {
-  T* record = new (std::nothrow) T();
-  if (!record) return nullptr;
-  try {
-    list.push_back(record);
-  } catch (const std::bad_alloc&) {
-    delete record;
-    return nullptr;
-  }
-  return record;
-}
-
-}  // namespace
+#include "parlor/core/owned_list.h"
 
 CCircusStore::~CCircusStore() {
   for (tagCircusKind* kind : m_arrKinds) delete kind;
@@ -32,7 +14,7 @@ tagCircusKind* CCircusStore::FindKind(uint16_t kindId) {
   return nullptr;
 }
 
-tagCircusKind* CCircusStore::NewKind() { return Append(m_arrKinds); }
+tagCircusKind* CCircusStore::NewKind() { return AppendNewRecord(m_arrKinds); }
 
 tagGroupInfo* CCircusStore::FindGroup(int32_t matchId) {
   for (tagGroupInfo* group : m_arrGroups) {
@@ -41,7 +23,7 @@ tagGroupInfo* CCircusStore::FindGroup(int32_t matchId) {
   return nullptr;
 }
 
-tagGroupInfo* CCircusStore::NewGroup() { return Append(m_arrGroups); }
+tagGroupInfo* CCircusStore::NewGroup() { return AppendNewRecord(m_arrGroups); }
 
 bool CCircusStore::AddGroup(const tagGroupInfo* group) {
   if (!group || FindGroup(group->nMatchID)) return false;

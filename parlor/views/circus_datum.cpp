@@ -1,7 +1,8 @@
 #include "parlor/views/circus_datum.h"
 
+#include "parlor/core/owned_list.h"
+
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -103,17 +104,7 @@ float CCircusDatum::GetCardsBottom() const {
   return bottom;
 }
 
-tagEnterFor* CCircusDatum::NewEnterFor() {
-  auto* condition = new (std::nothrow) tagEnterFor();
-  if (!condition) return nullptr;
-  try {
-    m_vecEnterFor.push_back(condition);
-  } catch (const std::bad_alloc&) {
-    delete condition;
-    return nullptr;
-  }
-  return condition;
-}
+tagEnterFor* CCircusDatum::NewEnterFor() { return AppendNewRecord(m_vecEnterFor); }
 
 void CCircusDatum::AddSignInfo(const tagSignInfo* sign) {
   if (!sign) return;
