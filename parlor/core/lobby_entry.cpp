@@ -23,6 +23,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!frame->InitFrame()) {
     MessageBoxA(nullptr, "大厅初始化失败", "", MB_OK);
     frame->ShutdownEnginePtr();
+    // The half-built frame goes too, so nothing of it outlives the entry.
+    frame->ShutdownFrame();
     return 0;
   }
   frame->StartupEnginePtr();

@@ -55,6 +55,24 @@ bool TickUntil(Done done) {
   return reached;
 }
 
+// Starts the lobby program in `folder` with the extra environment; -1 when it cannot start.
+pid_t StartLobby(const std::string& program, const fs::path& folder, std::vector<std::string> variables) {
+  // The toolkit's libraries lose a few blocks once per process.
+  variables.push_back(std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp");
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(&variable[0]);
+  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t lobby = -1;
+  if (posix_spawn(&lobby, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) lobby = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return lobby;
+}
+
 void Click(HWND window, int x, int y) {
   PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -76,20 +94,9 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   // Login's "%s|%d": its window caption (GBK bytes) and the number of lobbies already running.
   std::vector<std::string> variables = {"QV_COMMAND_LINE=QV\xd3\xce\xcf\xb7\xb5\xc7\xc2\xbc_1|0",
                                         "QV_LAST_FRAME_PNG=" + screenshot.string(),
-                                        "QV_MSGBOX_LOG=" + boxes.string(),
-                                        // The toolkit's libraries lose a few blocks once per process.
-                                        std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp"};
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(&variable[0]);
-  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  char* argv[] = {const_cast<char*>(QV_PARLOR_EXE), nullptr};
-  pid_t lobby = -1;
-  ASSERT_EQ(posix_spawn(&lobby, QV_PARLOR_EXE, &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
+                                        "QV_MSGBOX_LOG=" + boxes.string()};
+  const pid_t lobby = StartLobby(QV_PARLOR_EXE, folder, variables);
+  ASSERT_GT(lobby, 0);
 
   // The lobby window's caption is "QV游戏大厅_0".
   const char* caption = "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_0";
@@ -140,6 +147,36 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
   EXPECT_NE(pixel(300, 40), pixel(300, 400));
   fs::remove_all(folder);
+}
+
+// An installation path longer than the path buffers: the lobby refuses to start, says so in its
+// two boxes and ends with 0, instead of cutting paths into other files' names.
+TEST(ParlorStartTest, ALongInstallPathFailsCleanly) {
+  const fs::path base = fs::temp_directory_path() / ("qv-parlor-deep-" + std::to_string(getpid()));
+  fs::path deep = base;
+  while (deep.string().size() < 300) deep /= "installation-folder";
+  fs::create_directories(deep);
+  // The program itself is copied, so its own path is the long one; its libraries are linked.
+  const fs::path programFolder = fs::path(QV_PARLOR_EXE).parent_path();
+  fs::copy_file(QV_PARLOR_EXE, deep / "Parlor.exe");
+  for (const auto& entry : fs::directory_iterator(programFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".so") != std::string::npos || name.find(".dll") != std::string::npos) {
+      fs::create_symlink(entry.path(), deep / name);
+    }
+  }
+  const fs::path boxes = base / "msgbox.log";
+  const pid_t lobby = StartLobby((deep / "Parlor.exe").string(), base,
+                                 {"QV_COMMAND_LINE=login|0", "QV_MSGBOX_LOG=" + boxes.string()});
+  ASSERT_GT(lobby, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(lobby, &status, 0), lobby);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string shown = ReadAll(boxes);  // the boxes are logged in UTF-8
+  const size_t first = shown.find(u8"初始化大厅界面失败，请重新登陆");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find(u8"大厅初始化失败", first), std::string::npos) << shown;
+  fs::remove_all(base);
 }
 
 }  // namespace
