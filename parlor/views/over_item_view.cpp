@@ -6,6 +6,7 @@
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
+#include "parlor/core/event_names.h"
 #include "parlor/core/global_unit.h"
 #include "parlor/core/room_view_item.h"
 #include "parlor/views/economy_tool.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr int kNormalWidth = 1024;
+// The buttons' commands, left to right.
+constexpr uint16_t kButtonCommands[COverItemView::kButtons] = {101, 102, 103, 104, 105, 106, 107, 111, 112};
+constexpr float kButtonPitch = 44;
 constexpr int kNormalHeight = 738;
 
 void Toggle(NEngine::CDxElement* element) {
@@ -30,8 +34,21 @@ COverItemView::COverItemView() : m_nTime{0, 0, 0}, m_cbLayoutMode(0), m_pExitExt
 void COverItemView::InitOverItemView() {
   LoadPictureInto(m_imgBack, "QV\\title\\back.png");
   AddChild(&m_imgBack);
+  for (int i = 0; i < kButtons; ++i) {
+    char picture[48];
+    std::snprintf(picture, sizeof picture, "QV\\title\\btn%u.png", kButtonCommands[i]);
+    LoadPictureInto(m_imgButtons[i], picture);
+    m_imgButtons[i]._SetUserData(kButtonCommands[i]);
+    m_imgButtons[i]._SetEnableMouse(true);
+    m_imgButtons[i].HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&COverItemView::OnButtonClick, this));
+    AddChild(&m_imgButtons[i]);
+  }
   LoadPictureInto(m_imgScreenSize, "QV\\title\\size.png");
+  m_imgScreenSize._SetUserData(CMD_SCREEN_SIZE);
+  m_imgScreenSize._SetEnableMouse(true);
+  m_imgScreenSize.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&COverItemView::OnButtonClick, this));
   AddChild(&m_imgScreenSize);
+  _SetEnableMouse(true);
   lobby_view::UseSongFont(m_txtClock, 12, 0xFFFFFFFF);
   AddChild(&m_txtClock);
   m_About.InitAbout();
@@ -42,8 +59,22 @@ void COverItemView::InitOverItemView() {
 void COverItemView::ApplyScreenMode(uint8_t mode) {
   m_cbLayoutMode = mode;
   const float right = _GetWidth();
+  // The small mode keeps the bar lower, so its buttons sit closer to the top.
+  const float buttonY = mode == 2 ? 4 : 20;
+  for (int i = 0; i < kButtons; ++i) {
+    m_imgButtons[i]._SetPos(SPoint(right - 200 - kButtonPitch * static_cast<float>(kButtons - i), buttonY));
+  }
   m_imgScreenSize._SetPos(SPoint(right - 90, 4));
   m_txtClock._SetPos(SPoint(right - 180, 8));
+}
+
+NEngine::TResult COverItemView::OnButtonClick(const NEngine::CEventArgs& args) {
+  if (args.GetTypeName() != BaseString("NEngine::SMouseEvent")) return NEngine::TR_UNHANDLED;
+  const auto& mouse = static_cast<const NEngine::CObjectEvent<NEngine::CDxElement>&>(args);
+  if (!mouse.m_pObject) return NEngine::TR_UNHANDLED;
+  const auto command = static_cast<uint16_t>(mouse.m_pObject->_GetUserData());
+  FireEvent(lobby_events::EVT_LCLICK_Tool, ToolClickEvent(command));
+  return OnMissionCommand(command) ? NEngine::TR_HANDLED : NEngine::TR_UNHANDLED;
 }
 
 void COverItemView::SetTimeFresh(int32_t hour, int32_t minute, int32_t second) {

@@ -12,6 +12,13 @@
 
 class CExitExtend;
 
+// A title-bar button was clicked: its command number.
+class ToolClickEvent : public NEngine::CEventArgs {
+ public:
+  explicit ToolClickEvent(uint16_t command = 0) : m_wCommand(command) { m_strTypeName = "ToolClickEvent"; }
+  uint16_t m_wCommand;
+};
+
 class COverItemView : public NEngine::CDxContainer, public IMissionSink {
  public:
   // The title bar's commands, also the hot-key command codes.
@@ -28,7 +35,11 @@ class COverItemView : public NEngine::CDxContainer, public IMissionSink {
     CMD_SCREEN_SIZE = 120,
   };
 
+  static constexpr int kButtons = 9;
+
   COverItemView();
+  // Builds the bar, its command buttons (each firing "EVT_LCLICK_Tool" with its command and then
+  // running it), the clock and the about box.
   void InitOverItemView();
   // Lays the buttons out for the screen mode.
   void ApplyScreenMode(uint8_t mode);
@@ -40,6 +51,8 @@ class COverItemView : public NEngine::CDxContainer, public IMissionSink {
   // The three integers of the server's last "timeFresh": the clock's hour, minute and second.
   void SetTimeFresh(int32_t hour, int32_t minute, int32_t second);
   const BaseString& GetClockText() const { return m_txtClock.GetText(); }
+  NEngine::CDxImage& GetButton(int index) { return m_imgButtons[index]; }
+  NEngine::TResult OnButtonClick(const NEngine::CEventArgs& args);
 
   // The screen-size command: switches the global screen mode (1 to 2; 2 back to 1 only on a
   // screen of at least 1024 x 738), lays the global views and the open room out again,
@@ -57,5 +70,6 @@ class COverItemView : public NEngine::CDxContainer, public IMissionSink {
   CAbout m_About;
   NEngine::CDxImage m_imgBack;
   NEngine::CDxImage m_imgScreenSize;
+  NEngine::CDxImage m_imgButtons[kButtons];
   NEngine::CDxText m_txtClock;
 };

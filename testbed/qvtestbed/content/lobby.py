@@ -11,6 +11,8 @@ LOBBY_FILES = [
     # experience bar.
     _picture("QV\\title\\back.png", 1024, 64, "title bar"),
     _picture("QV\\title\\size.png", 40, 24, "size"),
+    *[_picture(f"QV\\title\\btn{command}.png", 40, 24, str(command))
+      for command in (101, 102, 103, 104, 105, 106, 107, 111, 112)],
     _picture("QV\\tool\\back.png", 700, 40, "tool strip", alpha=220),
     *[_picture(f"QV\\tool\\tool{i}.png", 40, 32, f"tool{i}") for i in range(5)],
     _picture("QV\\tool\\exper.png", 160, 10, "exper", sized=False),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/input_events.h"
 #include "engine/core/ui_root.h"
+#include "expand/parcel_dlg.h"
 #include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/go_back_view.h"
@@ -42,7 +44,9 @@ TEST(ScreenModeTest, TheTitleBarsCommandSwitchesTheGlobalModeBothWays) {
   EXPECT_EQ(hall._GetHeight(), 738);
   // The bag command shows and hides the bag.
   EXPECT_TRUE(title.OnMissionCommand(COverItemView::CMD_BAG));
-  EXPECT_TRUE(reinterpret_cast<NEngine::CDxElement*>(g_GlobalUnit.m_pParcelDlg) != nullptr);
+  EXPECT_TRUE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
+  EXPECT_TRUE(title.OnMissionCommand(COverItemView::CMD_BAG));
+  EXPECT_FALSE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
   EXPECT_FALSE(title.OnMissionCommand(999));
   g_GlobalUnit.m_cbScreenMode = saved;
   g_GlobalUnit.ReleaseGlobalViews();
@@ -64,6 +68,38 @@ TEST(GoBackViewTest, EachViewGoesOneLevelUp) {
   EXPECT_EQ(hall.GetViewModeShown(), 8);
   EXPECT_EQ(hall.GetViewStep(), 1);
   g_GlobalUnit.m_cbViewMode = 2;
+  g_GlobalUnit.ReleaseGlobalViews();
+}
+
+}  // namespace
+
+namespace {
+
+class ToolClicks {
+ public:
+  NEngine::TResult OnTool(const NEngine::CEventArgs& args) {
+    command = static_cast<const ToolClickEvent&>(args).m_wCommand;
+    return NEngine::TR_HANDLED;
+  }
+  int command = -1;
+};
+
+TEST(TitleBarTest, AButtonFiresItsCommandAndRunsIt) {
+  NEngine::CUIRoot root;
+  CHallViewItem hall;
+  root.AddChildAt(&hall, 0);
+  ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&root, "login", "caption"));
+  COverItemView& title = *g_GlobalUnit.m_pOverItemView;
+  ToolClicks clicks;
+  title.HookEvent("EVT_LCLICK_Tool", NEngine::TCallBack(&ToolClicks::OnTool, &clicks));
+  // The eighth button is the bag (111).
+  NEngine::SMouseEvent click;
+  click.m_pObject = &title.GetButton(7);
+  ASSERT_FALSE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
+  EXPECT_EQ(title.OnButtonClick(click), NEngine::TR_HANDLED);
+  EXPECT_EQ(clicks.command, 111);
+  EXPECT_TRUE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
+  EXPECT_EQ(title.OnButtonClick(NEngine::CEventArgs()), NEngine::TR_UNHANDLED);
   g_GlobalUnit.ReleaseGlobalViews();
 }
 
