@@ -26,6 +26,8 @@ bool CHallViewItem::InitHallView(uint8_t screenMode) {
   m_ExitExtend.InitExitExtend();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->AddPeakLevel(&m_ExitExtend);
   ApplyScreenMode(screenMode);
+  // The global views are laid out for the mode the hall is built for.
+  g_GlobalUnit.ApplyScreenMode();
   return true;
 }
 

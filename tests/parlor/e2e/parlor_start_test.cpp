@@ -113,7 +113,9 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
 
   // The tray menu's about command shows the about box; closing the window (what the menu's exit
   // command posts) shows the exit window; its leave button ends the lobby.
+  // The title bar's bag button (the eighth, 111) opens the bag.
   PostMessageA(window, WM_COMMAND, kMenuAbout, 0);
+  Click(window, 1024 - 200 - 44 * 2 + 20, 4 + 12);
   PostMessageA(window, WM_CLOSE, 0, 0);
   // The lobby stays hidden until it is logged in; closing shows it, and its first frame is
   // awaited before the click, so the picture holds the dialogs.
@@ -135,7 +137,7 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   EXPECT_NE(text.find(starting), std::string::npos) << text;
   EXPECT_NE(text.find("] _____________________________;\r\n"), std::string::npos);
 
-  // Its last frame: the title bar across the top, drawn from the generated picture.
+  // Its last frame: the title bar across the top and the bag below it, from the generated pictures.
   ASSERT_TRUE(fs::exists(screenshot));
   if (const char* keep = std::getenv("QV_KEEP_SCREENSHOTS")) {
     fs::copy_file(screenshot, fs::path(keep) / "parlor_start.png", fs::copy_options::overwrite_existing);
@@ -145,7 +147,8 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   ASSERT_EQ(image.width, 1024);
   ASSERT_EQ(image.height, 738);
   auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
-  EXPECT_NE(pixel(300, 40), pixel(300, 400));
+  EXPECT_NE(pixel(300, 40), pixel(300, 600));  // the title bar
+  EXPECT_NE(pixel(700, 100), pixel(300, 600));  // the bag, opened from the title bar
   fs::remove_all(folder);
 }
 
