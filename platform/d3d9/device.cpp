@@ -277,6 +277,10 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   if (destRect) dest = ToRenderRect(*destRect);
   if (!core_->renderer->Present(sourceRect ? &source : nullptr, destRect ? &dest : nullptr))
     return D3DERR_DRIVERINTERNALERROR;
+  // Test switch: every presented picture replaces the file, so the last one stays for a test
+  // that runs a whole program. Frames equal to the last are not presented, so this stays rare.
+  static const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
+  if (lastFrame && *lastFrame) SaveScreenshot(lastFrame);
   return D3D_OK;
 }
 

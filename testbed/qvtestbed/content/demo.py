@@ -1,6 +1,8 @@
-"""The demo set: a few pictures of each shape the client cuts, one pack of each format."""
+"""The demo set: a few pictures of each shape the client cuts, one pack of each format, and the
+lobby's pictures."""
 
 from .gadgets import GADGET_FILES
+from .lobby_pictures import LOBBY_FILES
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -149,3 +151,5 @@ DEMO = {
 
 # The Gadgets controls' pictures, cartoon frames and user faces.
 DEMO["files"] += GADGET_FILES
+# The lobby's pictures.
+DEMO["files"] += LOBBY_FILES

@@ -1,0 +1,7 @@
+#include "expand/expand_events.h"
+
+const BaseString DBLCLKItemEvent::DBLCLKItem("DBLCLKItem");
+const BaseString EventGetMailList::EventGetMailListAll("EventGetEmailList");
+const BaseString EventOPenEmail::SelectOpenEmail("OpenEmail");
+const BaseString EventSendEmail::SelectSendEmail("SendEmail");
+const BaseString BuyAndoversellEvent::BuyAndoversell("BuyAndoversell");

@@ -1,0 +1,11 @@
+// Parlor.exe: the lobby program.
+#include "parlor/core/lobby_cursors.h"
+#include "parlor/core/lobby_entry.h"
+#include "platform/win32/module.h"
+#include "platform/win32/window_display.h"
+
+int main() {
+  // The program's own resources: its cursors.
+  RegisterLobbyCursors();
+  return WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWDEFAULT);
+}

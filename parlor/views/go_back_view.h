@@ -1,0 +1,9 @@
+// The title bar's back command.
+#pragma once
+
+// From a game room, leaves the room first; otherwise moves the hall one view level up (4 or 16
+// to 4, 8 or 32 to 8, any other to 0): the leave-game dialog hides and the hall and the room
+// leave the old mode and enter the new one. Returns false.
+bool GoBackView();
+// The level above a view mode.
+unsigned char ViewLevelAbove(unsigned char viewMode);

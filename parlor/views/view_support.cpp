@@ -1,0 +1,30 @@
+#include "parlor/views/view_support.h"
+
+#include "engine/core/dx_engine.h"
+
+namespace lobby_view {
+
+void CenterInRender(NEngine::CDxElement& element, float xShift) {
+  RECT render = {0, 0, 0, 0};
+  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->GetRenderRect(&render);
+  const int x = static_cast<int>((static_cast<float>(render.right) - element._GetWidth()) / 2) + static_cast<int>(xShift);
+  const int y = static_cast<int>((static_cast<float>(render.bottom) - element._GetHeight()) / 2);
+  element._SetPos(SPoint(static_cast<float>(x), static_cast<float>(y)));
+}
+
+void PreloadPicture(const char* name) {
+  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->LoadResource(name, NEngine::RES_PNG_FILE, false);
+}
+
+void UseSongFont(NEngine::CDxText& text, int height, DWORD colour) {
+  text.SetFont(height, BaseString("宋体"));
+  text.SetColor(colour);
+}
+
+void AddSongText(NEngine::CDxContainer& parent, NEngine::CDxText& text, const SPoint& at, DWORD colour) {
+  UseSongFont(text, 12, colour);
+  text._SetPos(at);
+  parent.AddChild(&text);
+}
+
+}  // namespace lobby_view

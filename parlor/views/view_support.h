@@ -1,0 +1,22 @@
+// What the lobby's views share: their pictures, centring in the render area and the engine.
+#pragma once
+
+#include "engine/core/container.h"
+#include "engine/core/element.h"
+#include "engine/core/text.h"
+#include "expand/picture_loading.h"
+
+namespace lobby_view {
+
+// x = integer part of ((render right - width) / 2) + xShift, y = integer part of
+// ((render bottom - height) / 2); the render area is the engine window's (0 x 0 without one).
+void CenterInRender(NEngine::CDxElement& element, float xShift);
+// Loads a picture of the program folder into the engine's resources, for widgets that find their
+// pictures by name; nothing without an engine.
+void PreloadPicture(const char* name);
+// "宋体" of the given height in the given colour.
+void UseSongFont(NEngine::CDxText& text, int height, DWORD colour);
+// A 12-pixel "宋体" text in the colour, placed at `at` and added to `parent`.
+void AddSongText(NEngine::CDxContainer& parent, NEngine::CDxText& text, const SPoint& at, DWORD colour);
+
+}  // namespace lobby_view

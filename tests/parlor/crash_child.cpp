@@ -1,0 +1,21 @@
+// A lobby process that crashes inside a named function, with the lobby's crash handler installed
+// as the entry installs it. Its current folder receives the dump.
+#include <cstdint>
+
+#include "parlor/core/crash_handler.h"
+#include "platform/dbghelp/dbghelp.h"
+
+namespace {
+volatile uintptr_t g_badAddress = 16;
+}
+
+// Exported, so the dump's backtrace names it.
+extern "C" __attribute__((noinline, no_sanitize("undefined"))) void LobbyCrashesHere() {
+  *reinterpret_cast<volatile int*>(g_badAddress) = 1;
+}
+
+int main() {
+  SetUnhandledExceptionFilter(OnUnhandledException);
+  LobbyCrashesHere();
+  return 0;
+}

@@ -1,0 +1,185 @@
+// The lobby program end to end: started as Login starts it, it shows its frame with the global
+// dialogs, writes its log, and shuts down in order when the user leaves from its exit window.
+// The test plays Login's end: it gives the command line, finds the lobby window by its caption
+// and sends it the user's commands and clicks.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "parlor/core/hall_log.h"
+#include "parlor/views/exit_extend.h"
+#include "platform/backend/renderer.h"
+#include "platform/windows.h"
+#include "tests/support/content_generator.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kMenuAbout = 1128;
+constexpr DWORD kTickMs = 20;
+constexpr int kPatienceTicks = 3000;  // a minute: a lobby that hangs fails the test instead
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The message loop of the test, ticking until `done` says so or patience runs out.
+template <class Done>
+bool TickUntil(Done done) {
+  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
+  bool reached = false;
+  MSG msg;
+  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
+    if (msg.message == WM_TIMER && msg.wParam == timer) {
+      ++ticks;
+      reached = done();
+    }
+    DispatchMessageA(&msg);
+  }
+  KillTimer(nullptr, timer);
+  return reached;
+}
+
+// Starts the lobby program in `folder` with the extra environment; -1 when it cannot start.
+pid_t StartLobby(const std::string& program, const fs::path& folder, std::vector<std::string> variables) {
+  // The toolkit's libraries lose a few blocks once per process.
+  variables.push_back(std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp");
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(&variable[0]);
+  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t lobby = -1;
+  if (posix_spawn(&lobby, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) lobby = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return lobby;
+}
+
+void Click(HWND window, int x, int y) {
+  PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownInOrder) {
+  const fs::path folder = fs::temp_directory_path() / ("qv-parlor-e2e-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_FALSE(qvtest::GenerateContent(folder.string()).isNull());
+  const fs::path screenshot = folder / "lobby.png", boxes = folder / "msgbox.log";
+
+  // The log of today in the program folder: the lobby appends to it.
+  const fs::path programFolder = fs::path(QV_PARLOR_EXE).parent_path();
+  const fs::path log = programFolder / "log" / (std::string(hall_log::DateText().c_str()) + "-\xe5\xa4\xa7\xe5\x8e\x85\xe6\x97\xa5\xe5\xbf\x97.txt");
+  const size_t logBefore = fs::exists(log) ? fs::file_size(log) : 0;
+
+  // Login's "%s|%d": its window caption (GBK bytes) and the number of lobbies already running.
+  std::vector<std::string> variables = {"QV_COMMAND_LINE=QV\xd3\xce\xcf\xb7\xb5\xc7\xc2\xbc_1|0",
+                                        "QV_LAST_FRAME_PNG=" + screenshot.string(),
+                                        "QV_MSGBOX_LOG=" + boxes.string()};
+  const pid_t lobby = StartLobby(QV_PARLOR_EXE, folder, variables);
+  ASSERT_GT(lobby, 0);
+
+  // The lobby window's caption is "QV游戏大厅_0".
+  const char* caption = "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_0";
+  HWND window = nullptr;
+  int status = 0;
+  bool exited = false;
+  EXPECT_TRUE(TickUntil([&] {
+    window = FindWindowA(caption, caption);
+    exited = waitpid(lobby, &status, WNOHANG) == lobby;
+    return window != nullptr || exited;
+  }));
+  ASSERT_FALSE(exited) << ReadAll(boxes);
+  ASSERT_NE(window, nullptr);
+
+  // The tray menu's about command shows the about box; closing the window (what the menu's exit
+  // command posts) shows the exit window; its leave button ends the lobby.
+  // The title bar's bag button (the eighth, 111) opens the bag.
+  PostMessageA(window, WM_COMMAND, kMenuAbout, 0);
+  Click(window, 1024 - 200 - 44 * 2 + 20, 4 + 12);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  // The lobby stays hidden until it is logged in; closing shows it, and its first frame is
+  // awaited before the click, so the picture holds the dialogs.
+  EXPECT_TRUE(TickUntil([&] { return fs::exists(screenshot) && fs::file_size(screenshot) > 0; }));
+  const int exitX = (1024 - 360) / 2 + 110, exitY = (738 - 200) / 2;
+  Click(window, exitX + static_cast<int>(CExitExtend::kLeaveX) + 20, exitY + static_cast<int>(CExitExtend::kLeaveY) + 20);
+  EXPECT_TRUE(TickUntil([&] { return exited = waitpid(lobby, &status, WNOHANG) == lobby; }));
+  if (!exited) {
+    kill(lobby, SIGKILL);
+    waitpid(lobby, &status, 0);
+  }
+  ASSERT_TRUE(exited);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadAll(boxes), "");
+
+  // Its log: the two start-up lines, each in the lobby's line format.
+  const std::string text = ReadAll(log).substr(logBefore);
+  const std::string starting = "] \xd5\xfd\xd4\xda\xc6\xf4\xb6\xaf\xb4\xf3\xcc\xfc\xd6\xd0......;\r\n[";
+  EXPECT_NE(text.find(starting), std::string::npos) << text;
+  EXPECT_NE(text.find("] _____________________________;\r\n"), std::string::npos);
+
+  // Its last frame: the title bar across the top and the bag below it, from the generated pictures.
+  ASSERT_TRUE(fs::exists(screenshot));
+  if (const char* keep = std::getenv("QV_KEEP_SCREENSHOTS")) {
+    fs::copy_file(screenshot, fs::path(keep) / "parlor_start.png", fs::copy_options::overwrite_existing);
+  }
+  qvwin::backend::Image image;
+  ASSERT_TRUE(qvwin::backend::DecodeImageFile(screenshot.string(), &image, nullptr));
+  ASSERT_EQ(image.width, 1024);
+  ASSERT_EQ(image.height, 738);
+  auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
+  EXPECT_NE(pixel(300, 40), pixel(300, 600));  // the title bar
+  EXPECT_NE(pixel(700, 100), pixel(300, 600));  // the bag, opened from the title bar
+  fs::remove_all(folder);
+}
+
+// An installation path longer than the path buffers: the lobby refuses to start, says so in its
+// two boxes and ends with 0, instead of cutting paths into other files' names.
+TEST(ParlorStartTest, ALongInstallPathFailsCleanly) {
+  const fs::path base = fs::temp_directory_path() / ("qv-parlor-deep-" + std::to_string(getpid()));
+  fs::path deep = base;
+  while (deep.string().size() < 300) deep /= "installation-folder";
+  fs::create_directories(deep);
+  // The program itself is copied, so its own path is the long one; its libraries are linked.
+  const fs::path programFolder = fs::path(QV_PARLOR_EXE).parent_path();
+  fs::copy_file(QV_PARLOR_EXE, deep / "Parlor.exe");
+  for (const auto& entry : fs::directory_iterator(programFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".so") != std::string::npos || name.find(".dll") != std::string::npos) {
+      fs::create_symlink(entry.path(), deep / name);
+    }
+  }
+  const fs::path boxes = base / "msgbox.log";
+  const pid_t lobby = StartLobby((deep / "Parlor.exe").string(), base,
+                                 {"QV_COMMAND_LINE=login|0", "QV_MSGBOX_LOG=" + boxes.string()});
+  ASSERT_GT(lobby, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(lobby, &status, 0), lobby);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string shown = ReadAll(boxes);  // the boxes are logged in UTF-8
+  const size_t first = shown.find(u8"初始化大厅界面失败，请重新登陆");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find(u8"大厅初始化失败", first), std::string::npos) << shown;
+  fs::remove_all(base);
+}
+
+}  // namespace

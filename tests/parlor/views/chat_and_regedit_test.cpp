@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parlor/views/user_info_view.h"
+#include "parlor/views/user_regedit.h"
+
+namespace {
+
+TEST(UserInfoViewTest, ChatLinesAreBoundedAtCharacterBoundaries) {
+  EXPECT_STREQ(ComposeChatLine("me", "hello", 135).c_str(), "[me]:hello");
+  const std::string longText(300, 'a');
+  EXPECT_EQ(std::string(ComposeChatLine("me", longText.c_str(), 135).c_str()).size(), 135u);
+  // "[m]:" is 4 bytes; then two-byte characters: 135 bytes would split one, so 134 remain.
+  std::string gbk;
+  for (int i = 0; i < 100; ++i) gbk += "\xc4\xe3";
+  EXPECT_EQ(std::string(ComposeChatLine("m", gbk.c_str(), 135).c_str()).size(), 134u);
+  // Format characters are text.
+  EXPECT_STREQ(ComposeChatLine("%s", "%n%d", 135).c_str(), "[%s]:%n%d");
+}
+
+TEST(UserInfoViewTest, TheChatSinkAnswersItsIdAndAppendsAndClears) {
+  CUserInfoView view;
+  view.InitUserInfoView();
+  auto* sink = static_cast<IUserChatSink*>(view.QueryInterface(IID_IUserChatSink, 0x01010100));
+  ASSERT_EQ(sink, static_cast<IUserChatSink*>(&view));
+  EXPECT_EQ(view.QueryInterface(IID_IUserChatSink, 0x02010100), nullptr);
+  EXPECT_EQ(view.QueryInterface(IID_IUnknownEx, 0x01010100), nullptr);  // no user list yet
+  EXPECT_FALSE(sink->AppendUserChat(nullptr, "text", 0));
+  EXPECT_FALSE(sink->AppendUserChat("caption", "", 0));
+  EXPECT_FALSE(sink->AppendUserChat("caption", nullptr, 0));
+  EXPECT_TRUE(sink->AppendUserChat("caption", "text", 0xFF0000FF));
+  EXPECT_GT(view.GetChatOutput().GetLineCount(), 0);
+  EXPECT_TRUE(sink->ResetUserChat(1));
+  EXPECT_EQ(view.GetChatOutput().GetLineCount(), 0);
+  view.ApplyScreenMode(2);
+  EXPECT_EQ(view.GetChatOutput()._GetHeight(), 362);
+  view.ApplyScreenMode(1);
+  EXPECT_EQ(view.GetChatOutput()._GetHeight(), 509);
+}
+
+class RegeditListener {
+ public:
+  NEngine::TResult OnRegedit(const NEngine::CEventArgs& args) {
+    const auto& event = static_cast<const UserRegeditEvent&>(args);
+    account = event.m_strAccount.c_str();
+    choice = event.m_nChoice;
+    ++count;
+    return NEngine::TR_HANDLED;
+  }
+  std::string account;
+  int choice = -1, count = 0;
+};
+
+TEST(UserRegeditTest, ConfirmFiresTheTextsAndTheChoiceAndRowsShowReplies) {
+  CUserRegedit dialog;
+  dialog.InitUserRegedit();
+  dialog.GetRow(CUserRegedit::ROW_ACCOUNT).GetEdit().InsertText("guest01");
+  dialog.SetChoice(2);
+  RegeditListener listener;
+  dialog.HookEvent("EventUserRegedit", NEngine::TCallBack(&RegeditListener::OnRegedit, &listener));
+  dialog.Confirm();
+  EXPECT_EQ(listener.count, 1);
+  EXPECT_EQ(listener.account, "guest01");
+  EXPECT_EQ(listener.choice, 2);
+  dialog.GetRow(CUserRegedit::ROW_NICKNAME).SetPromptText("taken");
+  EXPECT_STREQ(dialog.GetRow(CUserRegedit::ROW_NICKNAME).GetPromptText().c_str(), "taken");
+  dialog.GetTips().ShowPrizeTips();
+  EXPECT_TRUE(dialog.GetTips()._GetVisiable());
+}
+
+}  // namespace

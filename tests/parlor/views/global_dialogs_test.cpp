@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include "engine/core/event_set.h"
+#include "parlor/views/event_notify.h"
+#include "parlor/views/level_award.h"
+#include "parlor/views/status_dlg.h"
+#include "parlor/views/tool_item_view.h"
+
+namespace {
+
+TEST(EventNotifyTest, CaptionIconLayoutAndIdAsATable) {
+  struct Case {
+    uint8_t style;
+    const char* icon;
+    bool confirm;
+  } cases[] = {
+      {0, "", false},
+      {2, "QV\\exitwnd\\error.png", false},
+      {1, "QV\\exitwnd\\normal.png", false},
+      {3, "QV\\exitwnd\\normal.png", false},  // the normal icon is set last and wins
+      {100, "", true},
+  };
+  for (const Case& c : cases) {
+    CEventNotify box;
+    box.InitEventNotify();
+    box.ShowNotify("text", 5, c.style);
+    EXPECT_STREQ(box.GetCaption().c_str(), "\xcc\xe1\xca\xbe") << int(c.style);  // "提示"
+    EXPECT_STREQ(box.GetIconName().c_str(), c.icon) << int(c.style);
+    EXPECT_EQ(box.IsConfirmLayout(), c.confirm) << int(c.style);
+    EXPECT_TRUE(box._GetVisiable());
+    EXPECT_EQ(box.GetNotifyID(), 5);
+  }
+}
+
+TEST(EventNotifyTest, AnEmptyTextShowsNothingAndIdZeroIsNotRecorded) {
+  CEventNotify box;
+  box.InitEventNotify();
+  box.ShowNotify("", 9, 1);
+  EXPECT_FALSE(box._GetVisiable());
+  EXPECT_EQ(box.GetNotifyID(), 9);
+  box.ShowNotify("shown", 0, 0);
+  EXPECT_TRUE(box._GetVisiable());
+  EXPECT_EQ(box.GetNotifyID(), 9);
+}
+
+TEST(ToolItemViewTest, MailCountsAsATable) {
+  struct Case {
+    int32_t count;
+    const char* text;
+  } cases[] = {{0, ""}, {-3, ""}, {1, "1"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "..."}, {5000, "..."}};
+  for (const Case& c : cases) {
+    CToolItemView strip;
+    strip.InitToolItemView();
+    strip.SetEmailCount(c.count, 0);
+    EXPECT_STREQ(strip.GetEmailCountText().c_str(), c.text) << c.count;
+    EXPECT_EQ(strip.GetCartoonItem().IsPlaying(CToolItemView::kMailButton), c.count > 0) << c.count;
+  }
+}
+
+TEST(ToolItemViewTest, ExperienceTextAndOneAnimationAtATime) {
+  CToolItemView strip;
+  strip.InitToolItemView();
+  strip.SetExperience(50, 100);
+  EXPECT_STREQ(strip.GetExperienceText().c_str(), "\xbe\xad\xd1\xe9\xa3\xba" "50/100");
+  EXPECT_FLOAT_EQ(strip.GetExperienceShare(), 0.5f);
+  strip.GetCartoonItem().ShowOnlyCartoon(3);
+  for (int i = 0; i < CCartoonItem::kButtons; ++i) EXPECT_EQ(strip.GetCartoonItem().IsPlaying(i), i == 3);
+  strip.GetCartoonItem().ShowOnlyCartoon(7);  // no such button: nothing changes
+  EXPECT_TRUE(strip.GetCartoonItem().IsPlaying(3));
+}
+
+class AwardListener {
+ public:
+  NEngine::TResult OnUserItem(const NEngine::CEventArgs& args) {
+    taken = static_cast<const UserItemEvent&>(args).m_wItemID;
+    return NEngine::TR_HANDLED;
+  }
+  int taken = -1;
+};
+
+TEST(LevelAwardTest, FillsItsCellsAndFiresUserItemWhenTaken) {
+  CLevelAward award;
+  award.InitLevelAward(nullptr);
+  Json::Value items(Json::arrayValue);
+  for (int i = 0; i < 7; ++i) {
+    Json::Value pair(Json::arrayValue);
+    pair.append(100 + i);
+    pair.append(i + 1);
+    items.append(pair);
+  }
+  EXPECT_TRUE(award.LoadAwardItems(items));
+  EXPECT_EQ(award.GetCellItem(0), 100);
+  EXPECT_EQ(award.GetCellItem(4), 104);
+  EXPECT_STREQ(award.GetCellCount(4).c_str(), "x5");
+  AwardListener listener;
+  award.HookEvent("UserItem", NEngine::TCallBack(&AwardListener::OnUserItem, &listener));
+  award._SetVisiable(true);
+  award.TakeAward();
+  EXPECT_EQ(listener.taken, 100);
+  EXPECT_FALSE(award._GetVisiable());
+  EXPECT_FALSE(award.LoadAwardItems(Json::Value("not an array")));
+  Json::Value wrong(Json::arrayValue);
+  wrong.append("text");
+  EXPECT_FALSE(award.LoadAwardItems(wrong));
+}
+
+TEST(StatusDlgTest, ANullTextDoesNothing) {
+  CStatusDlg status;
+  status.InitStatusDlg();
+  status.ShowStatus(nullptr);
+  EXPECT_FALSE(status._GetVisiable());
+  status.ShowStatus("connecting");
+  EXPECT_TRUE(status._GetVisiable());
+  EXPECT_STREQ(status.GetStatusText().c_str(), "connecting");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/input_events.h"
+#include "parlor/views/inter_banner.h"
+#include "parlor/views/mete_vision.h"
+#include "parlor/views/rank_datum.h"
+#include "parlor/views/toylist_view.h"
+
+namespace {
+
+class Recorder {
+ public:
+  NEngine::TResult OnEvent(const NEngine::CEventArgs& args) {
+    ++count;
+    if (args.GetTypeName() == BaseString("VisionEvent")) {
+      const auto& vision = static_cast<const VisionEvent&>(args);
+      type = vision.m_cbType;
+      value = vision.m_nValue;
+    }
+    return NEngine::TR_HANDLED;
+  }
+  int count = 0, type = -1, value = -1;
+};
+
+TEST(ToylistViewTest, TheTreeFollowsTheScreenMode) {
+  CToylistView panel;
+  panel.InitToylistView();
+  EXPECT_EQ(panel.GetChildAt(0), &panel.GetTree());
+  panel.ApplyScreenMode(2);
+  EXPECT_EQ(panel.GetTree()._GetHeight(), 260);
+  panel.ApplyScreenMode(0);
+  EXPECT_EQ(panel.GetTree()._GetHeight(), 260);
+  panel.ApplyScreenMode(1);
+  EXPECT_EQ(panel.GetTree()._GetX(), 10);
+  EXPECT_EQ(panel.GetTree()._GetY(), 7);
+  EXPECT_EQ(panel.GetTree()._GetWidth(), 187);
+  EXPECT_EQ(panel.GetTree()._GetHeight(), 400);
+}
+
+TEST(InterBannerTest, FacesFollowTheValueAndTheBackButtonFiresListExit) {
+  CInterBanner banner;
+  banner.InitInterBanner();
+  EXPECT_TRUE(banner.SetBannerText(3, "match help"));
+  EXPECT_TRUE(banner.ShowsFirstFace());
+  EXPECT_EQ(banner.GetBannerValue(), 3);
+  EXPECT_STREQ(banner.GetBannerText().c_str(), "match help");
+  EXPECT_TRUE(banner.SetBannerText(0, nullptr));
+  EXPECT_FALSE(banner.ShowsFirstFace());
+  Recorder recorder;
+  banner.HookEvent("ListExit", NEngine::TCallBack(&Recorder::OnEvent, &recorder));
+  banner.OnBack(NEngine::CEventArgs());
+  EXPECT_EQ(recorder.count, 1);
+}
+
+TEST(RankDatumTest, ClearHidesTheRowsAndReturnsToTheTop) {
+  CRankDatum rank;
+  rank.InitRankDatum();
+  rank.ShowRow(4, "player");
+  EXPECT_TRUE(rank.IsRowVisible(4));
+  EXPECT_GT(rank.GetListPos(), 0);
+  rank.ClearRank();
+  for (int i = 0; i < CRankDatum::kRows; ++i) EXPECT_FALSE(rank.IsRowVisible(i));
+  EXPECT_EQ(rank.GetListPos(), 0);
+}
+
+TEST(MeteVisionTest, ItemsAreRecycledStatesSetInListModeAndClicksSelect) {
+  CMeteVision strip;
+  EXPECT_TRUE(strip.InitMeteVision());
+  EXPECT_FALSE(strip._GetVisiable());
+  EXPECT_EQ(strip.GetPitch(), 30);
+  CKindItem* first = strip.NewKindItem();
+  first->m_wKindID = 7;
+  CKindItem* second = strip.NewKindItem();
+  second->m_wKindID = 8;
+  EXPECT_TRUE(strip.MoveVision(10, 5, 6, 700, 150));
+  EXPECT_EQ(second->_GetX(), 114 + 10);
+  strip.SetKindState(8, 42);  // not in list mode: nothing
+  EXPECT_EQ(second->m_nValue, 0);
+  strip.SetListMode(true);
+  strip._SetVisiable(true);
+  EXPECT_TRUE(strip.SetKindState(8, 42));
+  EXPECT_EQ(second->m_nValue, 42);
+  EXPECT_EQ(second->m_cbFlags & 1, 0);
+  EXPECT_EQ(strip.GetSelected(), second);
+
+  Recorder recorder;
+  strip.HookEvent("ITEM_SELECT", NEngine::TCallBack(&Recorder::OnEvent, &recorder));
+  NEngine::SMouseEvent click;
+  click.m_pObject = first;
+  EXPECT_EQ(strip.OnKindClick(click), NEngine::TR_HANDLED);
+  EXPECT_EQ(recorder.type, VisionEvent::KIND_MATCH);
+  EXPECT_EQ(recorder.value, 7);
+  EXPECT_EQ(strip.OnKindClick(NEngine::CEventArgs()), NEngine::TR_UNHANDLED);
+
+  strip.RecycleKinds();
+  EXPECT_TRUE(strip.ShownKinds().empty());
+  EXPECT_EQ(strip.RecycledCount(), 2u);
+  EXPECT_EQ(strip.NewKindItem(), second);  // reused, not allocated
+}
+
+}  // namespace
