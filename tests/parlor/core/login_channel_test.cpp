@@ -1,10 +1,8 @@
 // The blocks Login sends, as the lobby decodes them.
 #include "parlor/core/login_channel.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -12,9 +10,8 @@
 #include <vector>
 
 #include "engine/net/piping_socket.h"
+#include "support/child_process.h"
 #include "tests/engine/net/net_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -102,15 +99,8 @@ ExchangeResult Exchange(bool guest, WORD answer, const std::string& expect, cons
   EXPECT_NE(lobby, nullptr);
   std::vector<std::string> words = {QV_LOGIN_PEER, "7",       guest ? "guest" : "account", "--account", "alice",
                                     "--expect",    expect,    "--then",                    then};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t peer = -1;
-  EXPECT_EQ(posix_spawn(&peer, QV_LOGIN_PEER, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t peer = qvtest::SpawnWithOutput(words, output);
+  EXPECT_GT(peer, 0);
 
   CPipingSocket socket;
   LobbyEnd end;
