@@ -2,7 +2,7 @@
 // nothing but the platform's Windows functions, as a second process (a stand-in Login):
 //
 //   login_peer <lobby number> account|guest [small-first] [--account NAME] [--digest HEX]
-//              [--expect SUB[,SUB...]] [--then show|quit|swap|none]
+//              [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM]
 //
 // It makes Login's window "QV游戏登录_1", tells the lobby window "QV游戏大厅_<number>" that it is
 // there (message kPeerReady, a test convenience: the real Login starts the lobby instead), and
@@ -10,12 +10,17 @@
 // "IPC_QV" (creating 2046 bytes when none exists) and sends the account record (200, 1) or a
 // guest request (200, 5); on WM_PIPE_NOTIFY it reads the lobby's answer through a 2046-byte view.
 // "small-first" makes the 2046-byte mapping before the lobby does, as when Login comes first.
+// With --start, it starts the lobby program itself as Login does, with the command line
+// "QV游戏登录_1|<lobby number>" (printing "started <pid>"), and waits for the lobby's
+// WM_PIPE_CREATED instead of announcing itself.
 // Every block from the lobby is printed as "code <main> <sub> <size>" (and the account for a
 // (100, 3)) on standard output. The exchange ends when a code of --expect arrives (default: 3
 // for an account, 2 for a guest): Login then sends the --then block, (200, 2) show, (200, 3)
 // quit or (200, 4) swap (default: swap after an account, quit after a guest).
 //
 // Exit codes: 42 when the exchange went as expected; other values say where it stopped.
+#include <spawn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +28,8 @@
 #include <vector>
 
 #include "platform/windows.h"
+
+extern char** environ;
 
 namespace {
 
@@ -149,6 +156,7 @@ int main(int argc, char** argv) {
   g_expected = {g_guest ? 2 : 3};
   g_then = g_guest ? 3 : 4;
   bool smallFirst = false;
+  std::string start;
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -167,6 +175,8 @@ int main(int argc, char** argv) {
         g_expected.push_back(std::atoi(p));
         while (p[1] && *p != ',') ++p;
       }
+    } else if (option == "--start") {
+      start = value;
     } else if (option == "--then") {
       const std::string then = value;
       g_then = then == "show" ? 2 : then == "quit" ? 3 : then == "swap" ? 4 : 0;
@@ -182,8 +192,19 @@ int main(int argc, char** argv) {
   RegisterClassA(&windowClass);
   HWND login = CreateWindowExA(0, title, title, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (smallFirst && !OpenChannel()) return kNoChannel;
-  HWND lobby = FindWindowA(nullptr, g_lobbyTitle.c_str());
-  if (!login || !lobby || !PostMessageA(lobby, kPeerReady, 0, 0)) return kNoLobby;
+  if (!login) return kNoLobby;
+  if (!start.empty()) {
+    // The lobby finds Login's window by this title and numbers its own after the '|'.
+    std::string commandLine = std::string(title) + "|" + argv[1];
+    char* lobbyArgv[] = {&start[0], &commandLine[0], nullptr};
+    pid_t lobbyProcess = -1;
+    if (posix_spawn(&lobbyProcess, start.c_str(), nullptr, nullptr, lobbyArgv, environ) != 0) return kNoLobby;
+    std::printf("started %d\n", static_cast<int>(lobbyProcess));
+    std::fflush(stdout);
+  } else {
+    HWND lobby = FindWindowA(nullptr, g_lobbyTitle.c_str());
+    if (!lobby || !PostMessageA(lobby, kPeerReady, 0, 0)) return kNoLobby;
+  }
   SetTimer(login, kSafetyTimer, kSafetyMs, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
