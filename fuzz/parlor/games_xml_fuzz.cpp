@@ -19,9 +19,11 @@ const char kGoodList[] =
     "<g><Server><PATH>http://b/</PATH></Server><RELEASE><Info count=\"1\">"
     "<M name=\"a.dll\"><MD5>0</MD5></M></Info></RELEASE></g>";
 
-// A small module file for the digest checks, written once.
+std::string g_modulePath;
+
+// A small module file for the digest checks, written once and removed at exit.
 const char* ModulePath() {
-  static std::string path;
+  std::string& path = g_modulePath;
   if (path.empty()) {
     char name[] = "/tmp/games_xml_fuzz_XXXXXX";
     const int fd = mkstemp(name);
@@ -30,6 +32,7 @@ const char* ModulePath() {
       std::fputs("module bytes", file);
       std::fclose(file);
       path = name;
+      std::atexit([] { std::remove(g_modulePath.c_str()); });
     }
   }
   return path.c_str();

@@ -5,6 +5,7 @@
 
 #include "engine/core/event_names.h"
 #include "platform/win32/msgbox.h"
+#include "platform/winsock/tcp_table.h"
 #include "platform/winsock/winsock.h"
 
 using NEngine::CExpandSocket;
@@ -59,8 +60,18 @@ std::string CCycleEngine::IssueLaunchToken() {
   std::string token;
   for (int i = 0; i < 32; ++i) token += kDigits[source() & 15];
   if (m_PendingTokens.size() >= kMaxPendingTokens) m_PendingTokens.erase(m_PendingTokens.begin());
-  m_PendingTokens.push_back(token);
+  m_PendingTokens.push_back({token, 0});
   return token;
+}
+
+bool CCycleEngine::BindLaunchToken(const std::string& token, DWORD processId) {
+  for (PendingToken& pending : m_PendingTokens) {
+    if (pending.token == token && pending.processId == 0 && processId != 0) {
+      pending.processId = processId;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool CCycleEngine::AdmitLink(CExpandSocket* link, const Json::Value& registerMessage) {
@@ -71,9 +82,12 @@ bool CCycleEngine::AdmitLink(CExpandSocket* link, const Json::Value& registerMes
     const Json::Value& args = registerMessage["args"];
     if (args.isArray() && args.size() >= 2 && args[1u].isString()) token = &args[1u];
   }
-  auto pending = token ? std::find(m_PendingTokens.begin(), m_PendingTokens.end(), token->asString())
-                       : m_PendingTokens.end();
-  if (pending == m_PendingTokens.end()) {
+  auto pending = std::find_if(m_PendingTokens.begin(), m_PendingTokens.end(), [&](const PendingToken& candidate) {
+    return token && candidate.token == token->asString();
+  });
+  const bool fromStartedProcess =
+      pending != m_PendingTokens.end() && pending->processId != 0 && PeerProcessId(*link) == pending->processId;
+  if (!fromStartedProcess) {
     // A stranger: it gets nothing more from the lobby.
     link->CloseSocket();
     return false;
@@ -126,6 +140,31 @@ void CCycleEngine::Retire(CExpandSocket* link) {
 void CCycleEngine::DeleteRetired() {
   for (CExpandSocket* link : m_Retired) delete link;
   m_Retired.clear();
+}
+
+DWORD PeerProcessId(NEngine::CTcpSocket& connection) {
+  BaseString ownAddress, peerAddress;
+  unsigned short ownPort = 0, peerPort = 0;
+  if (!connection.GetSockName(ownAddress, ownPort) || !connection.GetPeerName(peerAddress, peerPort)) return 0;
+  DWORD size = 0;
+  if (GetExtendedTcpTable(nullptr, &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) !=
+      ERROR_INSUFFICIENT_BUFFER) {
+    return 0;
+  }
+  std::vector<unsigned char> buffer(size);
+  if (GetExtendedTcpTable(buffer.data(), &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) != NO_ERROR) {
+    return 0;
+  }
+  const auto* table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(buffer.data());
+  // The peer's end: its local address and port are our peer's, its remote port is ours.
+  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+    const MIB_TCPROW_OWNER_PID& row = table->table[i];
+    if (row.dwLocalAddr == inet_addr(peerAddress.c_str()) && row.dwLocalPort == htons(peerPort) &&
+        row.dwRemotePort == htons(ownPort)) {
+      return row.dwOwningPid;
+    }
+  }
+  return 0;
 }
 
 uint16_t GetLinkPort(CCycleEngine& link) {

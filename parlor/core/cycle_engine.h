@@ -3,7 +3,9 @@
 //
 // Only a match hall the lobby started itself may use the link: each start is given a one-time
 // token (IssueLaunchToken) for its command line, which its "Register" must carry as its second
-// argument (AdmitLink). Until a link is admitted the hall ignores what it sends, and calls to
+// argument (AdmitLink); once the process is started its id is bound to the token
+// (BindLaunchToken), and the link must then come from that process. Other local processes can
+// read command lines, so the token alone does not tell the match hall from them. Until a link is admitted the hall ignores what it sends, and calls to
 // the match halls (CallJsonFunc) reach admitted links only. A link that closes is closed and
 // kept aside until the next accept, call or stop deletes it, so no socket is deleted inside its
 // own event.
@@ -51,8 +53,11 @@ class CCycleEngine : public NEngine::CEventSet {
 
   // A fresh random token for the command line of one match-hall start.
   std::string IssueLaunchToken();
-  // Admits the link when its "Register" message carries a token issued and not yet used (the
-  // token is then spent); false otherwise, and the link is closed.
+  // The process started with the token: only a link owned by that process may use it.
+  bool BindLaunchToken(const std::string& token, DWORD processId);
+  // Admits the link when its "Register" message carries a token issued and not yet used, and
+  // the link comes from the process bound to it (the token is then spent); false otherwise, and
+  // the link is closed (the token stays for the real match hall).
   bool AdmitLink(NEngine::CExpandSocket* link, const Json::Value& registerMessage);
   bool IsLinkAdmitted(const NEngine::CExpandSocket* link) const;
 
@@ -71,8 +76,15 @@ class CCycleEngine : public NEngine::CEventSet {
   ICycleSocketSink* m_pSink;
   std::vector<NEngine::CExpandSocket*> m_Retired;
   std::set<const NEngine::CExpandSocket*> m_Admitted;
-  std::vector<std::string> m_PendingTokens;
+  struct PendingToken {
+    std::string token;
+    DWORD processId;  // 0 until the start is bound
+  };
+  std::vector<PendingToken> m_PendingTokens;
 };
+
+// The process at the other end of a loopback connection; 0 when it cannot be told.
+DWORD PeerProcessId(NEngine::CTcpSocket& connection);
 
 // Where the link listens: its port, and its IPv4 address as inet_addr gives it (0 when it does
 // not listen).

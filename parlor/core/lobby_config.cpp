@@ -86,6 +86,11 @@ void CLobbyConfig::UseBuiltInGamesXmlUrl() {
   if (!szXml_buf[0]) parlor::CopyBounded(szXml_buf, kBuiltInGamesXmlUrl);
 }
 
+const char* CLobbyConfig::UseLoginHost() {
+  if (!szLogCon[0]) parlor::CopyBounded(szLogCon, kBuiltInLoginHost);
+  return szLogCon;
+}
+
 bool CLobbyConfig::FormatGamesXmlUrl(char* out, size_t size) const {
   if (!out || size == 0) return false;
   out[0] = '\0';

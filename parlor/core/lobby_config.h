@@ -31,6 +31,8 @@ class CLobbyConfig {
   void ReadHallConfig(const char* iniPath);
   // szXml_buf when it is set, else the built-in Games.xml URL.
   void UseBuiltInGamesXmlUrl();
+  // The login server's host: szLogCon, which takes the built-in host when it is empty.
+  const char* UseLoginHost();
   // The Games.xml URL: szXml_buf with its first "%s" replaced by "Games.xml" (text after it is
   // kept as it stands: the setting is never used as a format). False when it does not fit.
   bool FormatGamesXmlUrl(char* out, size_t size) const;

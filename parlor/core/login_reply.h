@@ -46,8 +46,8 @@ enum class LoginReplyRead {
 
 class CLoginReply {
  public:
-  static const int32_t kCodeOk = 1;
-  static const int32_t kCodeHallListFailed = 1206;
+  static constexpr int32_t kCodeOk = 1;
+  static constexpr int32_t kCodeHallListFailed = 1206;
 
   // Reads a login reply (the whole received message); guest selects "visitorResult"'s form.
   // On kMalformed, error (when given) receives the reason.

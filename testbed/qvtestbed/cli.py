@@ -137,7 +137,11 @@ def main(argv=None) -> int:
     signal.signal(signal.SIGINT, lambda *_: done.set())
     print(f"listening {server.port}", flush=True)
     if isinstance(server, LobbyServers):
-        print(f"hall {server.hall.port}", flush=True)
+        try:
+            print(f"hall {server.hall.port}", flush=True)
+        except BrokenPipeError:
+            # A parent that reads only the first line may have closed the pipe already.
+            sys.stdout = open(os.devnull, "w")
     if _stdin_is_watchable():
         def watch():
             try:

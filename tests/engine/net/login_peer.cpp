@@ -1,7 +1,8 @@
-// Plays Login's end of the shared-memory channel for the channel's tests, with nothing but the
-// platform's Windows functions, as a second process:
+// Plays Login's end of the shared-memory channel for the channel's and the lobby's tests, with
+// nothing but the platform's Windows functions, as a second process (a stand-in Login):
 //
-//   login_peer <lobby number> account|guest [small-first]
+//   login_peer <lobby number> account|guest [small-first] [--account NAME] [--digest HEX]
+//              [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM]
 //
 // It makes Login's window "QV游戏登录_1", tells the lobby window "QV游戏大厅_<number>" that it is
 // there (message kPeerReady, a test convenience: the real Login starts the lobby instead), and
@@ -9,14 +10,26 @@
 // "IPC_QV" (creating 2046 bytes when none exists) and sends the account record (200, 1) or a
 // guest request (200, 5); on WM_PIPE_NOTIFY it reads the lobby's answer through a 2046-byte view.
 // "small-first" makes the 2046-byte mapping before the lobby does, as when Login comes first.
+// With --start, it starts the lobby program itself as Login does, with the command line
+// "QV游戏登录_1|<lobby number>" (printing "started <pid>"), and waits for the lobby's
+// WM_PIPE_CREATED instead of announcing itself.
+// Every block from the lobby is printed as "code <main> <sub> <size>" (and the account for a
+// (100, 3)) on standard output. The exchange ends when a code of --expect arrives (default: 3
+// for an account, 2 for a guest): Login then sends the --then block, (200, 2) show, (200, 3)
+// quit or (200, 4) swap (default: swap after an account, quit after a guest).
 //
 // Exit codes: 42 when the exchange went as expected; other values say where it stopped.
+#include <spawn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
+
+extern char** environ;
 
 namespace {
 
@@ -39,6 +52,10 @@ static_assert(sizeof(AccountOption) == 98, "the account record is 98 bytes");
 
 std::string g_lobbyTitle;
 bool g_guest = false;
+std::string g_account = "player01";
+std::string g_digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+std::vector<int> g_expected;
+int g_then = 0;  // the sub code sent at the end; 0 sends nothing
 HWND g_pipeWindow = nullptr;
 HANDLE g_mapping = nullptr;
 int g_result = kTimedOut;
@@ -72,8 +89,8 @@ void OnPipeCreated() {
   if (g_guest) return Send(200, 5, nullptr, 0);
   // The hand-over carries the digest, never the password itself.
   AccountOption account{};
-  std::strcpy(account.szAccount, "player01");
-  std::strcpy(account.szPassMD5, "5ebe2294ecd0e0f08eab7690d2a6ee69");
+  std::snprintf(account.szAccount, sizeof account.szAccount, "%s", g_account.c_str());
+  std::snprintf(account.szPassMD5, sizeof account.szPassMD5, "%s", g_digest.c_str());
   Send(200, 1, &account, sizeof account);
 }
 
@@ -88,15 +105,23 @@ void OnPipeNotify() {
   UnmapViewOfFile(view);
   if (!sane || head[2] != 100) return Finish(kBadAnswer);
   const int size = head[0] - 8;
-  if (!g_guest && head[3] == 3 && size == static_cast<int>(sizeof(AccountOption))) {
+  std::printf("code %d %d %d", head[2], head[3], size);
+  if (head[3] == 3) {
+    // The lobby hands back the account it logged in with.
+    if (size != static_cast<int>(sizeof(AccountOption))) return Finish(kBadAnswer);
     AccountOption account;
     std::memcpy(&account, data, sizeof account);
-    if (std::strcmp(account.szAccount, "player01") != 0) return Finish(kBadAnswer);
-    Send(200, 4, nullptr, 0);  // the login program was replaced: the lobby finishes the swap
-    return Finish(kPassed);
+    account.szAccount[sizeof account.szAccount - 1] = '\0';
+    std::printf(" %s", account.szAccount);
+    if (!g_guest && g_account != account.szAccount) return Finish(kBadAnswer);
+  } else if (size != 0) {
+    return Finish(kBadAnswer);
   }
-  if (g_guest && head[3] == 2 && size == 0) {
-    Send(200, 3, nullptr, 0);
+  std::printf("\n");
+  std::fflush(stdout);
+  for (int expected : g_expected) {
+    if (head[3] != expected) continue;
+    if (g_then) Send(200, static_cast<WORD>(g_then), nullptr, 0);
     return Finish(kPassed);
   }
   Finish(kBadAnswer);
@@ -122,20 +147,64 @@ LRESULT CALLBACK LoginProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: login_peer <lobby number> account|guest [small-first]\n");
+    std::fprintf(stderr, "usage: login_peer <lobby number> account|guest [small-first] [--account NAME] "
+                         "[--digest HEX] [--expect SUB[,SUB...]] [--then show|quit|swap|none]\n");
     return 2;
   }
   g_lobbyTitle = std::string("QV游戏大厅_") + argv[1];
   g_guest = std::strcmp(argv[2], "guest") == 0;
+  g_expected = {g_guest ? 2 : 3};
+  g_then = g_guest ? 3 : 4;
+  bool smallFirst = false;
+  std::string start;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (option == "small-first") {
+      smallFirst = true;
+      continue;
+    }
+    ++i;
+    if (option == "--account") {
+      g_account = value;
+    } else if (option == "--digest") {
+      g_digest = value;
+    } else if (option == "--expect") {
+      g_expected.clear();
+      for (const char* p = value; *p; ++p) {
+        g_expected.push_back(std::atoi(p));
+        while (p[1] && *p != ',') ++p;
+      }
+    } else if (option == "--start") {
+      start = value;
+    } else if (option == "--then") {
+      const std::string then = value;
+      g_then = then == "show" ? 2 : then == "quit" ? 3 : then == "swap" ? 4 : 0;
+    } else {
+      std::fprintf(stderr, "login_peer: unknown option %s\n", option.c_str());
+      return 2;
+    }
+  }
   const char* title = "QV游戏登录_1";
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = &LoginProc;
   windowClass.lpszClassName = title;
   RegisterClassA(&windowClass);
   HWND login = CreateWindowExA(0, title, title, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  if (argc > 3 && std::strcmp(argv[3], "small-first") == 0 && !OpenChannel()) return kNoChannel;
-  HWND lobby = FindWindowA(nullptr, g_lobbyTitle.c_str());
-  if (!login || !lobby || !PostMessageA(lobby, kPeerReady, 0, 0)) return kNoLobby;
+  if (smallFirst && !OpenChannel()) return kNoChannel;
+  if (!login) return kNoLobby;
+  if (!start.empty()) {
+    // The lobby finds Login's window by this title and numbers its own after the '|'.
+    std::string commandLine = std::string(title) + "|" + argv[1];
+    char* lobbyArgv[] = {&start[0], &commandLine[0], nullptr};
+    pid_t lobbyProcess = -1;
+    if (posix_spawn(&lobbyProcess, start.c_str(), nullptr, nullptr, lobbyArgv, environ) != 0) return kNoLobby;
+    std::printf("started %d\n", static_cast<int>(lobbyProcess));
+    std::fflush(stdout);
+  } else {
+    HWND lobby = FindWindowA(nullptr, g_lobbyTitle.c_str());
+    if (!lobby || !PostMessageA(lobby, kPeerReady, 0, 0)) return kNoLobby;
+  }
   SetTimer(login, kSafetyTimer, kSafetyMs, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);

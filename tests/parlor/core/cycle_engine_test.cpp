@@ -3,10 +3,9 @@
 #include "parlor/core/cycle_engine.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -14,9 +13,8 @@
 #include <vector>
 
 #include "engine/net/json_text.h"
+#include "support/child_process.h"
 #include "tests/engine/net/net_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -76,14 +74,8 @@ class MatchHall {
     output_ = folder + "/" + tag + ".out";
     std::vector<std::string> words = {QV_MATCH_HALL_PEER, std::to_string(port)};
     words.insert(words.end(), steps.begin(), steps.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&pid_, QV_MATCH_HALL_PEER, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = qvtest::SpawnWithOutput(words, output_);
+    EXPECT_GT(pid_, 0);
   }
   ~MatchHall() {
     if (status_ < 0 && pid_ > 0) {
@@ -99,6 +91,7 @@ class MatchHall {
     return true;
   }
   int status() const { return status_; }
+  DWORD pid() const { return static_cast<DWORD>(pid_); }
   std::string Output() const { return qvtest::ReadText(output_); }
 
  private:
@@ -132,6 +125,7 @@ TEST_F(CycleEngineLink, TheStartedMatchHallRegistersAndTalksBothWays) {
   EXPECT_EQ(token.size(), 32u);
   MatchHall hall(folder_, port_, {"register:" + token, "expect:RegisterResult", "expect:CloseCircus", "unregister:5001", "open:2", "exit:5001"},
                  "hall");
+  ASSERT_TRUE(engine_.BindLaunchToken(token, hall.pid()));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 1; }));
   Json::Value id(Json::arrayValue);
   id.append(Json::Int64(5001));
@@ -170,6 +164,7 @@ TEST_F(CycleEngineLink, StrangersAreRefusedAndHearNothing) {
 
   // The real one still gets in with its token, once.
   MatchHall real(folder_, port_, {"register:" + token, "expect:RegisterResult"}, "real");
+  ASSERT_TRUE(engine_.BindLaunchToken(token, real.pid()));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return real.Ended(); }));
   EXPECT_EQ(real.status(), 42);
   MatchHall replay(folder_, port_, {"register:" + token, "expect-close"}, "replay");
@@ -183,12 +178,34 @@ TEST_F(CycleEngineLink, StrangersAreRefusedAndHearNothing) {
   EXPECT_EQ(silent.Output(), "");
 }
 
+TEST_F(CycleEngineLink, AnotherProcessWithTheStartedHallsTokenIsRefused) {
+  const std::string token = engine_.IssueLaunchToken();
+  // The token reaches the match hall on its command line, which other processes can read.
+  MatchHall thief(folder_, port_, {"register:" + token, "expect-close"}, "thief");
+  ASSERT_TRUE(engine_.BindLaunchToken(token, static_cast<DWORD>(getpid())));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return thief.Ended(); }));
+  EXPECT_EQ(thief.status(), 42);
+  EXPECT_EQ(thief.Output(), "");
+  EXPECT_EQ(sink_.refused, 1);
+  EXPECT_EQ(sink_.registered, 0);
+  EXPECT_FALSE(engine_.BindLaunchToken(token, 1)) << "a token is bound once";
+  EXPECT_FALSE(engine_.BindLaunchToken("unknown", 1));
+  // An unbound token admits nobody.
+  const std::string unbound = engine_.IssueLaunchToken();
+  MatchHall early(folder_, port_, {"register:" + unbound, "expect-close"}, "early");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return early.Ended(); }));
+  EXPECT_EQ(early.status(), 42);
+  EXPECT_EQ(sink_.refused, 2);
+}
+
 TEST_F(CycleEngineLink, TwoMatchHallsBothHearCallsButOnlyTheSenderItsRegisterResult) {
   const std::string first = engine_.IssueLaunchToken();
   const std::string second = engine_.IssueLaunchToken();
   MatchHall a(folder_, port_, {"register:" + first, "expect:RegisterResult", "expect:UpdateUserInfo"}, "a");
+  ASSERT_TRUE(engine_.BindLaunchToken(first, a.pid()));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 1; }));
   MatchHall b(folder_, port_, {"register:" + second, "expect:RegisterResult", "expect:UpdateUserInfo"}, "b");
+  ASSERT_TRUE(engine_.BindLaunchToken(second, b.pid()));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.registered == 2; }));
   Json::Value info(Json::arrayValue);
   info.append(Json::Value(Json::objectValue))["Degree"] = 3;

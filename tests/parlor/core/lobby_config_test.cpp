@@ -123,6 +123,14 @@ TEST_F(LobbyConfig, TheGamesXmlUrlReplacesTheFirstPercentSAndNeverFormatsTheRest
   EXPECT_STREQ(url, "");
 }
 
+TEST_F(LobbyConfig, AnEmptyLoginHostBecomesTheBuiltInOne) {
+  CLobbyConfig config;
+  EXPECT_STREQ(config.UseLoginHost(), CLobbyConfig::kBuiltInLoginHost);
+  EXPECT_STREQ(config.szLogCon, CLobbyConfig::kBuiltInLoginHost) << "stored in the setting";
+  std::strcpy(config.szLogCon, "127.0.0.9");
+  EXPECT_STREQ(config.UseLoginHost(), "127.0.0.9");
+}
+
 TEST_F(LobbyConfig, TheCursorTableHoldsEighteenKeysInOrder) {
   const std::vector<tagCursorEntry> table = CLobbyConfig::ReadCursorTable(WriteIni("[flag_cusor]\n3=105\n").c_str());
   ASSERT_EQ(table.size(), 18u);
