@@ -2,6 +2,5 @@
 malformed variants, the requests the client may send, and the hall's script."""
 
 from .catalogue import MESSAGES, build, find  # noqa: F401
-from .malformed import VARIANTS, malformed, variants  # noqa: F401
 from .requests import REQUESTS, request_faults  # noqa: F401
 from .script import HallScript  # noqa: F401
