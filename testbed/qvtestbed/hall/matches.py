@@ -3,7 +3,7 @@ entry results, game starts and the server clock."""
 
 from __future__ import annotations
 
-from typing import Any, Dict, List, Optional, Sequence
+from typing import Dict, List, Optional, Sequence
 
 from ..wire import call
 from . import records
