@@ -15,7 +15,9 @@ class RequestFaultsTest(unittest.TestCase):
         ({"func": "useProp", "args": ["301"]}, "argument 0 '301' is not int"),
         ({"func": "buyItem", "args": [True]}, "is not int"),
         ({"func": "sendMail", "args": ["a", "b", "t", [[1]], "c"]}, "argument 3"),
-        ({"func": "getMailList", "args": 5}, "is not a text"),
+        ({"func": "sendMail", "args": ["a", "b", "t", [[3, 1], [1, 1]], "c"]}, "ascending"),
+        ({"func": "getMailList", "args": 5}, "is not the empty text"),
+        ({"func": "getSellPanl", "args": []}, "is not the empty text"),
         ({"func": "openMail", "args": None}, "args is not a list"),
         ({"func": "chat", "args": []}, "unknown request 'chat'"),
     ]

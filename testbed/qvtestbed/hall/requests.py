@@ -5,31 +5,30 @@ from __future__ import annotations
 
 from typing import Any, Dict, List, Tuple
 
-INT, TEXT, PAIRS, ANY = "int", "text", "pairs", "any"
+INT, TEXT, PAIRS = "int", "text", "pairs"
+NO_ARGS = ()  # a call with no conversion after the name: "args" is the empty text
 
 # func -> argument kinds in order ("pairs": [[int, int], ...])
 REQUESTS: Dict[str, Tuple[str, ...]] = {
     "onConnect": (TEXT, INT),
     "getGlobalDic": (INT,),
     "groupListGet": (INT, INT),
-    "groupListExit": (ANY,),
+    "groupListExit": NO_ARGS,
     "getMatchInfo": (INT,),
     "startGameConfirm": (INT,),
     "useProp": (INT,),
-    "getMailList": (ANY,),
+    "getMailList": NO_ARGS,
     "openMail": (INT,),
     "getPropMail": (INT,),
     "deleteMail": (INT,),
     "sendMail": (TEXT, TEXT, TEXT, PAIRS, TEXT),
     "serchItem": (TEXT, INT, INT, INT),
-    "getSellPanl": (ANY,),
+    "getSellPanl": NO_ARGS,
     "buyItem": (INT,),
     "sellItem": (INT, INT, INT),
     "sellCancel": (INT,),
     "fastJoin": (TEXT, TEXT, TEXT, INT),
 }
-# Requests whose arguments are a single text ("%s%" with ""), not a list.
-TEXT_ARGS = ("groupListExit", "getMailList", "getSellPanl")
 
 
 def request_faults(message: dict) -> List[str]:
@@ -38,15 +37,18 @@ def request_faults(message: dict) -> List[str]:
     if func not in REQUESTS:
         return [f"unknown request {func!r}"]
     args = message.get("args")
-    if func in TEXT_ARGS and not isinstance(args, list):
-        return [] if isinstance(args, str) else [f"{func}: args {args!r} is not a text"]
+    kinds = REQUESTS[func]
+    if kinds == NO_ARGS:
+        return [] if args == "" else [f"{func}: args {args!r} is not the empty text"]
     if not isinstance(args, list):
         return [f"{func}: args is not a list"]
-    kinds = REQUESTS[func]
     if len(args) != len(kinds):
         return [f"{func}: {len(args)} arguments, expected {len(kinds)}"]
-    return [f"{func}: argument {n} {value!r} is not {kind}"
-            for n, (value, kind) in enumerate(zip(args, kinds)) if not _is(value, kind)]
+    faults = [f"{func}: argument {n} {value!r} is not {kind}"
+              for n, (value, kind) in enumerate(zip(args, kinds)) if not _is(value, kind)]
+    if func == "sendMail" and not faults and not sorted_pairs(args[3]):
+        faults.append("sendMail: attachments not in ascending item id")
+    return faults
 
 
 def _is(value: Any, kind: str) -> bool:
@@ -57,7 +59,7 @@ def _is(value: Any, kind: str) -> bool:
     if kind == PAIRS:
         return isinstance(value, list) and all(
             isinstance(p, list) and len(p) == 2 and all(_is(v, INT) for v in p) for p in value)
-    return True
+    raise ValueError(f"unknown argument kind {kind!r}")
 
 
 def sorted_pairs(pairs: list) -> bool:
