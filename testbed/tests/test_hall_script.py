@@ -100,7 +100,7 @@ class DefaultRepliesTest(HallCase):
     def test_wrong_requests_are_recorded(self):
         self.next_funcs(3)
         self.client.call("useProp", "301")
-        self.client.call("getMailList", "")
+        self.client.send({"func": "getMailList", "args": ""})
         self.client.next_message()
         self.assertEqual(self.servers.hall.request_faults,
                          ["connection 0: useProp: argument 0 '301' is not int"])
@@ -125,7 +125,7 @@ class ScriptedHallTest(HallCase):
     def test_scripted_replies_and_pushes(self):
         self.assertEqual(self.next_funcs(3), ["GlobalDicResult", "CircusKindList", "sendMsg"])
         self.client.call("useProp", 301)
-        self.client.call("getMailList", "")
+        self.client.send({"func": "getMailList", "args": ""})
         mails = self.client.next_message()
         self.assertEqual(len(mails["args"][0]), 1)
         self.assertEqual(self.client.next_message()["args"], [5, [3, 1]])
