@@ -1,3 +1,5 @@
+import json
+import os
 import unittest
 
 from qvtestbed.hall import malformed
@@ -143,3 +145,23 @@ class ScriptedHallTest(HallCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SampleScriptTest(unittest.TestCase):
+    def test_sample_script_loads_and_logs_in(self):
+        path = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                            "scripts", "hall-full.json")
+        with open(path, encoding="utf-8") as source:
+            servers = LobbyServers(json.load(source)).start()
+        self.addCleanup(servers.stop)
+        login = FramedClient(servers.port)
+        self.addCleanup(login.close)
+        login.call("onConnect", "alice", password_digest("pw"), 0)
+        hall = FramedClient(servers.hall.port)
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", login.next_message()["args"][3])
+        hall.next_message()
+        hall.call("getGlobalDic", 0)
+        funcs = [hall.next_message()["func"] for _ in range(6)]
+        self.assertEqual(funcs, ["GlobalDicResult", "timeFresh", "CircusKindList", "signUpList",
+                                 "updataUserInfo", "sendMsg"])
