@@ -214,12 +214,13 @@ class HallServer(FramedServer):
         with self.changed:
             return [c for c in self.connections if "session" in c.state and c.is_open]
 
-    def push(self, func: str, variant: Optional[str] = None, **options: Any) -> int:
-        """Send a built message (or its malformed variant) to every logged-in connection;
-        returns how many got it."""
+    def push(self, func: str, variant: Optional[str] = None,
+             to: Optional[FramedConnection] = None, **options: Any) -> int:
+        """Send a built message (or its malformed variant) to one connection or to every
+        logged-in one; returns how many got it."""
         message = (catalogue.build(func, **options) if variant is None
                    else malformed.malformed(func, variant, **options))
-        connections = self.logged_in()
+        connections = [to] if to is not None else self.logged_in()
         for conn in connections:
             conn.send(message)
         return len(connections)

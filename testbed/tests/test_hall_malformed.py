@@ -57,6 +57,14 @@ class MalformedTest(unittest.TestCase):
                     value = value[step]
                 self.assertEqual(value, "W" * length)
 
+    def test_over_long_gbk_straddles_the_limit(self):
+        for limit in (19, 32, 127):
+            with self.subTest(limit):
+                data = malformed.over_long_gbk(limit).encode("gbk")
+                self.assertEqual(len(data), limit + 1)
+                with self.assertRaises(UnicodeDecodeError):
+                    data[:limit].decode("gbk")
+
     def test_shape_variants(self):
         cases = [("missing_args", []), ("null_values", [None, None]),
                  ("args_not_list", {"0": 301, "1": 1})]

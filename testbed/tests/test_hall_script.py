@@ -44,6 +44,14 @@ class ResolveTest(unittest.TestCase):
         funcs = [script.reply_steps("useProp", lambda: None)[0]["send"]["func"] for _ in range(3)]
         self.assertEqual(funcs, ["a", "b", "b"])
 
+    def test_repeated_push(self):
+        script = HallScript({"pushes": [{"wait": 1, "every": 2, "times": 3,
+                                         "send": {"func": "t"}}]})
+        self.assertEqual([step.get("wait") for step in script.push_steps("getGlobalDic")],
+                         [1.0, None, 2.0, None, 2.0, None])
+        with self.assertRaisesRegex(ValueError, "every"):
+            HallScript({"pushes": [{"times": 2, "send": None}]})
+
     def test_pushes_in_time_order_with_relative_waits(self):
         script = HallScript({"pushes": [{"wait": 1.0, "send": {"func": "late"}},
                                         {"wait": 0.25, "send": {"func": "early"}},

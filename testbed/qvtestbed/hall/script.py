@@ -15,7 +15,8 @@ variant, "of": func, "with": {...}}, {"close": true} (or "reset"), null (no repl
 these sent in order, or {"sequence": [...]}: the n-th request gets the n-th, the last repeats.
 Any of them takes "delay" (seconds before it). A push has "send" (a reply as above), "on"
 (the request after whose reply it goes out; default "getGlobalDic", the end of the login) and
-"wait" (seconds after that). A bare message in "pushes" goes out right after the login.
+"wait" (seconds after that); "times": n with "every": seconds repeats it (a clock or group
+count refreshed now and then). A bare message in "pushes" goes out right after the login.
 """
 
 from __future__ import annotations
@@ -75,6 +76,8 @@ class HallScript:
         for push in self.pushes:
             if push.get("on", LOGIN_DONE) not in REQUESTS:
                 raise ValueError(f"a push waits for an unknown request {push.get('on')!r}")
+            if int(push.get("times", 1)) > 1 and float(push.get("every", 0)) <= 0:
+                raise ValueError(f"a repeated push needs \"every\" > 0: {push!r}")
             resolve(push["send"])
 
     def reply_steps(self, func: str, default: Callable[[], Any]) -> List[dict]:
@@ -94,15 +97,15 @@ class HallScript:
 
     def push_steps(self, func: str) -> List[dict]:
         """The pushes following a request, in time order."""
-        due = sorted((p for p in self.pushes if p.get("on", LOGIN_DONE) == func),
-                     key=lambda p: float(p.get("wait", 0)))
+        due = sorted(((float(p.get("wait", 0)) + n * float(p.get("every", 0)), order, p["send"])
+                      for order, p in enumerate(self.pushes) if p.get("on", LOGIN_DONE) == func
+                      for n in range(int(p.get("times", 1)))), key=lambda d: d[:2])
         steps, waited = [], 0.0
-        for push in due:
-            wait = float(push.get("wait", 0))
+        for wait, _, send in due:
             if wait > waited:
                 steps.append({"wait": wait - waited})
                 waited = wait
-            steps.extend(resolve(push["send"]))
+            steps.extend(resolve(send))
         return steps
 
 
