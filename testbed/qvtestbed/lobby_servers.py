@@ -175,6 +175,8 @@ class HallServer(FramedServer):
             if faults:
                 with self.changed:
                     self.request_faults.extend(f"connection {conn.index}: {f}" for f in faults)
+                for fault in faults:  # also in the record file, for tests of the real client
+                    conn._record({"type": "request_fault", "func": func, "fault": fault})
             return handler(conn, message)
         return checked
 

@@ -114,6 +114,8 @@ class DefaultRepliesTest(HallCase):
         self.client.next_message()
         self.assertEqual(self.servers.hall.request_faults,
                          ["connection 0: useProp: argument 0 '301' is not int"])
+        self.assertEqual([r["fault"] for r in self.servers.hall.records("request_fault")],
+                         ["useProp: argument 0 '301' is not int"])
 
     def test_push_from_the_test(self):
         self.next_funcs(3)

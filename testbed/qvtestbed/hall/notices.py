@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from typing import Any
+from typing import Any, Optional
 
 from ..wire import call
 from .spec import HallMessage, NO_LIMIT
@@ -14,7 +14,7 @@ DEFAULT_TEXTS = {INFORMATION: "欢迎来到比赛大厅！", STRIP: "今晚八�
                  EXCHANGE: "交易成功。", KICKED: "您的帐号在别处登录。"}
 
 
-def send_msg(kind: int = STRIP, text: str = None, box_id: int = 1001, mails: int = 3,
+def send_msg(kind: int = STRIP, text: Optional[str] = None, box_id: int = 1001, mails: int = 3,
              unread: int = 1, flag: bool = True, payload: Any = None) -> dict:
     """The payload by type: 1, 2, 10 a text; 3 [box id, text]; 4 [0, text]; 5 [mail count,
     unread]; 6 [flag, text] (false refreshes the buy page); `payload` sends any other."""
@@ -25,15 +25,15 @@ def send_msg(kind: int = STRIP, text: str = None, box_id: int = 1001, mails: int
     return call("sendMsg", kind, payload)
 
 
-def information(text: str = None) -> dict:
+def information(text: Optional[str] = None) -> dict:
     return send_msg(INFORMATION, text)
 
 
-def strip(text: str = None) -> dict:
+def strip(text: Optional[str] = None) -> dict:
     return send_msg(STRIP, text)
 
 
-def box(text: str = None, box_id: int = None) -> dict:
+def box(text: Optional[str] = None, box_id: Optional[int] = None) -> dict:
     return send_msg(BOX, text) if box_id is None else send_msg(BOX_WITH_ID, text, box_id)
 
 
@@ -41,11 +41,11 @@ def mail_counts(mails: int = 3, unread: int = 1) -> dict:
     return send_msg(MAIL_COUNTS, mails=mails, unread=unread)
 
 
-def exchange_result(flag: bool = False, text: str = None) -> dict:
+def exchange_result(flag: bool = False, text: Optional[str] = None) -> dict:
     return send_msg(EXCHANGE, text, flag=flag)
 
 
-def kicked(text: str = None) -> dict:
+def kicked(text: Optional[str] = None) -> dict:
     return send_msg(KICKED, text)
 
 
