@@ -14,8 +14,8 @@ NO_MAIL = -1
 TITLES = ["比赛奖励通知", "交易所成交通知", "客服回复", "系统公告"]
 
 
-def mail_entry(mail_id: int = 501, index: int = 0, state: Optional[int] = None, title: Optional[str] = None,
-               kind: Optional[int] = None) -> list:
+def mail_entry(mail_id: int = 501, index: int = 0, state: Optional[int] = None,
+               title: Optional[str] = None, kind: Optional[int] = None) -> list:
     """[mail id, read state, title, kind]."""
     return [mail_id, index % 2 if state is None else state,
             TITLES[index % len(TITLES)] if title is None else title,
