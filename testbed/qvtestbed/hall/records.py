@@ -35,6 +35,8 @@ def group_entry(match_id: int = 1001, index: int = 0, host: str = "127.0.0.1", p
              3, 100 + 10 * index, f"[[{FREE_CONDITION_ID},1]]", 2 * index, 0, "",
              index, 0, f"冠军: {100 * (index + 1)}金币", "亚军: 50金币", 0, match_id // 10000]
     for name, value in fields.items():
+        if name not in GROUP_FIELDS:
+            raise ValueError(f"a group entry has no field {name!r}")
         entry[GROUP_FIELDS.index(name)] = value
     return entry
 
