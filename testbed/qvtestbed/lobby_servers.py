@@ -41,7 +41,7 @@ CODE_HALL_LIST_FAILED = 1206
 # How a server behaves towards every login; "normal" follows the accounts.
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop")
-HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "comment")
+HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
 
 
@@ -151,7 +151,8 @@ class HallServer(FramedServer):
 
     def __init__(self, sessions: Sessions, mode: str = "normal", delay: float = 0.0,
                  global_dic: Any = None, pushes: Optional[list] = None,
-                 script: Optional[dict] = None, **kwargs):
+                 script: Optional[dict] = None, group_fields: Optional[dict] = None,
+                 **kwargs):
         super().__init__(**kwargs)
         if mode not in HALL_MODES:
             raise ValueError(f"hall mode is one of {', '.join(HALL_MODES)}")
@@ -164,6 +165,7 @@ class HallServer(FramedServer):
         self.pushes = [] if pushes is not None else [call("timeFresh", [20, 0, 0, 2024, 6, 7]),
                                          call("signUpList", [])]
         self.request_faults: List[str] = []
+        self.group_fields = dict(group_fields or {})  # e.g. host and port of the sign-up server
 
     def handler_for(self, func: Optional[str]):
         if func not in REQUESTS:
@@ -207,7 +209,8 @@ class HallServer(FramedServer):
         if "session" not in conn.state:
             return None
         func = message["func"]
-        steps = self.script.reply_steps(func, lambda: default_reply(func, message.get("args")))
+        steps = self.script.reply_steps(
+            func, lambda: default_reply(func, message.get("args"), self.group_fields))
         return as_reply(steps + self.script.push_steps(func))
 
     # -- for tests driving the hall directly -------------------------------------------------
@@ -250,6 +253,7 @@ class LobbyServers:
         self.hall = HallServer(self.sessions, mode=hall.get("mode", "normal"),
                                delay=float(hall.get("delay", 0)), global_dic=hall.get("global_dic"),
                                pushes=hall.get("pushes"), script={"replies": hall.get("replies")},
+                               group_fields=hall.get("groups"),
                                record_file=record_file, verbose=verbose)
         guest = script.get("guest", {"account": "guest123", "password": "guestpw"})
         self.login = LoginServer(lambda: (self.hall.host, self.hall.port), self.sessions,

@@ -126,7 +126,7 @@ class DefaultRepliesTest(HallCase):
 
 
 class ScriptedHallTest(HallCase):
-    hall = {"replies": {"getMailList": {"build": "mailListResult", "with": {"count": 1}},
+    hall = {"groups": {"host": "10.0.0.9", "port": 2050},"replies": {"getMailList": {"build": "mailListResult", "with": {"count": 1}},
                         "openMail": {"malformed": "wrong_type", "of": "openMailResult"},
                         "useProp": None,
                         "deleteMail": {"close": True}},
@@ -143,6 +143,9 @@ class ScriptedHallTest(HallCase):
         self.assertEqual(self.client.next_message()["args"], [5, [3, 1]])
         self.client.call("openMail", 501)
         self.assertEqual(self.client.next_message()["args"][0], "x")
+        self.client.call("groupListGet", 102, 0)
+        groups = self.client.next_message()["args"][1]
+        self.assertEqual({(g[1], g[2]) for g in groups}, {("10.0.0.9", 2050)})
         self.client.call("deleteMail", 501)
         with self.assertRaises(EOFError):
             self.client.next_item()

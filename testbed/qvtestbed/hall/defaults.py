@@ -3,9 +3,9 @@ request's own values, so a client can walk through every view without a script."
 
 from __future__ import annotations
 
-from typing import Any, Callable, Dict
+from typing import Any, Callable, Dict, Optional
 
-from . import exchange, guest, items, mail, matches, notices, records
+from . import exchange, guest, items, mail, matches, notices
 
 NOT_ANSWERED = ("groupListExit", "startGameConfirm", "getGlobalDic", "onConnect")
 
@@ -19,23 +19,25 @@ def _int_arg(args: Any, n: int, default: int = 0) -> int:
     return value if isinstance(value, int) and not isinstance(value, bool) else default
 
 
-def _group_list(args: Any) -> dict:
+def _group_list(args: Any, fields: dict) -> dict:
     kind_id = _int_arg(args, 0, 101)
-    return matches.group_list_result(kind_id, records.group_list(first_id=kind_id * 10 + 1))
+    return matches.group_list_result(kind_id, first_id=kind_id * 10 + 1, **fields)
 
 
-def _match_info(args: Any) -> dict:
-    match_id = _int_arg(args, 0, 1001)
-    return matches.result_match_info(group=records.group_entry(match_id))
+def _match_info(args: Any, fields: dict) -> dict:
+    return matches.result_match_info(match_id=_int_arg(args, 0, 1001), **fields)
 
 
 def _search(args: Any) -> dict:
     return exchange.buy_panl_info(page=max(_int_arg(args, 2, 1), 1))
 
 
-DEFAULTS: Dict[str, Callable[[Any], Any]] = {
+# Answers to group requests take the script's group fields (such as the sign-up server).
+GROUP_ANSWERS: Dict[str, Callable[[Any, dict], Any]] = {
     "groupListGet": _group_list,
     "getMatchInfo": _match_info,
+}
+DEFAULTS: Dict[str, Callable[[Any], Any]] = {
     "useProp": lambda args: items.use_prop_result(_int_arg(args, 0, 301), 1),
     "getMailList": lambda args: mail.mail_list_result(),
     "openMail": lambda args: mail.open_mail_result(_int_arg(args, 0, 501)),
@@ -53,6 +55,8 @@ DEFAULTS: Dict[str, Callable[[Any], Any]] = {
 }
 
 
-def default_reply(func: str, args: Any) -> Any:
+def default_reply(func: str, args: Any, group_fields: Optional[dict] = None) -> Any:
+    if func in GROUP_ANSWERS:
+        return GROUP_ANSWERS[func](args, group_fields or {})
     answer = DEFAULTS.get(func)
     return None if answer is None else answer(args)

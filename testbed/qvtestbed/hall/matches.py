@@ -3,7 +3,7 @@ entry results, game starts and the server clock."""
 
 from __future__ import annotations
 
-from typing import Dict, List, Optional, Sequence
+from typing import Any, Dict, List, Optional, Sequence
 
 from ..wire import call
 from . import records
@@ -23,21 +23,29 @@ def circus_kind_list(kinds: Optional[List[list]] = None) -> dict:
     return call("CircusKindList", records.kind_list() if kinds is None else kinds)
 
 
-def group_list_result(kind_id: int = 101, groups: Optional[List[list]] = None) -> dict:
-    return call("groupListResult", kind_id, records.group_list() if groups is None else groups)
+def group_list_result(kind_id: int = 101, groups: Optional[List[list]] = None, count: int = 3,
+                      first_id: int = 1001, **fields: Any) -> dict:
+    """Generated groups take `fields` by name (e.g. host and port of the sign-up server)."""
+    groups = records.group_list(count, first_id, **fields) if groups is None else groups
+    return call("groupListResult", kind_id, groups)
 
 
-def group_list_update(group: Optional[list] = None, kind: int = LIST_REFRESH) -> dict:
-    return call("groupListUpdate", 0, records.group_entry() if group is None else group, kind)
+def group_list_update(group: Optional[list] = None, kind: int = LIST_REFRESH,
+                      match_id: int = 1001, **fields: Any) -> dict:
+    group = records.group_entry(match_id, **fields) if group is None else group
+    return call("groupListUpdate", 0, group, kind)
 
 
-def group_list_fresh(groups: Optional[List[list]] = None) -> dict:
-    groups = records.group_list() if groups is None else groups
+def group_list_fresh(groups: Optional[List[list]] = None, count: int = 3, first_id: int = 1001,
+                     **fields: Any) -> dict:
+    groups = records.group_list(count, first_id, **fields) if groups is None else groups
     return call("groupListFresh", 0, [records.short_entry(g) for g in groups])
 
 
-def result_match_info(kind_id: int = 101, group: Optional[list] = None) -> dict:
-    return call("resultMatchInfo", kind_id, records.group_entry() if group is None else group)
+def result_match_info(kind_id: int = 101, group: Optional[list] = None, match_id: int = 1001,
+                      **fields: Any) -> dict:
+    group = records.group_entry(match_id, **fields) if group is None else group
+    return call("resultMatchInfo", kind_id, group)
 
 
 def sign_up_list(entries: Optional[List[Sequence[int]]] = None) -> dict:
