@@ -24,7 +24,7 @@ import threading
 from typing import Any, Dict, List, Optional
 
 from .framed_server import FramedConnection, FramedServer
-from .hall import catalogue, malformed
+from .hall import catalogue, malformed, records
 from .hall.defaults import default_reply
 from .hall.requests import REQUESTS, request_faults
 from .hall.script import HallScript, LOGIN_DONE, as_reply
@@ -166,6 +166,7 @@ class HallServer(FramedServer):
                                          call("signUpList", [])]
         self.request_faults: List[str] = []
         self.group_fields = dict(group_fields or {})  # e.g. host and port of the sign-up server
+        records.group_entry(**self.group_fields)  # an unknown field shows now, not mid-test
 
     def handler_for(self, func: Optional[str]):
         if func not in REQUESTS:

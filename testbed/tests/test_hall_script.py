@@ -154,6 +154,8 @@ class ScriptedHallTest(HallCase):
     def test_unknown_hall_member_is_refused(self):
         with self.assertRaisesRegex(ValueError, "unknown hall members"):
             LobbyServers({"hall": {"reply": {}}})
+        with self.assertRaisesRegex(ValueError, "no field 'hostname'"):
+            LobbyServers({"hall": {"groups": {"hostname": "h"}}})
 
 
 if __name__ == "__main__":
