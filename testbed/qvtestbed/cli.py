@@ -47,7 +47,8 @@ def _parser() -> argparse.ArgumentParser:
     _common(http)
 
     lobby = sub.add_parser("lobby", help="login server and the hall server")
-    lobby.add_argument("--script", help="accounts, guest, hall replies and pushes (JSON); see README.md")
+    lobby.add_argument("--script",
+                       help="accounts, guest, hall replies and pushes (JSON); see README.md")
     _common(lobby)
 
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
