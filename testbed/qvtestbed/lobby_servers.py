@@ -162,8 +162,8 @@ class HallServer(FramedServer):
         self.global_dic = global_dic if global_dic is not None else {"enterForDic": {}}
         self.script = HallScript({**(script or {}), "pushes": pushes or []})
         # Without pushes of its own the login ends with the clock and an empty sign-up list.
-        self.pushes = [] if pushes is not None else [call("timeFresh", [20, 0, 0, 2024, 6, 7]),
-                                         call("signUpList", [])]
+        self.pushes = [] if pushes is not None else [
+            call("timeFresh", [20, 0, 0, 2024, 6, 7]), call("signUpList", [])]
         self.request_faults: List[str] = []
         self.group_fields = dict(group_fields or {})  # e.g. host and port of the sign-up server
         records.group_entry(**self.group_fields)  # an unknown field shows now, not mid-test

@@ -29,6 +29,7 @@ class ResolveTest(unittest.TestCase):
 
     def test_mistakes_show_when_loaded(self):
         cases = [({"replies": {"chat": None}}, "no request"),
+                 ({"replies": {"onConnect": None}}, "mode"),
                  ({"replies": {"useProp": {"build": "nothing"}}}, "no message"),
                  ({"replies": {"useProp": {"malformed": "bogus", "of": "usePropResult"}}},
                   "no malformed variant"),

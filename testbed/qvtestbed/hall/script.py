@@ -28,6 +28,7 @@ from . import catalogue, malformed
 from .requests import REQUESTS
 
 HALL_SCRIPT_MEMBERS = ("replies", "pushes")
+LOGIN = "onConnect"
 LOGIN_DONE = "getGlobalDic"
 NO_REPLY = object()
 
@@ -70,6 +71,8 @@ class HallScript:
         for func, spec in self.replies.items():
             if func not in REQUESTS:
                 raise ValueError(f"the hall takes no request {func!r}")
+            if func == LOGIN:
+                raise ValueError('the hall\'s login answer is set by "mode" and "delay"')
             for option in (spec.get("sequence") if isinstance(spec, dict) and "sequence" in spec
                            else [spec]):
                 resolve(option)
