@@ -77,8 +77,8 @@ class HallScript:
                            else [spec]):
                 resolve(option)
         for push in self.pushes:
-            if push.get("on", LOGIN_DONE) not in REQUESTS:
-                raise ValueError(f"a push waits for an unknown request {push.get('on')!r}")
+            if push.get("on", LOGIN_DONE) not in REQUESTS or push.get("on") == LOGIN:
+                raise ValueError(f"a push waits for an unknown request (or the login) {push.get('on')!r}")
             if int(push.get("times", 1)) > 1 and float(push.get("every", 0)) <= 0:
                 raise ValueError(f"a repeated push needs \"every\" > 0: {push!r}")
             resolve(push["send"])
