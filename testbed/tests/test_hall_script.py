@@ -34,8 +34,8 @@ class ResolveTest(unittest.TestCase):
                  ({"replies": {"useProp": {"malformed": "bogus", "of": "usePropResult"}}},
                   "no malformed variant"),
                  ({"replies": {"useProp": 5}}, "a reply is"),
-                 ({"pushes": [{"on": "nothing", "send": None}]}, "unknown request"),
-                 ({"pushes": [{"on": "onConnect", "send": None}]}, "unknown request")]
+                 ({"pushes": [{"on": "nothing", "send": None}]}, "not .nothing."),
+                 ({"pushes": [{"on": "onConnect", "send": None}]}, "not .onConnect.")]
         for script, error in cases:
             with self.subTest(error):
                 with self.assertRaisesRegex(ValueError, error):

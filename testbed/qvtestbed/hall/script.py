@@ -78,7 +78,8 @@ class HallScript:
                 resolve(option)
         for push in self.pushes:
             if push.get("on", LOGIN_DONE) not in REQUESTS or push.get("on") == LOGIN:
-                raise ValueError(f"a push waits for an unknown request (or the login) {push.get('on')!r}")
+                raise ValueError("a push waits for a request after the login, not "
+                                 f"{push.get('on')!r}")
             if int(push.get("times", 1)) > 1 and float(push.get("every", 0)) <= 0:
                 raise ValueError(f"a repeated push needs \"every\" > 0: {push!r}")
             resolve(push["send"])
