@@ -46,8 +46,9 @@ def _parser() -> argparse.ArgumentParser:
                       help="match folder paths exactly (default: ignore case like the platform's server)")
     _common(http)
 
-    lobby = sub.add_parser("lobby", help="login server and the login part of the hall server")
-    lobby.add_argument("--script", help="accounts, guest and behaviour (JSON); see lobby_servers.py")
+    lobby = sub.add_parser("lobby", help="login server and the hall server")
+    lobby.add_argument("--script",
+                       help="accounts, guest, hall replies and pushes (JSON); see README.md")
     _common(lobby)
 
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")

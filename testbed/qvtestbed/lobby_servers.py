@@ -12,7 +12,8 @@ The hall server ("大厅连接") takes "onConnect" [account, hall key]; a key th
 gave out gets "loginResult" [1], then "getGlobalDic" gets "GlobalDicResult" and the pushes
 follow. Both are scriptable (see LOBBY_SCRIPT_MEMBERS): accounts, guest, refusals, malformed
 or missing replies, delays, dropped connections; what the client sent is recorded as by every
-FramedServer.
+FramedServer. After the login the hall answers every request of its message set (`hall/`),
+from its script or with generated defaults, and checks the shape of each request.
 """
 
 from __future__ import annotations
@@ -20,9 +21,13 @@ from __future__ import annotations
 import copy
 import hashlib
 import threading
-from typing import Any, Dict, Optional
+from typing import Any, Dict, List, Optional
 
 from .framed_server import FramedConnection, FramedServer
+from .hall import catalogue, malformed, records
+from .hall.defaults import default_reply
+from .hall.requests import REQUESTS, request_faults
+from .hall.script import HallScript, LOGIN_DONE, as_reply
 from .wire import call
 
 CODE_OK = 1
@@ -36,6 +41,7 @@ CODE_HALL_LIST_FAILED = 1206
 # How a server behaves towards every login; "normal" follows the accounts.
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop")
+HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
 
 
@@ -138,10 +144,15 @@ class LoginServer(FramedServer):
 class HallServer(FramedServer):
     """The hall's login: "onConnect" [account, key] with a key the login server gave out gets
     "loginResult" [1] (mode "refuse": [1206]; "silent": nothing; "drop": closed), an unknown
-    key is closed. "getGlobalDic" gets the entry conditions and then the pushes."""
+    key is closed. "getGlobalDic" gets the entry conditions and then the pushes. Every other
+    request of a logged-in connection gets its scripted reply (`script`, see hall/script.py)
+    or a generated one; requests before the login are ignored. Requests of the wrong shape
+    are listed in `request_faults`."""
 
     def __init__(self, sessions: Sessions, mode: str = "normal", delay: float = 0.0,
-                 global_dic: Any = None, pushes: Optional[list] = None, **kwargs):
+                 global_dic: Any = None, pushes: Optional[list] = None,
+                 script: Optional[dict] = None, group_fields: Optional[dict] = None,
+                 **kwargs):
         super().__init__(**kwargs)
         if mode not in HALL_MODES:
             raise ValueError(f"hall mode is one of {', '.join(HALL_MODES)}")
@@ -149,8 +160,28 @@ class HallServer(FramedServer):
         self.mode = mode
         self.delay = delay
         self.global_dic = global_dic if global_dic is not None else {"enterForDic": {}}
-        self.pushes = pushes if pushes is not None else [
+        self.script = HallScript({**(script or {}), "pushes": pushes or []})
+        # Without pushes of its own the login ends with the clock and an empty sign-up list.
+        self.pushes = [] if pushes is not None else [
             call("timeFresh", [20, 0, 0, 2024, 6, 7]), call("signUpList", [])]
+        self.request_faults: List[str] = []
+        self.group_fields = dict(group_fields or {})  # e.g. host and port of the sign-up server
+        records.group_entry(**self.group_fields)  # an unknown field shows now, not mid-test
+
+    def handler_for(self, func: Optional[str]):
+        if func not in REQUESTS:
+            return super().handler_for(func)
+        handler = super().handler_for(func) or self._scripted_reply
+
+        def checked(conn: FramedConnection, message: dict) -> Any:
+            faults = request_faults(message)
+            if faults:
+                with self.changed:
+                    self.request_faults.extend(f"connection {conn.index}: {f}" for f in faults)
+                for fault in faults:  # also in the record file, for tests of the real client
+                    conn._record({"type": "request_fault", "func": func, "fault": fault})
+            return handler(conn, message)
+        return checked
 
     def msg_onConnect(self, conn: FramedConnection, message: dict) -> Any:
         args = message.get("args")
@@ -170,7 +201,39 @@ class HallServer(FramedServer):
     def msg_getGlobalDic(self, conn: FramedConnection, message: dict) -> Any:
         if "session" not in conn.state:
             return None
-        return [call("GlobalDicResult", self.global_dic)] + list(self.pushes)
+        steps = self.script.reply_steps(LOGIN_DONE, lambda: [call("GlobalDicResult",
+                                                                  self.global_dic)])
+        steps += [{"send": m} for m in self.pushes] + self.script.push_steps(LOGIN_DONE)
+        return as_reply(steps)
+
+    def _scripted_reply(self, conn: FramedConnection, message: dict) -> Any:
+        if "session" not in conn.state:
+            return None
+        func = message["func"]
+        steps = self.script.reply_steps(
+            func, lambda: default_reply(func, message.get("args"), self.group_fields))
+        return as_reply(steps + self.script.push_steps(func))
+
+    # -- for tests driving the hall directly -------------------------------------------------
+
+    def logged_in(self) -> List[FramedConnection]:
+        with self.changed:
+            return [c for c in self.connections if "session" in c.state and c.is_open]
+
+    def push(self, func: str, variant: Optional[str] = None,
+             to: Optional[FramedConnection] = None, **options: Any) -> int:
+        """Send a built message (or its malformed variant) to one connection or to every
+        logged-in one; returns how many got it."""
+        message = (catalogue.build(func, **options) if variant is None
+                   else malformed.malformed(func, variant, **options))
+        connections = [to] if to is not None else self.logged_in()
+        for conn in connections:
+            conn.send(message)
+        return len(connections)
+
+    def requests(self, func: str) -> List[Any]:
+        """The arguments of every such request received, in order."""
+        return [m.get("args") for m in self.messages(func)]
 
 
 class LobbyServers:
@@ -185,9 +248,14 @@ class LobbyServers:
         login = script.get("login") or {}
         hall = script.get("hall") or {}
         self.sessions = Sessions()
+        unknown = set(hall) - set(HALL_SCRIPT_MEMBERS)
+        if unknown:
+            raise ValueError(f"unknown hall members: {', '.join(sorted(unknown))}")
         self.hall = HallServer(self.sessions, mode=hall.get("mode", "normal"),
                                delay=float(hall.get("delay", 0)), global_dic=hall.get("global_dic"),
-                               pushes=hall.get("pushes"), record_file=record_file, verbose=verbose)
+                               pushes=hall.get("pushes"), script={"replies": hall.get("replies")},
+                               group_fields=hall.get("groups"),
+                               record_file=record_file, verbose=verbose)
         guest = script.get("guest", {"account": "guest123", "password": "guestpw"})
         self.login = LoginServer(lambda: (self.hall.host, self.hall.port), self.sessions,
                                  accounts=script.get("accounts") or {"alice": {"password": "pw"}},
