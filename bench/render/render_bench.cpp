@@ -2,6 +2,8 @@
 // same number of quads of the same sizes sent straight to SDL_RenderGeometry (one call per
 // texture, the back buffer copied to the window and presented, as the device does). Both run
 // on SDL's software renderer, whose speed does not depend on the machine's graphics driver.
+// Every other frame moves the sprites by a pixel, so that no frame equals the one before it and
+// the device draws and presents each one.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -63,13 +65,16 @@ void D3DXFrame(benchmark::State& state) {
     return;
   }
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  int frame = 0;
   for (auto _ : state) {
+    const float shift = static_cast<float>(++frame & 1);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFF, 1.0f, 0);
     device->BeginScene();
     sprite->Begin(D3DXSPRITE_ALPHABLEND);
     for (int i = 0; i < kSprites; ++i) {
       RECT cell{(i % 16) * 16, (i / 16 % 16) * 16, (i % 16) * 16 + 16, (i / 16 % 16) * 16 + 16};
-      D3DXVECTOR3 at(static_cast<float>((i * 37) % (kWidth - 16)), static_cast<float>((i * 53) % (kHeight - 16)), 0);
+      D3DXVECTOR3 at(static_cast<float>((i * 37) % (kWidth - 16)) + shift, static_cast<float>((i * 53) % (kHeight - 16)),
+                     0);
       sprite->Draw(atlas, &cell, nullptr, &at, 0xFFFFFFFFu);
     }
     for (int i = 0; i < kLines; ++i) {
@@ -87,7 +92,7 @@ void D3DXFrame(benchmark::State& state) {
   device->Release();
   DestroyWindow(window);
 }
-BENCHMARK(D3DXFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(D3DXFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, float x, float y, float w, float h,
              float u0, float v0, float u1, float v1, SDL_Color color) {
@@ -123,7 +128,9 @@ void RawSdlFrame(benchmark::State& state) {
   SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  int frame = 0;
   for (auto _ : state) {
+    const float shift = static_cast<float>(++frame & 1);
     SDL_SetRenderTarget(renderer, back);
     SDL_Rect all{0, 0, kWidth, kHeight};
     SDL_RenderSetClipRect(renderer, &all);
@@ -133,7 +140,7 @@ void RawSdlFrame(benchmark::State& state) {
     vertices.clear();
     indices.clear();
     for (int i = 0; i < kSprites; ++i)
-      AddQuad(vertices, indices, static_cast<float>((i * 37) % (kWidth - 16)),
+      AddQuad(vertices, indices, static_cast<float>((i * 37) % (kWidth - 16)) + shift,
               static_cast<float>((i * 53) % (kHeight - 16)), 16, 16, (i % 16) / 16.0f, (i / 16 % 16) / 16.0f,
               (i % 16 + 1) / 16.0f, (i / 16 % 16 + 1) / 16.0f, SDL_Color{255, 255, 255, 255});
     SDL_RenderGeometry(renderer, atlas, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -157,6 +164,6 @@ void RawSdlFrame(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
 }
-BENCHMARK(RawSdlFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSdlFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

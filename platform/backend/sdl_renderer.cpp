@@ -41,6 +41,18 @@ LiveRenderers& Live() {
 
 int WatchResets(void*, SDL_Event* event);
 
+// Window events after which the window's picture has to be shown again.
+bool AsksForPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+    default: return false;
+  }
+}
+
 SDL_Color ColorOf(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
                    static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
@@ -64,7 +76,12 @@ class SdlRenderer final : public Renderer {
     // Batching is safe: nothing else draws through this renderer behind our back.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Headless, a software renderer's window picture needs no GPU renderer of its own behind it.
-    if (IsHeadless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (IsHeadless()) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // Headless, an accelerated renderer is a software one behind OpenGL (llvmpipe): slower,
+      // with threads and memory of its own. SDL_RENDER_DRIVER still chooses another.
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
@@ -91,6 +108,7 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);
     presented_ = false;
     lost_ = false;
+    redraw_ = true;
     return true;
   }
 
@@ -108,6 +126,9 @@ class SdlRenderer final : public Renderer {
   bool Lost() const override { return lost_.load(); }
   void MarkLost() override { lost_ = true; }
   uint64_t Generation() const override { return generation_; }
+  bool TakeRedrawRequest() override { return redraw_.exchange(false); }
+  void RequestRedraw() { redraw_ = true; }
+  bool Shows(Uint32 windowId) const { return SDL_GetWindowID(window_) == windowId; }
 
   bool Rebuild(int width, int height) override {
     for (RenderTexture* texture : textures_) {
@@ -287,6 +308,7 @@ class SdlRenderer final : public Renderer {
   bool clipped_ = false;
   bool presented_ = false;
   std::atomic<bool> lost_{false};
+  std::atomic<bool> redraw_{true};
   uint64_t generation_ = 1;
   std::set<RenderTexture*> textures_;
 
@@ -298,7 +320,14 @@ static_assert(sizeof(SDL_Rect) == sizeof(RenderRect), "rectangles share a layout
 int WatchResets(void*, SDL_Event* event) {
   if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
     std::lock_guard<std::mutex> lock(Live().mutex);
-    for (SdlRenderer* renderer : Live().renderers) renderer->MarkLost();
+    for (SdlRenderer* renderer : Live().renderers) {
+      renderer->MarkLost();
+      renderer->RequestRedraw();
+    }
+  } else if (event->type == SDL_WINDOWEVENT && AsksForPicture(event->window.event)) {
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    for (SdlRenderer* renderer : Live().renderers)
+      if (renderer->Shows(event->window.windowID)) renderer->RequestRedraw();
   }
   return 0;
 }

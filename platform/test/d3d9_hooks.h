@@ -14,6 +14,11 @@ void ForceDeviceLost();
 
 // The picture the device last presented (0xFFRRGGBB, `width` apart), as SaveScreenshotPNG
 // writes it. Call on the thread that draws. False before the first Present.
+// Frames the device handed to the window, and frames it skipped because they drew exactly what
+// the last one showed. Call on the thread that draws.
+uint64_t PresentedFrameCount(IDirect3DDevice9* device);
+uint64_t SkippedFrameCount(IDirect3DDevice9* device);
+
 bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height);
 
 }  // namespace qvwin::test

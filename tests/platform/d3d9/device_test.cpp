@@ -174,3 +174,33 @@ TEST_F(DeviceTest, ScreenshotWritesWhatWasPresentedAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device, with its renderer and window, goes with the last reference its D3DX objects and
+// textures held.
+TEST(DeviceLifetimeTest, SpritesFontsLinesAndTexturesGiveBackTheirDeviceReference) {
+  HWND window = qvtest::MakeWindow();
+  ASSERT_NE(window, nullptr);
+  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+  D3DPRESENT_PARAMETERS parameters = qvtest::PresentParameters(window);
+  IDirect3DDevice9* device = nullptr;
+  ASSERT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters, &device), D3D_OK);
+  direct3d->Release();
+  ID3DXSprite* sprite = nullptr;
+  ID3DXFont* font = nullptr;
+  ID3DXLine* line = nullptr;
+  ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+  ASSERT_EQ(D3DXCreateFontA(device, 12, 0, 0, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "Arial", &font), D3D_OK);
+  ASSERT_EQ(D3DXCreateLine(device, &line), D3D_OK);
+  IDirect3DTexture9* texture = qvtest::SolidTexture(device, 4, 4, 0xFFFFFFFFu);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(sprite->Release(), 0u);
+  EXPECT_EQ(font->Release(), 0u);
+  EXPECT_EQ(line->Release(), 0u);
+  EXPECT_EQ(texture->Release(), 0u);
+  EXPECT_EQ(device->Release(), 0u);
+  DestroyWindow(window);
+}
+
+}  // namespace
