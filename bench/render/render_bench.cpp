@@ -1,9 +1,10 @@
 // One frame of 1,000 sprites and 200 text lines through ID3DXSprite and ID3DXFont, against the
-// same number of quads of the same sizes sent straight to SDL_RenderGeometry (one call per
-// texture, the back buffer copied to the window and presented, as the device does). Both run
-// on SDL's software renderer, whose speed does not depend on the machine's graphics driver.
-// Every other frame moves the sprites by a pixel, so that no frame equals the one before it and
-// the device draws and presents each one.
+// same quads sent straight to SDL_RenderGeometry: glyph quads as wide as the font's characters,
+// sprite textures sampled smoothly as the device samples them, one call per texture, the back
+// buffer copied to the window and presented, as the device does. Both run on SDL's software
+// renderer unless SDL_RENDER_DRIVER names another; CPU time counts every thread (a GL driver's
+// too). Every other frame moves the sprites by a pixel, so that no frame equals the one before
+// and the device draws and presents each one. Prints the engine's ratio to the raw frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/character_widths.h"
 #include "bench/support/hidden_device.h"
+#include "bench/support/ratio_main.h"
 #include "bench/support/software_rendering.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
@@ -24,6 +27,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kSprites = 1000, kLines = 200;
 const char kLine[] = "Player 0042 score 12345 你好";  // 26 characters, GBK in the binary
 constexpr int kLineChars = 26;
+constexpr int kFontHeight = 12;
 
 const qvbench::SoftwareRendering softwareRendering;
 
@@ -59,7 +63,7 @@ void D3DXFrame(benchmark::State& state) {
   ID3DXSprite* sprite = nullptr;
   D3DXCreateSprite(device, &sprite);
   ID3DXFont* font = nullptr;
-  D3DXCreateFontA(device, 12, 0, 0, D3DX_DEFAULT, FALSE, DEFAULT_CHARSET, 0, 0, 0, "宋体", &font);
+  D3DXCreateFontA(device, kFontHeight, 0, 0, D3DX_DEFAULT, FALSE, DEFAULT_CHARSET, 0, 0, 0, "宋体", &font);
   if (!atlas || !sprite || !font) {
     state.SkipWithError("no resources");
     return;
@@ -105,6 +109,11 @@ void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, float
 }
 
 void RawSdlFrame(benchmark::State& state) {
+  const std::vector<int> widths = qvbench::CharacterWidths(kLine, kFontHeight, "宋体");
+  if (widths.size() != kLineChars) {
+    state.SkipWithError("no font to measure");
+    return;
+  }
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Window* window = SDL_CreateWindow("", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
@@ -122,6 +131,8 @@ void RawSdlFrame(benchmark::State& state) {
   SDL_UpdateTexture(atlas, nullptr, pixels.data(), 256 * 4);
   SDL_UpdateTexture(glyphs, nullptr, pixels.data(), 512 * 4);
   SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+  // Sampled as the device samples sprites' textures: smoothly.
+  SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(glyphs, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(glyphs, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
@@ -147,10 +158,15 @@ void RawSdlFrame(benchmark::State& state) {
                        static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
-    for (int i = 0; i < kLines; ++i)
-      for (int c = 0; c < kLineChars; ++c)
-        AddQuad(vertices, indices, static_cast<float>((i % 4) * 250 + c * 8), static_cast<float>((i / 4) * 15 + 1), 8,
-                12, c * 8 / 512.0f, 0, (c * 8 + 8) / 512.0f, 12 / 512.0f, SDL_Color{0, 0, 0, 255});
+    for (int i = 0; i < kLines; ++i) {
+      int x = (i % 4) * 250;
+      for (int c = 0; c < kLineChars; ++c) {
+        const int w = widths[static_cast<size_t>(c)];
+        AddQuad(vertices, indices, static_cast<float>(x), static_cast<float>((i / 4) * 15 + 1), static_cast<float>(w),
+                12, c * 12 / 512.0f, 0, (c * 12 + w) / 512.0f, 12 / 512.0f, SDL_Color{0, 0, 0, 255});
+        x += w;
+      }
+    }
     SDL_RenderGeometry(renderer, glyphs, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -167,3 +183,8 @@ void RawSdlFrame(benchmark::State& state) {
 BENCHMARK(RawSdlFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithRatios(argc, argv, {{"engine frame / raw SDL frame", "D3DXFrame/process_time",
+                                              "RawSdlFrame/process_time"}});
+}

@@ -168,14 +168,14 @@ void FrameRecorder::Replay(size_t from, size_t to) {
         in.Get<uint64_t>();
         const int vertexCount = in.Get<int>();
         const int indexCount = in.Get<int>();
-        // The vertices and indices were copied in as bytes; copy them out aligned.
-        std::vector<backend::RenderVertex> vertices(static_cast<size_t>(vertexCount));
-        std::memcpy(vertices.data(), in.Bytes(vertices.size() * sizeof(backend::RenderVertex)),
-                    vertices.size() * sizeof(backend::RenderVertex));
-        std::vector<int> indices(static_cast<size_t>(indexCount));
-        std::memcpy(indices.data(), in.Bytes(indices.size() * sizeof(int)),
-                    indices.size() * sizeof(int));
-        inner_->DrawTriangles(texture, vertices.data(), vertexCount, indices.data(), indexCount);
+        // The vertices and indices were copied in as bytes; copy them out aligned, into buffers
+        // kept from frame to frame.
+        vertices_.resize(static_cast<size_t>(vertexCount));
+        std::memcpy(vertices_.data(), in.Bytes(vertices_.size() * sizeof(backend::RenderVertex)),
+                    vertices_.size() * sizeof(backend::RenderVertex));
+        indices_.resize(static_cast<size_t>(indexCount));
+        std::memcpy(indices_.data(), in.Bytes(indices_.size() * sizeof(int)), indices_.size() * sizeof(int));
+        inner_->DrawTriangles(texture, vertices_.data(), vertexCount, indices_.data(), indexCount);
         break;
       }
       case Op::kLines:
@@ -183,13 +183,12 @@ void FrameRecorder::Replay(size_t from, size_t to) {
         const bool lines = op == Op::kLines;
         const auto argb = in.Get<uint32_t>();
         const int pointCount = in.Get<int>();
-        std::vector<float> xy(2 * static_cast<size_t>(pointCount));
-        std::memcpy(xy.data(), in.Bytes(xy.size() * sizeof(float)),
-                    xy.size() * sizeof(float));
+        points_.resize(2 * static_cast<size_t>(pointCount));
+        std::memcpy(points_.data(), in.Bytes(points_.size() * sizeof(float)), points_.size() * sizeof(float));
         if (lines) {
-          inner_->DrawLines(xy.data(), pointCount, argb);
+          inner_->DrawLines(points_.data(), pointCount, argb);
         } else {
-          inner_->DrawPoints(xy.data(), pointCount, argb);
+          inner_->DrawPoints(points_.data(), pointCount, argb);
         }
         break;
       }

@@ -78,6 +78,10 @@ class FrameRecorder final : public backend::Renderer {
   std::unordered_map<backend::RenderTexture*, uint64_t> stamps_;
   uint64_t nextStamp_ = 1;
   bool changedSinceLast_ = true;
+  // Aligned copies of recorded arrays while replaying.
+  std::vector<backend::RenderVertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<float> points_;
   uint64_t presented_ = 0;
   uint64_t skipped_ = 0;
 };
