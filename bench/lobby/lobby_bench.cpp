@@ -16,8 +16,10 @@
 
 #include "bench/lobby/lobby_scene.h"
 #include "bench/support/character_widths.h"
+#include "bench/support/engine_cadence.h"
 #include "bench/support/hidden_device.h"
 #include "bench/support/ratio_main.h"
+#include "bench/support/raw_sdl_screen.h"
 #include "bench/support/software_rendering.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
@@ -113,16 +115,6 @@ void LobbyFrame(benchmark::State& state) {
 }
 BENCHMARK(LobbyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, float x, float y, float w, float h,
-             float u0, float v0, float u1, float v1, SDL_Color color) {
-  int base = static_cast<int>(vertices.size());
-  vertices.push_back({{x, y}, color, {u0, v0}});
-  vertices.push_back({{x + w, y}, color, {u1, v0}});
-  vertices.push_back({{x + w, y + h}, color, {u1, v1}});
-  vertices.push_back({{x, y + h}, color, {u0, v1}});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-}
-
 SDL_Color ColorOf(DWORD argb) {
   return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
                    static_cast<Uint8>(argb >> 24)};
@@ -139,54 +131,23 @@ void RawSdlLobbyFrame(benchmark::State& state) {
     glyphs[alphabet.substr(at, bytes)] = {widths[i], static_cast<int>(i)};
     at += bytes;
   }
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer || glyphs.empty()) {
+  qvbench::RawSdlScreen screen(kWidth, kHeight);
+  if (!screen.Ready() || glyphs.empty()) {
     state.SkipWithError("no renderer or font");
     return;
   }
-  SDL_Texture* back = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  SDL_Texture* front = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 256, 256);
-  SDL_Texture* text = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 512, 512);
-  std::vector<uint32_t> pixels(512 * 512);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 3 ? 0xFF000000u : 0u) | 0xFFFFFFu;
-  SDL_UpdateTexture(atlas, nullptr, pixels.data(), 256 * 4);
-  SDL_UpdateTexture(text, nullptr, pixels.data(), 512 * 4);
-  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(text, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(text, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-  SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  auto flush = [&](SDL_Texture* texture) {
-    if (!indices.empty())
-      SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                         static_cast<int>(indices.size()));
-    vertices.clear();
-    indices.clear();
-  };
   int frame = 0;
   for (auto _ : state) {
-    const std::vector<Panel>& panels = scene.Frame(++frame);
-    SDL_SetRenderTarget(renderer, back);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 0);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(renderer);
-    for (const Panel& panel : panels) {
+    screen.BeginFrame();
+    for (const Panel& panel : scene.Frame(++frame)) {
       SDL_Rect clip{panel.clip.left, panel.clip.top, panel.clip.right - panel.clip.left,
                     panel.clip.bottom - panel.clip.top};
-      SDL_RenderSetClipRect(renderer, &clip);
+      screen.Clip(&clip);
       for (const Icon& icon : panel.icons)
-        AddQuad(vertices, indices, static_cast<float>(icon.x), static_cast<float>(icon.y), kIcon, kIcon,
-                (icon.cell % 16) / 16.0f, (icon.cell / 16) / 16.0f, (icon.cell % 16 + 1) / 16.0f,
-                (icon.cell / 16 + 1) / 16.0f, SDL_Color{255, 255, 255, 255});
-      flush(atlas);
+        screen.Quad(static_cast<float>(icon.x), static_cast<float>(icon.y), kIcon, kIcon, (icon.cell % 16) / 16.0f,
+                    (icon.cell / 16) / 16.0f, (icon.cell % 16 + 1) / 16.0f, (icon.cell / 16 + 1) / 16.0f,
+                    SDL_Color{255, 255, 255, 255});
+      screen.Submit(screen.atlas);
       for (const Label& label : panel.labels) {
         int x = label.x;
         const std::string& s = *label.text;
@@ -194,27 +155,16 @@ void RawSdlLobbyFrame(benchmark::State& state) {
           const size_t bytes = static_cast<unsigned char>(s[at]) < 0x80 ? 1 : 2;
           const auto& [width, cell] = glyphs[s.substr(at, bytes)];
           const float u = (cell % 42) * 12 / 512.0f, v = (cell / 42) * 12 / 512.0f;
-          AddQuad(vertices, indices, static_cast<float>(x), static_cast<float>(label.y), static_cast<float>(width),
-                  kFontHeight, u, v, u + width / 512.0f, v + kFontHeight / 512.0f, ColorOf(label.color));
+          screen.Quad(static_cast<float>(x), static_cast<float>(label.y), static_cast<float>(width), kFontHeight, u, v,
+                      u + width / 512.0f, v + kFontHeight / 512.0f, ColorOf(label.color));
           x += width;
           at += bytes;
         }
       }
-      flush(text);
+      screen.Submit(screen.glyphs);
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, front);
-    SDL_RenderCopy(renderer, back, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, front, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    screen.Present();
   }
-  SDL_DestroyTexture(text);
-  SDL_DestroyTexture(atlas);
-  SDL_DestroyTexture(front);
-  SDL_DestroyTexture(back);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
 }
 BENCHMARK(RawSdlLobbyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -231,22 +181,8 @@ void LobbyAt50Fps(benchmark::State& state) {
   for (auto _ : state) {
     const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-    const DWORD start = GetTickCount();
-    DWORD lastFrame = start - 20;
     int frame = 0;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      DispatchMessageA(&msg);
-      if (msg.message != WM_TIMER || msg.wParam != timer) continue;
-      const DWORD now = GetTickCount();
-      if (now - lastFrame >= 20) {
-        lobby.Draw(scene.Frame(++frame));
-        lastFrame = now;
-      }
-      if (now - start >= 3000) break;
-    }
-    KillTimer(nullptr, timer);
+    qvbench::RunOnEngineCadence(20, 3000, [&] { lobby.Draw(scene.Frame(++frame)); });
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     share = cpu / wall;

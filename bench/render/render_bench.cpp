@@ -16,6 +16,7 @@
 #include "bench/support/character_widths.h"
 #include "bench/support/hidden_device.h"
 #include "bench/support/ratio_main.h"
+#include "bench/support/raw_sdl_screen.h"
 #include "bench/support/software_rendering.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
@@ -98,87 +99,35 @@ void D3DXFrame(benchmark::State& state) {
 }
 BENCHMARK(D3DXFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, float x, float y, float w, float h,
-             float u0, float v0, float u1, float v1, SDL_Color color) {
-  int base = static_cast<int>(vertices.size());
-  vertices.push_back({{x, y}, color, {u0, v0}});
-  vertices.push_back({{x + w, y}, color, {u1, v0}});
-  vertices.push_back({{x + w, y + h}, color, {u1, v1}});
-  vertices.push_back({{x, y + h}, color, {u0, v1}});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-}
-
 void RawSdlFrame(benchmark::State& state) {
   const std::vector<int> widths = qvbench::CharacterWidths(kLine, kFontHeight, "宋体");
-  if (widths.size() != kLineChars) {
-    state.SkipWithError("no font to measure");
+  qvbench::RawSdlScreen screen(kWidth, kHeight);
+  if (widths.size() != kLineChars || !screen.Ready()) {
+    state.SkipWithError("no font to measure or no renderer");
     return;
   }
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
-  if (!renderer) {
-    state.SkipWithError("no renderer");
-    return;
-  }
-  SDL_Texture* back = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  SDL_Texture* front = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 256, 256);
-  SDL_Texture* glyphs = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 512, 512);
-  std::vector<uint32_t> pixels(512 * 512);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 3 ? 0xFF000000u : 0u) | 0xFFFFFFu;
-  SDL_UpdateTexture(atlas, nullptr, pixels.data(), 256 * 4);
-  SDL_UpdateTexture(glyphs, nullptr, pixels.data(), 512 * 4);
-  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-  // Sampled as the device samples sprites' textures: smoothly.
-  SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(glyphs, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-  SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
   int frame = 0;
   for (auto _ : state) {
     const float shift = static_cast<float>(++frame & 1);
-    SDL_SetRenderTarget(renderer, back);
-    SDL_Rect all{0, 0, kWidth, kHeight};
-    SDL_RenderSetClipRect(renderer, &all);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 0);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer, &all);
-    vertices.clear();
-    indices.clear();
+    screen.BeginFrame();
     for (int i = 0; i < kSprites; ++i)
-      AddQuad(vertices, indices, static_cast<float>((i * 37) % (kWidth - 16)) + shift,
-              static_cast<float>((i * 53) % (kHeight - 16)), 16, 16, (i % 16) / 16.0f, (i / 16 % 16) / 16.0f,
-              (i % 16 + 1) / 16.0f, (i / 16 % 16 + 1) / 16.0f, SDL_Color{255, 255, 255, 255});
-    SDL_RenderGeometry(renderer, atlas, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    vertices.clear();
-    indices.clear();
+      screen.Quad(static_cast<float>((i * 37) % (kWidth - 16)) + shift, static_cast<float>((i * 53) % (kHeight - 16)),
+                  16, 16, (i % 16) / 16.0f, (i / 16 % 16) / 16.0f, (i % 16 + 1) / 16.0f, (i / 16 % 16 + 1) / 16.0f,
+                  SDL_Color{255, 255, 255, 255});
+    screen.Submit(screen.atlas);
     for (int i = 0; i < kLines; ++i) {
       int x = (i % 4) * 250;
       for (int c = 0; c < kLineChars; ++c) {
         const int w = widths[static_cast<size_t>(c)];
-        AddQuad(vertices, indices, static_cast<float>(x), static_cast<float>((i / 4) * 15 + 1), static_cast<float>(w),
-                12, c * 12 / 512.0f, 0, (c * 12 + w) / 512.0f, 12 / 512.0f, SDL_Color{0, 0, 0, 255});
+        screen.Quad(static_cast<float>(x), static_cast<float>((i / 4) * 15 + 1), static_cast<float>(w), 12,
+                    c * 12 / 512.0f, 0, (c * 12 + w) / 512.0f, 12 / 512.0f, SDL_Color{0, 0, 0, 255});
         x += w;
       }
     }
-    SDL_RenderGeometry(renderer, glyphs, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, front);
-    SDL_RenderCopy(renderer, back, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, front, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    screen.Submit(screen.glyphs);
+    screen.Present();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
 }
 BENCHMARK(RawSdlFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/engine_cadence.h"
 #include "bench/support/hidden_device.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"
@@ -57,25 +58,11 @@ int main(int argc, char** argv) {
     return 1;
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
   ShowWindow(window, SW_SHOW);
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  const DWORD start = GetTickCount();
-  DWORD lastFrame = start - 16;
-  long frames = 0;
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    DispatchMessageA(&msg);
-    if (msg.message != WM_TIMER || msg.wParam != timer) continue;
-    const DWORD now = GetTickCount();
-    if (now - lastFrame >= 16) {
-      RECT all{0, 0, 800, 600};
-      device->SetScissorRect(&all);
-      DrawScreen(device, sprite, font);
-      lastFrame = now;
-      ++frames;
-    }
-    if (now - start >= static_cast<DWORD>(seconds * 1000)) break;
-  }
-  KillTimer(nullptr, timer);
+  const long frames = qvbench::RunOnEngineCadence(16, static_cast<DWORD>(seconds * 1000), [&] {
+    RECT all{0, 0, 800, 600};
+    device->SetScissorRect(&all);
+    DrawScreen(device, sprite, font);
+  });
   std::printf("frames %ld drawn, %llu presented\n", frames,
               static_cast<unsigned long long>(qvwin::test::PresentedFrameCount(device)));
   font->Release();

@@ -167,7 +167,8 @@ class SdlRenderer final : public Renderer {
     SDL_Color color = ColorOf(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    if (!clipped_ && !rect) {
+    if (CoversBackBuffer(area)) {
+      // A clear of the whole target: the toolkit's fast path rather than a rasterised rectangle.
       SDL_RenderClear(renderer_);
     } else {
       SDL_RenderFillRect(renderer_, &area);
@@ -260,6 +261,12 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  // Whether `area`, cut to the clip, is the whole back buffer.
+  bool CoversBackBuffer(SDL_Rect area) const {
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return false;
+    return area.x <= 0 && area.y <= 0 && area.x + area.w >= width_ && area.y + area.h >= height_;
+  }
+
   void SetDrawColor(uint32_t argb) {
     SDL_Color color = ColorOf(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

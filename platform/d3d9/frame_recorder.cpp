@@ -101,18 +101,17 @@ void FrameRecorder::DrawTriangles(backend::RenderTexture* texture, const backend
 }
 
 void FrameRecorder::DrawLines(const float* xy, int pointCount, uint32_t argb) {
-  if (pointCount <= 0) return;
-  drew_ = true;
-  Put(Op::kLines);
-  Put(argb);
-  Put(pointCount);
-  PutBytes(xy, sizeof(float) * 2 * static_cast<size_t>(pointCount));
+  RecordPoints(Op::kLines, xy, pointCount, argb);
 }
 
 void FrameRecorder::DrawPoints(const float* xy, int pointCount, uint32_t argb) {
+  RecordPoints(Op::kPoints, xy, pointCount, argb);
+}
+
+void FrameRecorder::RecordPoints(Op op, const float* xy, int pointCount, uint32_t argb) {
   if (pointCount <= 0) return;
   drew_ = true;
-  Put(Op::kPoints);
+  Put(op);
   Put(argb);
   Put(pointCount);
   PutBytes(xy, sizeof(float) * 2 * static_cast<size_t>(pointCount));

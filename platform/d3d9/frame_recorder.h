@@ -57,6 +57,7 @@ class FrameRecorder final : public backend::Renderer {
   void Put(const T& value);
   void PutBytes(const void* data, size_t size);
   void NoteFill(const backend::RenderRect* rect);
+  void RecordPoints(Op op, const float* xy, int pointCount, uint32_t argb);
   // Hands the recorded commands not yet handed on to the backend renderer.
   void Flush();
   void Replay(size_t from, size_t to);
