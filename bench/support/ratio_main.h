@@ -28,7 +28,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Ratio& ratio : ratios) {
       auto measured = cpu_.find(ratio.measured), baseline = cpu_.find(ratio.baseline);
       if (measured == cpu_.end() || baseline == cpu_.end() || baseline->second <= 0) continue;
-      std::printf("ratio %s: %.2f\n", ratio.label, measured->second / baseline->second);
+      std::printf("ratio %s: %.3g\n", ratio.label, measured->second / baseline->second);
     }
   }
 
