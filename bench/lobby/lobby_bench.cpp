@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/lobby/lobby_scene.h"
+#include "bench/support/atlas_bmp.h"
 #include "bench/support/character_widths.h"
 #include "bench/support/engine_cadence.h"
 #include "bench/support/hidden_device.h"
@@ -32,23 +33,6 @@ using namespace qvbench::lobby;
 const qvbench::SoftwareRendering softwareRendering;
 const char kFace[] = "宋体";
 
-// A 256 x 256 picture of 16 x 16 cells as an uncompressed 32-bit BMP with some transparency.
-std::string AtlasBmp() {
-  const int size = 256;
-  std::string out = "BM";
-  auto put = [&out](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(54 + size * size * 3, 4), put(0, 4), put(54, 4), put(40, 4), put(size, 4), put(size, 4), put(1, 2), put(24, 2);
-  put(0, 4), put(size * size * 3, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      out.push_back(static_cast<char>(x));
-      out.push_back(static_cast<char>(y));
-      out.push_back(static_cast<char>((x / 16 + y / 16) * 8));
-    }
-  return out;
-}
 
 // The engine's side: the device, a sprite, a font and the icon atlas.
 class EngineLobby {
@@ -56,7 +40,7 @@ class EngineLobby {
   EngineLobby() {
     device_ = qvbench::MakeHiddenDevice("LobbyBench", kWidth, kHeight, &window_);
     if (!device_) return;
-    const std::string bmp = AtlasBmp();
+    const std::string bmp = qvbench::AtlasBmp();
     D3DXCreateTextureFromFileInMemory(device_, bmp.data(), static_cast<UINT>(bmp.size()), &atlas_);
     D3DXCreateSprite(device_, &sprite_);
     D3DXCreateFontA(device_, kFontHeight, 0, 0, D3DX_DEFAULT, FALSE, DEFAULT_CHARSET, 0, 0, 0, kFace, &font_);

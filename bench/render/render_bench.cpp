@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/atlas_bmp.h"
 #include "bench/support/character_widths.h"
 #include "bench/support/hidden_device.h"
 #include "bench/support/ratio_main.h"
@@ -33,24 +34,6 @@ constexpr int kFontHeight = 12;
 const qvbench::SoftwareRendering softwareRendering;
 
 
-// A 256 x 256 picture of 16 x 16 cells as an uncompressed BMP.
-std::string AtlasBmp() {
-  const int size = 256;
-  std::string out = "BM";
-  auto put = [&out](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(54 + size * size * 3, 4), put(0, 4), put(54, 4), put(40, 4), put(size, 4), put(size, 4), put(1, 2), put(24, 2);
-  put(0, 4), put(size * size * 3, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      out.push_back(static_cast<char>(x));
-      out.push_back(static_cast<char>(y));
-      out.push_back(static_cast<char>((x / 16 + y / 16) * 8));
-    }
-  return out;
-}
-
 void D3DXFrame(benchmark::State& state) {
   HWND window = nullptr;
   IDirect3DDevice9* device = qvbench::MakeHiddenDevice("RenderBench", kWidth, kHeight, &window);
@@ -58,7 +41,7 @@ void D3DXFrame(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  std::string bmp = AtlasBmp();
+  std::string bmp = qvbench::AtlasBmp();
   IDirect3DTexture9* atlas = nullptr;
   D3DXCreateTextureFromFileInMemory(device, bmp.data(), static_cast<UINT>(bmp.size()), &atlas);
   ID3DXSprite* sprite = nullptr;
