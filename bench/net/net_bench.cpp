@@ -1,7 +1,8 @@
 // Messages per second through CExpandSocket: the call is built and framed, crosses a loopback
 // connection, is read, checked, parsed and fired as a named event. Beside it the same work by
 // hand: each message built with jsoncpp and queued with its length, the batch sent over a
-// loopback TCP connection with the plain socket calls, read back, split and parsed. The printed ratio is what the engine's framing, checks and dispatch add.
+// loopback TCP connection with the plain socket calls, read back, split and parsed. The printed
+// ratio is what the engine's framing, checks and dispatch add.
 #include <benchmark/benchmark.h>
 
 #include <functional>
