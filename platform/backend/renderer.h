@@ -59,6 +59,8 @@ class Renderer {
   // True once after the window asked for its picture again (exposed, shown, restored, resized)
   // or the renderer was built or reset: the next frame must be presented even if unchanged.
   virtual bool TakeRedrawRequest() = 0;
+  // The toolkit's name for the renderer in use ("software", "opengl", ...), for diagnostics.
+  virtual std::string DriverName() const = 0;
 
   // Clip for drawing and clearing; null: none.
   virtual void SetClip(const RenderRect* rect) = 0;

@@ -127,6 +127,11 @@ class SdlRenderer final : public Renderer {
   void MarkLost() override { lost_ = true; }
   uint64_t Generation() const override { return generation_; }
   bool TakeRedrawRequest() override { return redraw_.exchange(false); }
+  std::string DriverName() const override {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return std::string();
+    return info.name;
+  }
   void RequestRedraw() { redraw_ = true; }
   bool Shows(Uint32 windowId) const { return SDL_GetWindowID(window_) == windowId; }
 

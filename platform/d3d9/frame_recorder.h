@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,7 @@ class FrameRecorder final : public backend::Renderer {
   bool Rebuild(int width, int height) override;
   uint64_t Generation() const override { return inner_->Generation(); }
   bool TakeRedrawRequest() override { return inner_->TakeRedrawRequest(); }
+  std::string DriverName() const override { return inner_->DriverName(); }
 
   void SetClip(const backend::RenderRect* rect) override;
   void Fill(const backend::RenderRect* rect, uint32_t argb) override;

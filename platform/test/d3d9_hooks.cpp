@@ -24,6 +24,11 @@ uint64_t SkippedFrameCount(IDirect3DDevice9* device) {
   return frames ? frames->SkippedFrames() : 0;
 }
 
+std::string RendererName(IDirect3DDevice9* device) {
+  const auto* frames = FramesOf(device);
+  return frames ? frames->DriverName() : std::string();
+}
+
 bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height) {
   if (!device || !pixels || !width || !height) return false;
   auto* ours = static_cast<qvwin::d3d9::Device*>(device);

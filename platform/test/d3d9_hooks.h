@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -18,6 +19,9 @@ void ForceDeviceLost();
 // the last one showed. Call on the thread that draws.
 uint64_t PresentedFrameCount(IDirect3DDevice9* device);
 uint64_t SkippedFrameCount(IDirect3DDevice9* device);
+
+// The toolkit renderer behind the device ("software", "opengl", ...); empty without one.
+std::string RendererName(IDirect3DDevice9* device);
 
 bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/win32/paths.h"
@@ -43,6 +44,11 @@ TEST(Direct3DTest, CreateDeviceRefusesMissingOrDeadWindows) {
   EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, nullptr, &device),
             D3DERR_INVALIDCALL);
   direct3d->Release();
+}
+
+TEST_F(DeviceTest, HeadlessTheRendererIsSoftwareUnlessTheEnvironmentNamesOne) {
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  EXPECT_EQ(qvwin::test::RendererName(device_), named && *named ? named : "software");
 }
 
 TEST_F(DeviceTest, ClearFillsTheWholeFrameWithTheColour) {
