@@ -19,6 +19,7 @@
 #include "engine/core/game_timer.h"
 #include "engine/core/render_system.h"
 #include "engine/core/ui_root.h"
+#include "platform/test/clock.h"
 #include "platform/windows.h"
 
 namespace demo {
@@ -93,8 +94,12 @@ void RunEngineDemo() {
   LoopWatch watch(engine, {[&root] { return StartEditDemo(&root, "shots\\edit.png"); },
                            [&root] { return StartScreenDemo(&root, "data\\screen.json", "shots"); },
                            [&root] { return StartGadgetsDemo(&root, "shots\\gadgets.png"); }});
+  // The loop's ticks, frames and scripted steps follow a clock its own loop moves, so they fall
+  // at the same times, and print and draw the same, on a loaded machine as on an idle one.
+  qvwin::test::UseLoopPacedClock();
   watch.SetGameTimer(1, 10000, 1);
   engine.StartupEnginePtr();
+  qvwin::test::UseRealClock();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",
               watch.ticks);
 }

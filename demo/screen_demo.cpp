@@ -49,7 +49,7 @@ constexpr float kListWidth = 160, kListRow = 18;
 constexpr float kListInset = 2;
 constexpr float kTreeX = 400, kTreeY = 260, kTreeWidth = 200, kTreeHeight = 200, kTreeRow = 20;
 constexpr DWORD kStepMs = 20;
-// The plain tooltip waits 800 ms before it shows.
+// The plain tooltip waits 800 ms of the loop's clock before it shows.
 constexpr int kTipWaitSteps = 900 / static_cast<int>(kStepMs);
 
 const char* const kRooms[] = {"新手房 Beginners", "高手房 Masters", "比赛房 Matches", "好友房 Friends"};

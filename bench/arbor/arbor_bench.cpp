@@ -1,7 +1,9 @@
 // The lobby's chat word filter on Arbor: 10,000 GBK words, each ending with '%', in one text
 // level; at every position of a chat line (at most 135 bytes) a match query with limit 1 asks
 // for a stored word that matches the rest of the line. Beside it, the same walk with a linear
-// scan of the same patterns through a plain wildcard matcher; and the cost of building the tree.
+// scan of the same patterns through a plain wildcard matcher, over the same sample of lines (the
+// scan is slow), with the ratio of their times printed at the end; and the cost of building the
+// tree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "arbor/arbor.h"
+#include "bench/support/ratio_main.h"
 #include "arbor/buffer_pool.h"
 
 namespace {
@@ -19,6 +22,7 @@ namespace {
 constexpr int kWords = 10000;
 constexpr int kLines = 1000;
 constexpr size_t kLineBytes = 135;
+constexpr size_t kSample = 50;  // lines both the tree and the scan answer per round
 
 class Random {
  public:
@@ -182,10 +186,9 @@ void BM_ChatFilterTrie(benchmark::State& state) {
   int64_t found = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    for (const std::string& line : lines) {
-      queries += WalkLine(line, [&](const char* text) { return filter.MatchAt(text); }, &found);
-    }
-    lineCount += static_cast<int64_t>(lines.size());
+    for (size_t i = 0; i < kSample; ++i)
+      queries += WalkLine(lines[i], [&](const char* text) { return filter.MatchAt(text); }, &found);
+    lineCount += static_cast<int64_t>(kSample);
   }
   state.counters["queries_per_s"] = benchmark::Counter(static_cast<double>(queries), benchmark::Counter::kIsRate);
   state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lineCount), benchmark::Counter::kIsRate);
@@ -198,7 +201,6 @@ BENCHMARK(BM_ChatFilterTrie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ChatFilterLinearScan(benchmark::State& state) {
   const std::vector<std::string>& lines = TheCorpus().lines;
-  constexpr size_t kSample = 50;  // the scan is slow; a sample of the same lines
   int64_t queries = 0;
   int64_t lineCount = 0;
   int64_t found = 0;
@@ -256,3 +258,9 @@ void BM_BuildWordTree(benchmark::State& state) {
 BENCHMARK(BM_BuildWordTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithRatios(argc, argv,
+                                {{"tree / linear scan, same lines", "BM_ChatFilterTrie/real_time",
+                                  "BM_ChatFilterLinearScan/real_time"}});
+}

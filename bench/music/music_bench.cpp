@@ -1,8 +1,10 @@
 // A sound pack of MP3 tones (written by the test bed's content generator) loaded through the
 // engine: registration, decoding to float WAV images and buffer creation on the loader threads,
 // hand-back on the main thread; once with the threads and once done on the calling thread.
-// Beside it, mpg123 alone decodes the same entries on one thread into a discarded buffer.
-// Each reports the seconds of audio decoded per second of wall time.
+// Beside it, mpg123 alone decodes the same entries on one thread and keeps each entry's samples
+// in memory until the round ends, as the engine keeps its images. Each reports the seconds of
+// audio decoded per second of wall time; the CPU column counts every thread, and the ratios of
+// CPU time to mpg123 alone are printed at the end.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <mpg123.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio_main.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
@@ -108,16 +111,21 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
 }
 
 void BM_PackThroughLoaderThreads(benchmark::State& state) { LoadThroughEngine(state, true); }
-BENCHMARK(BM_PackThroughLoaderThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackThroughLoaderThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PackOnCallingThread(benchmark::State& state) { LoadThroughEngine(state, false); }
-BENCHMARK(BM_PackOnCallingThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackOnCallingThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Mpg123AloneOneThread(benchmark::State& state) {
   const Content& content = GetContent();
   mpg123_init();
+  std::vector<std::vector<unsigned char>> kept(content.mp3s.size());
   for (auto _ : state) {
-    for (const std::vector<unsigned char>& mp3 : content.mp3s) {
+    for (size_t entry = 0; entry < content.mp3s.size(); ++entry) {
+      const std::vector<unsigned char>& mp3 = content.mp3s[entry];
+      std::vector<unsigned char>& samples = kept[entry];
+      samples.clear();
+      samples.shrink_to_fit();
       mpg123_handle* handle = mpg123_new(nullptr, nullptr);
       mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
       mpg123_format_none(handle);
@@ -130,13 +138,23 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
       int result;
       do {
         result = mpg123_decode_frame(handle, &frame, &audio, &bytes);
-        benchmark::DoNotOptimize(audio);
+        if (result == MPG123_OK && audio) samples.insert(samples.end(), audio, audio + bytes);
       } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
       mpg123_delete(handle);
     }
+    benchmark::DoNotOptimize(kept.data());
   }
   AudioCounter(state);
 }
-BENCHMARK(BM_Mpg123AloneOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mpg123AloneOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithRatios(
+      argc, argv,
+      {{"engine on the calling thread / mpg123 alone", "BM_PackOnCallingThread/process_time/real_time",
+        "BM_Mpg123AloneOneThread/process_time/real_time"},
+       {"engine with loader threads / mpg123 alone", "BM_PackThroughLoaderThreads/process_time/real_time",
+        "BM_Mpg123AloneOneThread/process_time/real_time"}});
+}

@@ -1,6 +1,8 @@
 // Loading 500 PNG pictures: from an ".enc" pack through the loader threads (registration, texture
-// creation on the threads, hand-back on the main thread), beside decoding the same PNG files with
-// SDL2_image on one thread. Peak resident size is reported as a counter.
+// creation on the threads, hand-back on the main thread), beside SDL2_image and SDL on one thread
+// doing the same work: reading the same pack file, decoding each picture, making a texture of it
+// on SDL's software renderer and keeping every texture until the round ends. The CPU column counts
+// every thread; the ratio of CPU time is printed at the end. Peak resident size is a counter.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio_main.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
@@ -112,20 +115,57 @@ void BM_PackThroughLoaderThreads(benchmark::State& state) {
   state.counters["pictures_per_s"] = benchmark::Counter(kPictures * state.iterations(), benchmark::Counter::kIsRate);
   PeakCounter(state);
 }
-BENCHMARK(BM_PackThroughLoaderThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackThroughLoaderThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SdlImageOneThread(benchmark::State& state) {
-  const auto& pngs = Pngs();
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const std::string pack = WritePack(Pngs()) + ".enc";
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  std::vector<SDL_Texture*> textures;
   for (auto _ : state) {
-    for (const auto& png : pngs) {
-      SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
-      benchmark::DoNotOptimize(surface);
+    FILE* in = std::fopen(pack.c_str(), "rb");
+    std::vector<unsigned char> file;
+    unsigned char chunk[65536];
+    for (size_t got; in && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+      file.insert(file.end(), chunk, chunk + got);
+    if (in) std::fclose(in);
+    uint32_t count = 0, dataStart = 0;
+    if (file.size() >= 20) std::memcpy(&count, file.data() + 4, 4), std::memcpy(&dataStart, file.data() + 12, 4);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t size = 0, offset = 0;
+      std::memcpy(&size, file.data() + 20 + 68 * i, 4);
+      std::memcpy(&offset, file.data() + 20 + 68 * i + 4, 4);
+      SDL_RWops* bytes = SDL_RWFromConstMem(file.data() + dataStart + offset, static_cast<int>(size));
+      SDL_Surface* surface = IMG_Load_RW(bytes, 1);
+      if (!surface) continue;
+      textures.push_back(SDL_CreateTextureFromSurface(renderer, surface));
       SDL_FreeSurface(surface);
     }
+    state.PauseTiming();
+    if (textures.size() != static_cast<size_t>(kPictures)) state.SkipWithError("a picture did not load");
+    for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    textures.clear();
+    state.ResumeTiming();
   }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  std::remove(pack.c_str());
   state.counters["pictures_per_s"] = benchmark::Counter(kPictures * state.iterations(), benchmark::Counter::kIsRate);
   PeakCounter(state);
 }
-BENCHMARK(BM_SdlImageOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SdlImageOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithRatios(
+      argc, argv,
+      {{"engine loader / SDL on one thread", "BM_PackThroughLoaderThreads/process_time/real_time",
+        "BM_SdlImageOneThread/process_time/real_time"}});
+}

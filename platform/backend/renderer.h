@@ -56,6 +56,11 @@ class Renderer {
   virtual bool Rebuild(int width, int height) = 0;
   // Counts rebuilds, so texture holders know when to upload again.
   virtual uint64_t Generation() const = 0;
+  // True once after the window asked for its picture again (exposed, shown, restored, resized)
+  // or the renderer was built or reset: the next frame must be presented even if unchanged.
+  virtual bool TakeRedrawRequest() = 0;
+  // The toolkit's name for the renderer in use ("software", "opengl", ...), for diagnostics.
+  virtual std::string DriverName() const = 0;
 
   // Clip for drawing and clearing; null: none.
   virtual void SetClip(const RenderRect* rect) = 0;

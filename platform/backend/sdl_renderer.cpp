@@ -41,6 +41,18 @@ LiveRenderers& Live() {
 
 int WatchResets(void*, SDL_Event* event);
 
+// Window events after which the window's picture has to be shown again.
+bool AsksForPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+    default: return false;
+  }
+}
+
 SDL_Color ColorOf(uint32_t argb) {
   return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
                    static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
@@ -64,7 +76,12 @@ class SdlRenderer final : public Renderer {
     // Batching is safe: nothing else draws through this renderer behind our back.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Headless, a software renderer's window picture needs no GPU renderer of its own behind it.
-    if (IsHeadless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (IsHeadless()) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // Headless, an accelerated renderer is a software one behind OpenGL (llvmpipe): slower,
+      // with threads and memory of its own. SDL_RENDER_DRIVER still chooses another.
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
@@ -91,6 +108,7 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);
     presented_ = false;
     lost_ = false;
+    redraw_ = true;
     return true;
   }
 
@@ -108,6 +126,14 @@ class SdlRenderer final : public Renderer {
   bool Lost() const override { return lost_.load(); }
   void MarkLost() override { lost_ = true; }
   uint64_t Generation() const override { return generation_; }
+  bool TakeRedrawRequest() override { return redraw_.exchange(false); }
+  std::string DriverName() const override {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return std::string();
+    return info.name;
+  }
+  void RequestRedraw() { redraw_ = true; }
+  bool Shows(Uint32 windowId) const { return SDL_GetWindowID(window_) == windowId; }
 
   bool Rebuild(int width, int height) override {
     for (RenderTexture* texture : textures_) {
@@ -146,7 +172,8 @@ class SdlRenderer final : public Renderer {
     SDL_Color color = ColorOf(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    if (!clipped_ && !rect) {
+    if (CoversBackBuffer(area)) {
+      // A clear of the whole target: the toolkit's fast path rather than a rasterised rectangle.
       SDL_RenderClear(renderer_);
     } else {
       SDL_RenderFillRect(renderer_, &area);
@@ -239,6 +266,12 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  // Whether `area`, cut to the clip, is the whole back buffer.
+  bool CoversBackBuffer(SDL_Rect area) const {
+    if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return false;
+    return area.x <= 0 && area.y <= 0 && area.x + area.w >= width_ && area.y + area.h >= height_;
+  }
+
   void SetDrawColor(uint32_t argb) {
     SDL_Color color = ColorOf(argb);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -287,6 +320,7 @@ class SdlRenderer final : public Renderer {
   bool clipped_ = false;
   bool presented_ = false;
   std::atomic<bool> lost_{false};
+  std::atomic<bool> redraw_{true};
   uint64_t generation_ = 1;
   std::set<RenderTexture*> textures_;
 
@@ -298,7 +332,14 @@ static_assert(sizeof(SDL_Rect) == sizeof(RenderRect), "rectangles share a layout
 int WatchResets(void*, SDL_Event* event) {
   if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
     std::lock_guard<std::mutex> lock(Live().mutex);
-    for (SdlRenderer* renderer : Live().renderers) renderer->MarkLost();
+    for (SdlRenderer* renderer : Live().renderers) {
+      renderer->MarkLost();
+      renderer->RequestRedraw();
+    }
+  } else if (event->type == SDL_WINDOWEVENT && AsksForPicture(event->window.event)) {
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    for (SdlRenderer* renderer : Live().renderers)
+      if (renderer->Shows(event->window.windowID)) renderer->RequestRedraw();
   }
   return 0;
 }

@@ -107,11 +107,14 @@ bool Device::Start() {
   int height = static_cast<int>(parameters_.BackBufferHeight);
   void* backendWindow = backend::AcquireRenderWindow(window_, width, height);
   if (!backendWindow) return false;
-  core_->renderer = backend::Renderer::Create(backendWindow, width, height);
-  if (!core_->renderer) {
+  std::unique_ptr<backend::Renderer> renderer = backend::Renderer::Create(backendWindow, width, height);
+  if (!renderer) {
     backend::ReleaseRenderWindow(window_);
     return false;
   }
+  auto frames = std::make_unique<FrameRecorder>(std::move(renderer));
+  core_->frames = frames.get();
+  core_->renderer = std::move(frames);
   ResetStates();
   std::lock_guard<std::mutex> lock(Live().mutex);
   Live().devices.insert(this);
@@ -129,6 +132,7 @@ Device::~Device() {
   core_->device = nullptr;
   core_->DestroyRetired();
   bool hadRenderer = core_->renderer != nullptr;
+  core_->frames = nullptr;
   core_->renderer.reset();
   if (hadRenderer) backend::ReleaseRenderWindow(window_);
 }
@@ -268,6 +272,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   }
   if (IsLost()) {
     batch_.Discard();
+    core_->frames->DiscardFrame();
     return D3DERR_DEVICELOST;
   }
   batch_.Submit();

@@ -13,6 +13,7 @@
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
+#include "platform/d3d9/frame_recorder.h"
 
 namespace qvwin::d3d9 {
 
@@ -22,7 +23,9 @@ class Device;
 // to the thread that created the device.
 class DeviceCore {
  public:
+  // The frame recorder in front of the backend renderer; `frames` is the same object.
   std::unique_ptr<backend::Renderer> renderer;
+  FrameRecorder* frames = nullptr;
   std::thread::id renderThread;
   Device* device = nullptr;  // cleared when the device goes
 

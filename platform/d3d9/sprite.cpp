@@ -37,7 +37,6 @@ namespace {
 class Sprite final : public DeviceChild<ID3DXSprite>, public SpriteBatch, public LossListener {
  public:
   explicit Sprite(Device* device) : DeviceChild(device) {
-    device_->AddRef();
     D3DXMatrixIdentity(&transform_);
     device_->AddLossListener(this, false);
   }

@@ -1,5 +1,7 @@
 #include "platform/test/clock.h"
 
+#include "platform/win32/message_loop.h"
+#include "platform/win32/threads.h"
 #include "platform/win32/time.h"
 
 namespace qvwin::test {
@@ -8,7 +10,16 @@ void UseManualClock(uint64_t startMs) { detail::UseManualTime(startMs); }
 
 void AdvanceManualClock(uint64_t ms) { detail::AdvanceManualTime(ms); }
 
-void UseRealClock() { detail::UseRealTime(); }
+void UseLoopPacedClock() {
+  detail::UseManualTime(detail::NowMs());
+  detail::EnsureThreadQueue();
+  detail::PaceManualClock(GetCurrentThreadId());
+}
+
+void UseRealClock() {
+  detail::PaceManualClock(0);
+  detail::UseRealTime();
+}
 
 void RereadClockOffset() { detail::ReadClockOffset(); }
 

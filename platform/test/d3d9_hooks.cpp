@@ -6,6 +6,29 @@ namespace qvwin::test {
 
 void ForceDeviceLost() { qvwin::d3d9::LoseAllDevices(); }
 
+namespace {
+
+const qvwin::d3d9::FrameRecorder* FramesOf(IDirect3DDevice9* device) {
+  return device ? static_cast<qvwin::d3d9::Device*>(device)->Core()->frames : nullptr;
+}
+
+}  // namespace
+
+uint64_t PresentedFrameCount(IDirect3DDevice9* device) {
+  const auto* frames = FramesOf(device);
+  return frames ? frames->PresentedFrames() : 0;
+}
+
+uint64_t SkippedFrameCount(IDirect3DDevice9* device) {
+  const auto* frames = FramesOf(device);
+  return frames ? frames->SkippedFrames() : 0;
+}
+
+std::string RendererName(IDirect3DDevice9* device) {
+  const auto* frames = FramesOf(device);
+  return frames ? frames->DriverName() : std::string();
+}
+
 bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height) {
   if (!device || !pixels || !width || !height) return false;
   auto* ours = static_cast<qvwin::d3d9::Device*>(device);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -14,6 +15,14 @@ void ForceDeviceLost();
 
 // The picture the device last presented (0xFFRRGGBB, `width` apart), as SaveScreenshotPNG
 // writes it. Call on the thread that draws. False before the first Present.
+// Frames the device handed to the window, and frames it skipped because they drew exactly what
+// the last one showed. Call on the thread that draws.
+uint64_t PresentedFrameCount(IDirect3DDevice9* device);
+uint64_t SkippedFrameCount(IDirect3DDevice9* device);
+
+// The toolkit renderer behind the device ("software", "opengl", ...); empty without one.
+std::string RendererName(IDirect3DDevice9* device);
+
 bool ReadPresentedFrame(IDirect3DDevice9* device, std::vector<uint32_t>* pixels, int* width, int* height);
 
 }  // namespace qvwin::test

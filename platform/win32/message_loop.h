@@ -38,6 +38,10 @@ bool PostInputMessage(const MSG& msg);
 void InvalidateWindowPaint(HWND window);
 void ValidateWindowPaint(HWND window);
 
+// The loop of `threadId` (0: none) moves the manual clock: each time its wait runs to a
+// timer's due time with nothing else arriving, the manual time steps to that due time.
+void PaceManualClock(DWORD threadId);
+
 // Wakes the loop of a thread (for example after a change it must look at). False when the
 // thread has no queue.
 bool WakeThreadLoop(DWORD threadId);

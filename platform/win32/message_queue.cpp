@@ -36,6 +36,9 @@ Registry& GetRegistry() {
   return *registry;
 }
 
+// The thread whose loop moves the manual clock (0: none); see PaceManualClock.
+std::atomic<DWORD> gClockPacer{0};
+
 // Ends the thread's queue with the thread. The main thread's windows stay, since static objects
 // destroyed after this may still destroy them.
 struct QueueHolder {
@@ -358,6 +361,10 @@ void ThreadQueue::Pump(int timeoutMs) {
   SuspendPoint();
   const int ready = poll(fds.data(), fds.size(), timeoutMs);
   SuspendPoint();
+  // The loop waited a timer's whole interval with nothing arriving: the paced clock steps to
+  // the due time, so loop time passes only while the loop is idle.
+  if (ready == 0 && timeoutMs > 0 && gClockPacer.load(std::memory_order_relaxed) == threadId_)
+    AdvanceManualTime(static_cast<uint64_t>(timeoutMs));
   if (ready > 0) {
     if (fds[0].revents) DrainWake();
     for (size_t i = 1; i < fds.size(); ++i) {
@@ -508,6 +515,8 @@ void ValidateWindowPaint(HWND window) {
   if (!LookupWindowRoute(window, &route)) return;
   if (auto queue = ThreadQueue::ForThread(route.threadId)) queue->SetPaint(window, false);
 }
+
+void PaceManualClock(DWORD threadId) { gClockPacer.store(threadId, std::memory_order_relaxed); }
 
 bool WakeThreadLoop(DWORD threadId) {
   auto queue = ThreadQueue::ForThread(threadId);

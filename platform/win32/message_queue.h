@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/timers.h"
@@ -72,11 +73,18 @@ class ThreadQueue {
   bool Peek(MSG* out, const MessageFilter& filter, bool remove);
   // Handles pending sent messages only.
   void DeliverSent();
-  // Polls the loop's sources without waiting and runs the pump hooks.
-  void PumpNow() { Pump(0); }
+  // Polls the loop's sources without waiting and runs the pump hooks; skipped once right after
+  // a wait, which has just done the same, so an idle loop makes one system call per wake.
+  void PumpNow() {
+    if (std::exchange(justWaited_, false)) return;
+    Pump(0);
+  }
   // Sleeps until something may have arrived: a wake, a timer the filter accepts falling due, a
   // ready source.
-  void Wait(const MessageFilter& filter) { Pump(NextTimeout(filter)); }
+  void Wait(const MessageFilter& filter) {
+    Pump(NextTimeout(filter));
+    justWaited_ = true;
+  }
   // WaitMessage: returns at once when something arrived since the last retrieval.
   void WaitForNew();
   // Blocks until `reply` is done, handling messages sent to this thread meanwhile.
@@ -142,6 +150,7 @@ class ThreadQueue {
   std::vector<Source> sources_;
   std::vector<PumpHook> pumps_;
   int nextHookId_ = 1;
+  bool justWaited_ = false;
 };
 
 }  // namespace qvwin::detail

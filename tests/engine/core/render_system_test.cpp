@@ -254,3 +254,28 @@ TEST(RenderSystemFailure, WithoutAWindowNoDeviceIsMadeAndNoBoxShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- frames that change ----
+
+TEST_F(RenderSystemTest, AnUnchangedScreenIsPresentedOnceUntilTheWindowAsksForItAgain) {
+  engine.ShowWindow(SW_SHOW);
+  system->RenderFrame(nullptr);
+  const uint64_t presented = qvwin::test::PresentedFrameCount(system->m_pD3DDevice);
+  system->RenderFrame(nullptr);
+  system->RenderFrame(nullptr);
+  EXPECT_EQ(qvwin::test::PresentedFrameCount(system->m_pD3DDevice), presented);
+  // Shown again after being hidden, the window needs its picture again.
+  engine.ShowWindow(SW_HIDE);
+  engine.ShowWindow(SW_SHOW);
+  system->RenderFrame(nullptr);
+  EXPECT_EQ(qvwin::test::PresentedFrameCount(system->m_pD3DDevice), presented + 1);
+  // So does a window whose mode, and so size, changed.
+  ASSERT_TRUE(engine.PermuteWndMode(0));
+  system->RenderFrame(nullptr);
+  system->RenderFrame(nullptr);
+  EXPECT_EQ(qvwin::test::PresentedFrameCount(system->m_pD3DDevice), presented + 2);
+}
+
+}  // namespace

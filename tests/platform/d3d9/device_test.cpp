@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/win32/paths.h"
@@ -43,6 +44,11 @@ TEST(Direct3DTest, CreateDeviceRefusesMissingOrDeadWindows) {
   EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, nullptr, &device),
             D3DERR_INVALIDCALL);
   direct3d->Release();
+}
+
+TEST_F(DeviceTest, HeadlessTheRendererIsSoftwareUnlessTheEnvironmentNamesOne) {
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  EXPECT_EQ(qvwin::test::RendererName(device_), named && *named ? named : "software");
 }
 
 TEST_F(DeviceTest, ClearFillsTheWholeFrameWithTheColour) {
@@ -171,6 +177,36 @@ TEST_F(DeviceTest, ScreenshotWritesWhatWasPresentedAsPng) {
   EXPECT_EQ(pixels[2 * locked.Pitch / 4], 0xFF0080FFu);
   texture->UnlockRect(0);
   texture->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The device, with its renderer and window, goes with the last reference its D3DX objects and
+// textures held.
+TEST(DeviceLifetimeTest, SpritesFontsLinesAndTexturesGiveBackTheirDeviceReference) {
+  HWND window = qvtest::MakeWindow();
+  ASSERT_NE(window, nullptr);
+  IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+  D3DPRESENT_PARAMETERS parameters = qvtest::PresentParameters(window);
+  IDirect3DDevice9* device = nullptr;
+  ASSERT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MULTITHREADED, &parameters, &device), D3D_OK);
+  direct3d->Release();
+  ID3DXSprite* sprite = nullptr;
+  ID3DXFont* font = nullptr;
+  ID3DXLine* line = nullptr;
+  ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+  ASSERT_EQ(D3DXCreateFontA(device, 12, 0, 0, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "Arial", &font), D3D_OK);
+  ASSERT_EQ(D3DXCreateLine(device, &line), D3D_OK);
+  IDirect3DTexture9* texture = qvtest::SolidTexture(device, 4, 4, 0xFFFFFFFFu);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(sprite->Release(), 0u);
+  EXPECT_EQ(font->Release(), 0u);
+  EXPECT_EQ(line->Release(), 0u);
+  EXPECT_EQ(texture->Release(), 0u);
+  EXPECT_EQ(device->Release(), 0u);
+  DestroyWindow(window);
 }
 
 }  // namespace

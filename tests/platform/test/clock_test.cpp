@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "platform/windows.h"
 #include "platform/win32/time.h"
 
 namespace {
@@ -70,3 +72,35 @@ TEST_F(ManualClock, RealClockResumesAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a GetMessage loop on a 10 ms thread timer for `ticks` ticks and gives the tick clock at
+// each; a message posted on the first tick is taken in between.
+std::vector<DWORD> PacedTicks(int ticks, DWORD* postedAt) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  std::vector<DWORD> seen;
+  MSG msg;
+  while (static_cast<int>(seen.size()) < ticks && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_APP) *postedAt = GetTickCount();
+    if (msg.message != WM_TIMER || msg.wParam != timer) continue;
+    seen.push_back(GetTickCount());
+    if (seen.size() == 1) PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0);
+  }
+  KillTimer(nullptr, timer);
+  return seen;
+}
+
+}  // namespace
+
+TEST_F(ManualClock, LoopPacedClockStepsByWholeTimerIntervalsOnlyWhileTheLoopIsIdle) {
+  qvwin::test::UseLoopPacedClock();
+  const DWORD start = GetTickCount();
+  DWORD postedAt = 0;
+  const std::vector<DWORD> ticks = PacedTicks(12, &postedAt);
+  ASSERT_EQ(ticks.size(), 12u);
+  for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - start, 10u * (i + 1)) << "tick " << i;
+  EXPECT_EQ(postedAt, ticks[0]);  // taking a message moved no time
+  qvwin::test::UseRealClock();
+  EXPECT_GE(GetTickCount64(), ticks.back());  // real time again, never behind
+}

@@ -1,0 +1,33 @@
+// The engine's cadence without the engine: a 10 ms thread timer taken through GetMessage, and a
+// frame on every tick at least `frameMs` after the last one, for `runMs`.
+#pragma once
+
+#include <functional>
+
+#include "platform/windows.h"
+
+namespace qvbench {
+
+// Returns the frames drawn.
+inline long RunOnEngineCadence(DWORD frameMs, DWORD runMs, const std::function<void()>& drawFrame) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  const DWORD start = GetTickCount();
+  DWORD lastFrame = start - frameMs;
+  long frames = 0;
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    DispatchMessageA(&msg);
+    if (msg.message != WM_TIMER || msg.wParam != timer) continue;
+    const DWORD now = GetTickCount();
+    if (now - lastFrame >= frameMs) {
+      drawFrame();
+      lastFrame = now;
+      ++frames;
+    }
+    if (now - start >= runMs) break;
+  }
+  KillTimer(nullptr, timer);
+  return frames;
+}
+
+}  // namespace qvbench

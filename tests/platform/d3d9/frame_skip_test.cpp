@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/platform/d3d9/d3d9_fixture.h"
+
+namespace {
+
+using qvtest::DeviceTest;
+
+struct TexturedVertex {
+  float x, y, z, rhw;
+  DWORD color;
+  float u, v;
+};
+static_assert(sizeof(TexturedVertex) == 28, "stride 28");
+
+// What one frame may differ in from the frame before it.
+struct Scene {
+  float left = 10;
+  DWORD color = 0xFFFF0000u;
+  bool scissor = false;
+  RECT clip{0, 0, 100, 100};
+};
+
+class FrameSkipTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    texture_ = qvtest::SolidTexture(device_, 8, 8, 0xFF00FF00u);
+    ASSERT_NE(texture_, nullptr);
+  }
+  void TearDown() override {
+    if (texture_) texture_->Release();
+    DeviceTest::TearDown();
+  }
+
+  // Clears, draws a coloured and a textured quad, presents; true when the frame was handed to the
+  // window.
+  bool DrawFrame(const Scene& scene, bool clear = true) {
+    const uint64_t before = qvwin::test::PresentedFrameCount(device_);
+    if (clear) Clear(D3DCOLOR_XRGB(0, 0, 0));
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, scene.scissor ? TRUE : FALSE);
+    device_->SetScissorRect(&scene.clip);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    device_->SetTexture(0, texture_);
+    const float l = scene.left, t = 20, r = l + 30, b = 40;
+    const DWORD c = scene.color;
+    const TexturedVertex quad[4] = {{l, t, 0, 1, c, 0, 0}, {r, t, 0, 1, c, 1, 0}, {r, b, 0, 1, c, 1, 1}, {l, b, 0, 1, c, 0, 1}};
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(TexturedVertex)), D3D_OK);
+    device_->SetTexture(0, nullptr);
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return qvwin::test::PresentedFrameCount(device_) > before;
+  }
+
+  IDirect3DTexture9* texture_ = nullptr;
+};
+
+TEST_F(FrameSkipTest, AFrameEqualToTheLastIsNotPresentedAndTheWindowKeepsItsPicture) {
+  EXPECT_TRUE(DrawFrame(Scene{}));
+  std::vector<uint32_t> shown;
+  int width = 0, height = 0;
+  ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &shown, &width, &height));
+  EXPECT_FALSE(DrawFrame(Scene{}));
+  EXPECT_FALSE(DrawFrame(Scene{}));
+  EXPECT_EQ(qvwin::test::SkippedFrameCount(device_), 2u);
+  std::vector<uint32_t> after;
+  ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &after, &width, &height));
+  EXPECT_EQ(after, shown);
+}
+
+TEST_F(FrameSkipTest, AnyChangeOfTheDrawingIsPresented) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"an element moved", [](Scene& s) { s.left += 1; }},
+      {"a colour changed (a fade)", [](Scene& s) { s.color = 0xFEFF0000u; }},
+      {"the clip changed", [](Scene& s) { s.scissor = true, s.clip.right = 25; }},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    DrawFrame(scene);
+    c.change(scene);
+    EXPECT_TRUE(DrawFrame(scene)) << c.what;
+    EXPECT_FALSE(DrawFrame(scene)) << c.what << ", drawn again";
+  }
+}
+
+TEST_F(FrameSkipTest, NewTextureContentIsPresentedUnderTheSameDrawing) {
+  DrawFrame(Scene{});
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture_->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  static_cast<uint32_t*>(locked.pBits)[0] = 0xFF0000FFu;
+  texture_->UnlockRect(0);
+  EXPECT_TRUE(DrawFrame(Scene{}));
+  EXPECT_FALSE(DrawFrame(Scene{}));
+}
+
+TEST_F(FrameSkipTest, AFrameThatDoesNotFirstFillTheWholeBufferIsAlwaysPresented) {
+  // Drawn over what the buffer held, a translucent quad gives new pixels every time.
+  DrawFrame(Scene{}, false);
+  EXPECT_TRUE(DrawFrame(Scene{}, false));
+  Scene clipped;
+  clipped.scissor = true;
+  device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  device_->SetScissorRect(&clipped.clip);
+  Clear(D3DCOLOR_XRGB(0, 0, 0));  // only part of the buffer
+  device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+  DrawFrame(clipped, false);
+  device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  Clear(D3DCOLOR_XRGB(0, 0, 0));
+  device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+  EXPECT_TRUE(DrawFrame(clipped, false));
+}
+
+TEST_F(FrameSkipTest, AResetDeviceShowsItsNextFrameEvenWhenUnchanged) {
+  DrawFrame(Scene{});
+  texture_->Release();
+  texture_ = nullptr;
+  D3DPRESENT_PARAMETERS parameters = qvtest::PresentParameters(nullptr);
+  device_->SetTexture(0, nullptr);
+  ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
+  texture_ = qvtest::SolidTexture(device_, 8, 8, 0xFF00FF00u);
+  EXPECT_TRUE(DrawFrame(Scene{}));
+  EXPECT_FALSE(DrawFrame(Scene{}));
+}
+
+}  // namespace
