@@ -15,6 +15,8 @@ import struct
 from typing import Dict, Iterable, List, Optional, Tuple
 from xml.sax.saxutils import escape, quoteattr
 
+from .word_list import write_word_list
+
 # [hall_config] keys stored scrambled; every other key is plain text or a number.
 SCRAMBLED_KEYS = frozenset([
     "szXml_buf", "szXml_hall", "szXml_Log", "activity", "szLogCon", "web_match", "web_personage",
@@ -178,8 +180,8 @@ def write(path: str, data: bytes) -> None:
 def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
                         install_modules: bool = True, fault: Optional[str] = None) -> dict:
-    """Writes <out>/program/config.ini (and the modules under program/games/<stem>/ when
-    install_modules), and the update server's folder <out>/web/: update/Games.xml and the
+    """Writes <out>/program/config.ini, the word list program/data/subtle.enc (and the modules
+    under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml and the
     modules under modules/games/ and modules/data/. Returns a listing with every digest."""
     data = {name: module_bytes(name) for name in modules}
     program = os.path.join(out, "program")
@@ -187,7 +189,8 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host)))
     write(os.path.join(web, "update", "Games.xml"), games_xml(http_base + "modules/", data, fault))
     listing = {"config": os.path.join(program, "config.ini"),
-               "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {}}
+               "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
+               "word_list": write_word_list(program)}
     for name, content in data.items():
         stem, extension = os.path.splitext(name)
         folder = "games" if extension == ".dll" else "data"
