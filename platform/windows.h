@@ -13,6 +13,9 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/toolhelp.h"
+#include "platform/win32/process_access.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/console.h"
 #include "platform/win32/process_memory.h"
 #include "platform/win32/file_mapping.h"
 #include "platform/win32/mutex.h"
@@ -20,6 +23,7 @@
 // Files, paths, INI files, version information, modules.
 #include "platform/win32/paths.h"
 #include "platform/win32/files.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/ini.h"
 #include "platform/win32/version.h"
 #include "platform/win32/module.h"
