@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/backend/backend.h"
 #include "platform/gdi/clip.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/window.h"
@@ -118,6 +119,9 @@ bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit) {
 }
 
 void PresentWindow(HWND window) {
+  // Headless nobody sees the screen: the window's picture is what screenshots read, and a
+  // renderer per dialog would only cost time.
+  if (backend::IsHeadless()) return;
   const HWND top = TopLevelWindowOf(window);
   void* backendWindow = qvwin::detail::BackendOf(top);
   if (!backendWindow) return;

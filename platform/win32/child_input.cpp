@@ -92,6 +92,16 @@ bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT 
   return true;
 }
 
+void PointerLeftWindow(HWND window) {
+  HWND hovered = nullptr;
+  {
+    Hover& hover = HoverState();
+    std::lock_guard<std::mutex> lock(hover.mutex);
+    hovered = hover.window;
+  }
+  if (hovered && IsWindowOrDescendant(window, hovered)) MoveHover(nullptr);
+}
+
 HWND KeyboardTarget(HWND window) {
   HWND focus = FocusWindow();
   if (focus && focus != window && IsWindowOrDescendant(window, focus)) return focus;
