@@ -50,3 +50,4 @@
 #include "platform/win32/dialog_template.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/dialog.h"
+#include "platform/win32/shell.h"
