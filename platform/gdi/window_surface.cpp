@@ -104,7 +104,9 @@ bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit) {
   dc.clip.clear();
   if (!shown || IsRectEmpty(&area)) return true;
   dc.clip.push_back(area);
-  // Children draw themselves: the window's own drawing leaves them alone.
+  // With WS_CLIPCHILDREN the window's drawing leaves its children alone; without it, it draws
+  // under them too, and a child that paints no background of its own shows it, as on Windows.
+  if (!(GetWindowLongA(window, GWL_STYLE) & WS_CLIPCHILDREN)) return true;
   for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(window, child, nullptr, nullptr)) {
     if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;

@@ -1,8 +1,8 @@
 // Drawing into windows and bitmaps: the GDI subset of the skinned dialogs.
 //
 // Implemented: device contexts of windows (GetDC, GetWindowDC, ReleaseDC and BeginPaint's, each
-// drawing into its top-level window's picture, clipped to the window and its ancestors and
-// without its visible children) and of memory (CreateCompatibleDC, DeleteDC); SelectObject of
+// drawing into its top-level window's picture, clipped to the window and its ancestors, and
+// without its visible children under WS_CLIPCHILDREN) and of memory (CreateCompatibleDC, DeleteDC); SelectObject of
 // bitmaps, brushes, pens and fonts (stock ones included); text and background colours and mode,
 // the brush origin; 32-bit colour bitmaps (CreateCompatibleBitmap, CreateDIBSection with
 // BI_RGB 32 bits, top-down or bottom-up) and one-bit bitmaps (CreateBitmap with 1 plane of 1

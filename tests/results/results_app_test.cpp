@@ -149,9 +149,11 @@ TEST_F(Notice, CancelClosesWithoutStartingAnything) {
 }
 
 TEST_F(Notice, SavesItsPicture) {
-  const char* folderOut = std::getenv("QV_SAMPLE_PICTURES");
-  const std::string path = std::string(folderOut && *folderOut ? folderOut : ".") + "/results_notice.png";
-  std::filesystem::current_path(previous);
+  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
+  const std::filesystem::path pictures = chosen && *chosen ? std::filesystem::path(chosen)
+                                                           : std::filesystem::temp_directory_path() / "qv_samples";
+  std::filesystem::create_directories(pictures);
+  const std::string path = (pictures / "results_notice.png").string();
   EXPECT_TRUE(qvwin::test::SaveWindowPicture(dialog.m_hWnd, path));
   qvwin::test::WindowPicture picture;
   ASSERT_TRUE(qvwin::test::CaptureWindow(dialog.m_hWnd, &picture));
