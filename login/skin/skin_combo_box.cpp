@@ -1,22 +1,13 @@
 // CSkinComboBox.
 #include "login/skin/skin_combo_box.h"
 
-#include "platform/win32/codepage.h"
+#include "platform/mfc/afx_text.h"
 #include "platform/win32/screen.h"
 
 namespace {
 
 // The edit field a drop-down combo box makes for itself.
 constexpr int kEditFieldId = 1001;
-
-std::u16string Wide(LPCSTR text) {
-  if (!text || !*text) return {};
-  const int units = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::u16string wide(static_cast<size_t>(units > 0 ? units : 1), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), units);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
 
 }  // namespace
 
@@ -138,8 +129,8 @@ void CSkinComboBox::DrawItem(LPDRAWITEMSTRUCT item) {
 
 int CSkinComboBox::CompareItem(LPCOMPAREITEMSTRUCT item) {
   // The texts in Unicode order: the same for every locale, as the rows' order must not move.
-  const std::u16string a = Wide(reinterpret_cast<LPCSTR>(item->itemData1));
-  const std::u16string b = Wide(reinterpret_cast<LPCSTR>(item->itemData2));
+  const std::u16string a = qvwin::mfc::WideOf(reinterpret_cast<LPCSTR>(item->itemData1));
+  const std::u16string b = qvwin::mfc::WideOf(reinterpret_cast<LPCSTR>(item->itemData2));
   const int order = a.compare(b);
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }

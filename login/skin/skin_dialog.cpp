@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/win32/codepage.h"
+#include "platform/mfc/afx_text.h"
 #include "platform/win32/window_tree.h"
 
 namespace {
@@ -13,17 +13,6 @@ LONG Scale(LONG value) { return static_cast<LONG>(value * 1.5); }
 
 RECT ScaledRect(SHORT x, SHORT y, SHORT cx, SHORT cy) {
   return {Scale(x), Scale(y), Scale(x + cx), Scale(y + cy)};
-}
-
-CString Ansi(const std::u16string& text) {
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  CString out;
-  if (bytes <= 0) return out;
-  char* buffer = out.GetBuffer(bytes + 1);
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), buffer, bytes, nullptr, nullptr);
-  buffer[bytes] = '\0';
-  out.ReleaseBuffer(bytes);
-  return out;
 }
 
 }  // namespace
@@ -72,9 +61,9 @@ BOOL CSkinDialog::OnInitDialog() {
     data.rect = ScaledRect(item.x, item.y, item.cx, item.cy);
     data.id = item.id;
     data.classOrdinal = item.classOrdinal;
-    data.className = Ansi(item.className);
+    data.className = qvwin::mfc::AnsiOf(item.className);
     data.titleOrdinal = item.titleOrdinal;
-    data.title = Ansi(item.title);
+    data.title = qvwin::mfc::AnsiOf(item.title);
     data.extraCount = item.extraCount;
     data.window = ::GetDlgItem(m_hWnd, static_cast<int>(item.id & 0xFFFF));
     m_arrItemData.Add(data);

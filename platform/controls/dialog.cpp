@@ -144,13 +144,6 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   return DefaultDialog(dialog, *state, message, wParam, lParam);
 }
 
-std::string Ansi(const std::u16string& text) {
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
 }  // namespace
 
 namespace qvwin::controls {
@@ -185,7 +178,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
   if (t.style & DS_SETFONT) {
     // Points at 96 dots per inch: 9 points is a 12-pixel character height.
     font = CreateFontA(-(t.pointSize * 4 / 3), 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0, t.charset, 0, 0,
-                       0, 0, Ansi(t.face).c_str());
+                       0, 0, qvwin::detail::Utf16ToAnsi(t.face).c_str());
     if (Dialog* state = Dialogs().Find(dialog)) state->font = font;
   }
   for (const DialogItemTemplate& item : t.items) {

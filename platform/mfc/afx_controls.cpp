@@ -1,20 +1,7 @@
 // MFC's control classes: the text conversions between the ANSI code page and the controls.
 #include "platform/mfc/afx_controls.h"
 
-#include "platform/win32/codepage.h"
-
-namespace {
-
-std::u16string Wide(LPCSTR text) {
-  if (!text || !*text) return {};
-  const int units = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::u16string wide(static_cast<size_t>(units > 0 ? units : 1), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), units);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
-
-}  // namespace
+#include "platform/mfc/afx_text.h"
 
 void CEdit::SetSel(int start, int end, BOOL noScroll) {
   SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
@@ -29,7 +16,7 @@ void CEdit::GetSel(int& start, int& end) const {
 }
 
 void CEdit::ReplaceSel(LPCSTR text, BOOL) {
-  const std::u16string wide = Wide(text);
+  const std::u16string wide = qvwin::mfc::WideOf(text);
   SendMessage(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
@@ -40,7 +27,7 @@ bool CComboBox::HasStrings() const {
 
 int CComboBox::AddString(LPCSTR text) {
   if (!HasStrings()) return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
-  const std::u16string wide = Wide(text);
+  const std::u16string wide = qvwin::mfc::WideOf(text);
   return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
 }
 
@@ -48,7 +35,7 @@ int CComboBox::InsertString(int index, LPCSTR text) {
   if (!HasStrings()) {
     return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
   }
-  const std::u16string wide = Wide(text);
+  const std::u16string wide = qvwin::mfc::WideOf(text);
   return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.c_str())));
 }
 
@@ -65,9 +52,6 @@ void CComboBox::GetLBText(int index, CString& text) const {
   }
   std::u16string wide(static_cast<size_t>(length) + 1, u'\0');
   SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), length, nullptr, 0, nullptr, nullptr);
-  char* buffer = text.GetBuffer(bytes + 1);
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), length, buffer, bytes, nullptr, nullptr);
-  buffer[bytes] = '\0';
-  text.ReleaseBuffer(bytes);
+  wide.resize(static_cast<size_t>(length));
+  text = qvwin::mfc::AnsiOf(wide);
 }

@@ -16,6 +16,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/module.h"
 #include "platform/win32/paths.h"
+#include "platform/win32/window_state.h"
 
 extern char** environ;
 
@@ -78,14 +79,6 @@ HINSTANCE OpenAddress(const std::string& address) {
   return Spawn({"/usr/bin/xdg-open", address}, {}, "") ? Result(33) : Result(SE_ERR_ACCESSDENIED);
 }
 
-std::u16string Wide(const std::string& ansi) {
-  if (ansi.empty()) return {};
-  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::u16string wide(static_cast<size_t>(units > 0 ? units : 0), u'\0');
-  if (units > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), units);
-  return wide;
-}
-
 }  // namespace
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int) {
@@ -140,7 +133,7 @@ std::vector<ProgramStartRecord> TakeProgramStarts() {
 
 LPWSTR GetCommandLineW() {
   // Made once, as the command line never changes.
-  static std::u16string* line = new std::u16string(Wide(GetCommandLineA()));
+  static std::u16string* line = new std::u16string(qvwin::detail::AnsiToUtf16(GetCommandLineA()));
   return line->data();
 }
 

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressLayout,
                          ::testing::Values(BarCase{0, false, {}, -1}, BarCase{7, true, {}, -1},
                                            BarCase{10, true, {}, -1}, BarCase{26, true, {10, 18}, -1},
                                            BarCase{27, true, {10, 18, 26}, -1},
-                                           BarCase{150, true, {10, 18, 26, 34, 42, 50, 58, 66, 74, 82, 90, 98, 106, 114, 122, 130, 138}, 140}));
+                                           BarCase{150, true, {10, 18, 26, 34, 42, 50, 58, 66, 74, 82, 90, 98, 106, 114, 122, 130, 138}, 140}),
+                         [](const auto& info) { return "Fill" + std::to_string(info.param.fill); });
 
 TEST_F(SkinTest, AnEmptyBarShowsOnlyTheDialogAndAFullOneHeadTilesAndTail) {
   dialog.progress.SetPos(0, 100);

@@ -80,7 +80,8 @@ TEST_P(DialogKeys, BecomeTheDefaultOrCancelCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DialogKeys,
                          ::testing::Values(DialogKey{VK_RETURN, {IDOK, BN_CLICKED}},
-                                           DialogKey{VK_ESCAPE, {IDCANCEL, BN_CLICKED}}));
+                                           DialogKey{VK_ESCAPE, {IDCANCEL, BN_CLICKED}}),
+                         [](const auto& info) { return info.param.vk == VK_RETURN ? "Enter" : "Escape"; });
 
 TEST(Dialog, TheModalLoopRunsUntilEndDialogAndReturnsItsResult) {
   TemplateDialog d(kDialog, false);

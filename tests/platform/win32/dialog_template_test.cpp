@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"CAPTION \"\xff\"\n", "line 1: the text is not UTF-8"},
                       Bad{"RECT 0 0 1 1 2\n", "line 1: unexpected text"},
                       Bad{"CAPTION \"a\\q\"\n", "line 1: unknown escape"},
-                      Bad{"CONTROL 1 \"\" 0 0 1 1 \"\"\n", "line 1: the class name is empty"}));
+                      Bad{"CONTROL 1 \"\" 0 0 1 1 \"\"\n", "line 1: the class name is empty"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(DialogTemplate, RefusesMoreThan255Controls) {
   std::string text;
