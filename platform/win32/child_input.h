@@ -1,5 +1,6 @@
 // Mouse and keyboard input for child windows: a top-level window's input goes to the capturing
-// window, the child under the pointer, or the focus window inside it, as Windows routes it.
+// window, the child under the pointer, or the focus window inside it, as Windows routes
+// it; the mouse so only for dialogs ("#32770") and drop-down lists ("ComboLBox").
 // Internal to the platform layer.
 #pragma once
 
