@@ -51,3 +51,4 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/dialog.h"
 #include "platform/win32/shell.h"
+#include "platform/win32/wide_command_line.h"

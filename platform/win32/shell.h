@@ -1,4 +1,4 @@
-// Starting programs through the shell, and the wide command line.
+// Starting programs through the shell.
 //
 // Implemented: ShellExecuteA with the verb "open" (any case) or null on a program of the suite
 // (a path, relative ones from the current folder, found as files are with paths.h): the program
@@ -7,11 +7,7 @@
 // caller's); an "http://" or "https://" address goes to the desktop's opener (xdg-open),
 // detached, or is appended as one line to the file QV_SHELL_LOG names when that is set.
 // Returns a value above 32 on success, SE_ERR_FNF (2) for a program that is not there and
-// SE_ERR_ACCESSDENIED (5) when it cannot be started. GetCommandLineW (the command line in
-// UTF-16), CommandLineToArgvW (Windows' rules: arguments split at blanks outside quotes, 2n
-// backslashes before a quote give n and the quote toggles, 2n+1 give n and a literal quote; the
-// first argument ends at its closing quote or blank, backslashes taken literally), LocalFree of
-// what CommandLineToArgvW returns.
+// SE_ERR_ACCESSDENIED (5) when it cannot be started.
 // Not implemented: other verbs, documents opened by their type, batch files, show commands
 // (every program is shown as it shows itself).
 #pragma once
@@ -25,9 +21,6 @@
 #define SE_ERR_ACCESSDENIED 5
 
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
-LPWSTR GetCommandLineW();
-LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count);
-HLOCAL LocalFree(HLOCAL memory);
 
 namespace qvwin::detail {
 
