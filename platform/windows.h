@@ -50,3 +50,10 @@
 // GDI: regions, rectangles, stock objects.
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/gdi/text_extent.h"
+#include "platform/win32/window_tree.h"
+#include "platform/win32/dialog_template.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/dialog.h"
+#include "platform/win32/wide_command_line.h"

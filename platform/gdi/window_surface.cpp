@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/backend/backend.h"
 #include "platform/gdi/clip.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/window.h"
@@ -103,7 +104,9 @@ bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit) {
   dc.clip.clear();
   if (!shown || IsRectEmpty(&area)) return true;
   dc.clip.push_back(area);
-  // Children draw themselves: the window's own drawing leaves them alone.
+  // With WS_CLIPCHILDREN the window's drawing leaves its children alone; without it, it draws
+  // under them too, and a child that paints no background of its own shows it, as on Windows.
+  if (!(GetWindowLongA(window, GWL_STYLE) & WS_CLIPCHILDREN)) return true;
   for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr); child;
        child = FindWindowExA(window, child, nullptr, nullptr)) {
     if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
@@ -118,6 +121,9 @@ bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit) {
 }
 
 void PresentWindow(HWND window) {
+  // Headless nobody sees the screen: the window's picture is what screenshots read, and a
+  // renderer per dialog would only cost time.
+  if (backend::IsHeadless()) return;
   const HWND top = TopLevelWindowOf(window);
   void* backendWindow = qvwin::detail::BackendOf(top);
   if (!backendWindow) return;

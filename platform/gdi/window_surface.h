@@ -13,11 +13,11 @@ namespace qvwin::gdi {
 // The window a child belongs to at the top (the window itself when it is not a child).
 HWND TopLevelWindowOf(HWND window);
 // Points a DC at `window`: its top-level picture, its client origin there, and a clip of its
-// client area inside its ancestors' without its visible children, cut to `limit` (client
-// coordinates) when given. False for a window that is not one.
+// client area inside its ancestors' (without its visible children for WS_CLIPCHILDREN), cut
+// to `limit` (client coordinates) when given. False for a window that is not one.
 bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit);
-// Shows the top-level picture of `window` on the screen (nothing for a window without a
-// display window, such as any window while headless video has not started).
+// Shows the top-level picture of `window` on the screen (nothing headless, or for a window
+// without a display window).
 void PresentWindow(HWND window);
 // The window is going: its picture and renderer go too.
 void ForgetWindowPicture(HWND window);

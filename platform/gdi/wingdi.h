@@ -1,8 +1,8 @@
 // Drawing into windows and bitmaps: the GDI subset of the skinned dialogs.
 //
 // Implemented: device contexts of windows (GetDC, GetWindowDC, ReleaseDC and BeginPaint's, each
-// drawing into its top-level window's picture, clipped to the window and its ancestors and
-// without its visible children) and of memory (CreateCompatibleDC, DeleteDC); SelectObject of
+// drawing into its top-level window's picture, clipped to the window and its ancestors, and
+// without its visible children under WS_CLIPCHILDREN) and of memory (CreateCompatibleDC, DeleteDC); SelectObject of
 // bitmaps, brushes, pens and fonts (stock ones included); text and background colours and mode,
 // the brush origin; 32-bit colour bitmaps (CreateCompatibleBitmap, CreateDIBSection with
 // BI_RGB 32 bits, top-down or bottom-up) and one-bit bitmaps (CreateBitmap with 1 plane of 1
@@ -146,19 +146,19 @@ struct TEXTMETRICA {
 typedef TEXTMETRICA* LPTEXTMETRICA;
 
 // DrawText.
-#define DT_TOP 0x0000u
-#define DT_LEFT 0x0000u
-#define DT_CENTER 0x0001u
-#define DT_RIGHT 0x0002u
-#define DT_VCENTER 0x0004u
-#define DT_BOTTOM 0x0008u
-#define DT_WORDBREAK 0x0010u
-#define DT_SINGLELINE 0x0020u
-#define DT_EXPANDTABS 0x0040u
-#define DT_NOCLIP 0x0100u
-#define DT_CALCRECT 0x0400u
-#define DT_NOPREFIX 0x0800u
-#define DT_END_ELLIPSIS 0x8000u
+#define DT_TOP 0x00000000u
+#define DT_LEFT 0x00000000u
+#define DT_CENTER 0x00000001u
+#define DT_RIGHT 0x00000002u
+#define DT_VCENTER 0x00000004u
+#define DT_BOTTOM 0x00000008u
+#define DT_WORDBREAK 0x00000010u
+#define DT_SINGLELINE 0x00000020u
+#define DT_EXPANDTABS 0x00000040u
+#define DT_NOCLIP 0x00000100u
+#define DT_CALCRECT 0x00000400u
+#define DT_NOPREFIX 0x00000800u
+#define DT_END_ELLIPSIS 0x00008000u
 
 // System colours.
 #define COLOR_WINDOW 5

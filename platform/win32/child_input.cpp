@@ -1,6 +1,7 @@
 // Routing a top-level window's input to its children.
 #include "platform/win32/child_input.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "platform/win32/display_state.h"
@@ -49,10 +50,19 @@ void MoveHover(HWND now) {
   if (before && before != now && IsWindow(before)) NotePointerInClient(before, false);
 }
 
+bool IsDialogWindow(HWND window) {
+  char name[16] = {};
+  if (GetClassNameA(window, name, sizeof name) <= 0) return false;
+  return std::strcmp(name, "#32770") == 0 || std::strcmp(name, "ComboLBox") == 0;
+}
+
 }  // namespace
 
 bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT screen) {
   if (event.kind != Kind::kPointerMove && event.kind != Kind::kButton) return false;
+  // Only dialogs and drop-down lists hand the mouse on: other windows (the engine's, with hidden
+  // helper children for the input method) keep taking it all themselves, as they always did.
+  if (!IsDialogWindow(window)) return false;
   // The capture takes the mouse wherever it is, even over another window of the program.
   HWND target = GetCapture();
   const bool captured = target != nullptr;
@@ -90,6 +100,16 @@ bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT 
   NotePointerInClient(target, x >= 0 && y >= 0);
   PostInput(target, message, Keys(), Pack(x, y));
   return true;
+}
+
+void PointerLeftWindow(HWND window) {
+  HWND hovered = nullptr;
+  {
+    Hover& hover = HoverState();
+    std::lock_guard<std::mutex> lock(hover.mutex);
+    hovered = hover.window;
+  }
+  if (hovered && IsWindowOrDescendant(window, hovered)) MoveHover(nullptr);
 }
 
 HWND KeyboardTarget(HWND window) {

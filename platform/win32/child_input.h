@@ -1,5 +1,6 @@
 // Mouse and keyboard input for child windows: a top-level window's input goes to the capturing
-// window, the child under the pointer, or the focus window inside it, as Windows routes it.
+// window, the child under the pointer, or the focus window inside it, as Windows routes
+// it; the mouse so only for dialogs ("#32770") and drop-down lists ("ComboLBox").
 // Internal to the platform layer.
 #pragma once
 
@@ -12,6 +13,8 @@ namespace qvwin::detail {
 // child under the pointer is another window than `window`, posts the message to it (with its
 // client coordinates, hit test and cursor, and leave tracking) and returns true.
 bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT screen);
+// The pointer left top-level `window`: the child it was over hears of it too.
+void PointerLeftWindow(HWND window);
 // The window keys and characters of top-level `window` go to: its focused descendant, else it.
 HWND KeyboardTarget(HWND window);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/display.h"
 #include "platform/gdi/window_surface.h"
@@ -239,6 +240,29 @@ void MoveFocus(HWND window) {
   }
 }
 
+// Adds the part of `area` (client coordinates of `window`) each visible child covers to the
+// child's update region.
+static void InvalidateChildren(HWND window, const RECT& area, bool erase) {
+  std::vector<std::pair<HWND, RECT>> children;
+  {
+    auto& state = GetWindowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    WindowRecord* record = FindWindowLocked(state, window);
+    if (!record) return;
+    for (HWND child : record->children) {
+      WindowRecord* c = FindWindowLocked(state, child);
+      if (c && (c->style & WS_VISIBLE)) children.emplace_back(child, c->rect);
+    }
+  }
+  for (const auto& [child, place] : children) {
+    RECT common{std::max(area.left, place.left), std::max(area.top, place.top), std::min(area.right, place.right),
+                std::min(area.bottom, place.bottom)};
+    if (common.left >= common.right || common.top >= common.bottom) continue;
+    common = {common.left - place.left, common.top - place.top, common.right - place.left, common.bottom - place.top};
+    AddUpdate(child, &common, erase);
+  }
+}
+
 bool AddUpdate(HWND window, const RECT* rect, bool erase) {
   SIZE size{};
   if (!ClientOrigin(window, nullptr, &size)) return false;
@@ -264,6 +288,8 @@ bool AddUpdate(HWND window, const RECT* rect, bool erase) {
     record.erase = record.erase || erase;
   }
   InvalidateWindowPaint(window);
+  // The children under the area are drawn again too: a parent's drawing leaves them out.
+  InvalidateChildren(window, add, erase);
   return true;
 }
 

@@ -292,6 +292,7 @@ void HandleEvent(const DisplayEvent& event) {
       HandlePointer(window, event);
       return;
     case Kind::kPointerLeft:
+      PointerLeftWindow(window);
       NotePointerInClient(window, false);
       return;
     case Kind::kPointerEntered:

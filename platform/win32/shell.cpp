@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 
 extern char** environ;
 
@@ -149,7 +151,7 @@ bool RecordCall(const char* verb, const char* file, const char* parameters, cons
 
 // Starts `program` with argv {program, argument} and, when commandLine is not null, the child's
 // command line in QV_COMMAND_LINE. vfork: the child only calls execve and _exit.
-bool Start(const char* program, const char* argument, const char* commandLine) {
+bool Start(const char* program, const char* argument, const char* commandLine, pid_t* started = nullptr) {
   char variable[kLineSize];
   const char* environment[kMaxEnvironment + 2];
   size_t count = 0;
@@ -173,7 +175,20 @@ bool Start(const char* program, const char* argument, const char* commandLine) {
     execve(program, const_cast<char* const*>(arguments), const_cast<char* const*>(environment));
     _exit(127);
   }
+  if (started) *started = child;
   return true;
+}
+
+// Tests' record of the programs started: off unless a test watches, so the crash path never
+// takes its lock.
+std::atomic<bool> g_watching{false};
+std::mutex g_watchLock;
+std::vector<qvwin::detail::ProgramStartRecord> g_started;
+
+void NoteProgramStart(const char* program, const char* commandLine, pid_t child) {
+  if (!g_watching.load()) return;
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  g_started.push_back({program, commandLine, static_cast<int>(child)});
 }
 
 HINSTANCE Result(INT code) { return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code)); }
@@ -200,8 +215,29 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
   FixedText command(line, sizeof line);
   command.Add("\"Z:");
   for (const char* c = program; *c; ++c) command.AddChar(*c == '/' ? '\\' : *c);
-  command.AddChar('"');
-  if (parameters && *parameters) command.AddChar(' ').Add(parameters);
+  // As on Windows, a blank follows the quoted path even when no parameters do.
+  command.Add("\" ");
+  if (parameters) command.Add(parameters);
   if (!command.Fits()) return Result(SE_ERR_OOM);
-  return Result(Start(program, parameters, line) ? 42 : SE_ERR_ACCESSDENIED);
+  pid_t child = 0;
+  if (!Start(program, parameters, line, &child)) return Result(SE_ERR_ACCESSDENIED);
+  NoteProgramStart(program, line, child);
+  return Result(42);
 }
+
+namespace qvwin::detail {
+
+void WatchProgramStarts(bool on) {
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  g_started.clear();
+  g_watching = on;
+}
+
+std::vector<ProgramStartRecord> TakeProgramStarts() {
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  std::vector<ProgramStartRecord> taken;
+  taken.swap(g_started);
+  return taken;
+}
+
+}  // namespace qvwin::detail

@@ -11,6 +11,8 @@
 // in fixed buffers (a program path over 4,095 bytes or a command line over 8,191 bytes fails
 // with SE_ERR_FNF or SE_ERR_OOM rather than being cut), the child is made with vfork and
 // execve, and the parameters pass as they are (GBK bytes, not converted).
+// Tests may also watch the programs it starts (platform/test/program_starts.h); only then does a
+// start take a lock and allocate, which a crash handler never meets.
 // Test switch: when the environment variable QV_SHELL_LOG names a file when the layer loads,
 // nothing is started; each call appends "ShellExecuteA|<verb>|<file>|<parameters>|<folder>|<show>"
 // and a line feed to that file (a null text is written empty) and reports success.
@@ -18,6 +20,9 @@
 // keeps ours), the show command (recorded only), file associations, ShellExecuteEx, the W form.
 // Children that end stay unreaped until this process ends.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -28,3 +33,16 @@
 #define SE_ERR_NOASSOC 31
 
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show);
+
+namespace qvwin::detail {
+
+// The programs ShellExecuteA started while watched, for tests (platform/test/program_starts.h).
+struct ProgramStartRecord {
+  std::string hostPath;
+  std::string commandLine;
+  int processId = 0;
+};
+void WatchProgramStarts(bool on);
+std::vector<ProgramStartRecord> TakeProgramStarts();
+
+}  // namespace qvwin::detail

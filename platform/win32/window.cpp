@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/creation_hook.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
@@ -330,6 +331,7 @@ HWND Create(const CreateRequest& request) {
     state.slots[index].window = std::move(record);
   }
 
+  qvwin::detail::RunCreationHook(window);
   // The creation data follows the class's character set, as the procedure expects it.
   LRESULT accepted = 0;
   LRESULT created = 0;

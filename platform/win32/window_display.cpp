@@ -62,6 +62,8 @@ HWND TopLevelOf(HWND window) {
 bool Place(HWND window, int x, int y, int width, int height, bool move, bool size) {
   RECT placed{};
   bool topLevel = false;
+  bool resized = false;
+  DWORD threadId = 0;
   {
     auto& state = GetWindowState();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -70,6 +72,8 @@ bool Place(HWND window, int x, int y, int width, int height, bool move, bool siz
     RECT& r = record->rect;
     const LONG w = size ? std::max(width, 0) : r.right - r.left;
     const LONG h = size ? std::max(height, 0) : r.bottom - r.top;
+    resized = w != r.right - r.left || h != r.bottom - r.top;
+    threadId = record->threadId;
     if (move) {
       r.left = x;
       r.top = y;
@@ -82,6 +86,11 @@ bool Place(HWND window, int x, int y, int width, int height, bool move, bool siz
   if (void* backendWindow = topLevel ? qvwin::detail::BackendOf(window) : nullptr) {
     qvwin::backend::PlaceDisplayWindow(backendWindow, placed.left, placed.top, placed.right - placed.left,
                                        placed.bottom - placed.top);
+  }
+  // Windows tells a window of its new size; controls lay out their parts on it.
+  if (resized && threadId == GetCurrentThreadId()) {
+    SendMessageW(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(placed.right - placed.left),
+                                                static_cast<WORD>(placed.bottom - placed.top)));
   }
   return true;
 }
@@ -216,7 +225,9 @@ BOOL ShowWindow(HWND window, int command) {
   if (visible != wasVisible) SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
   if (visible && !minimized && (!wasVisible || wasMinimized)) AddUpdate(window, nullptr, true);
   if (visible && activate && !minimized) {
-    MoveFocus(window);
+    // Activation keeps the focus on a child that has it already, as a dialog's control keeps it.
+    HWND focus = FocusWindow();
+    if (!focus || focus == window || !qvwin::detail::IsWindowOrDescendant(window, focus)) MoveFocus(window);
   } else if ((!visible || minimized) && FocusWindow() && TopLevelOf(FocusWindow()) == window) {
     MoveFocus(nullptr);
   }

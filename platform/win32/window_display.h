@@ -19,7 +19,8 @@
 // The client area is the whole window: the window manager draws any decorations outside it.
 // With a window manager, its moves, resizes, minimising, focus changes and close requests
 // (posted WM_CLOSE) come back into the window's state; headless, the state set here is all.
-// Not implemented: WM_MOVE, WM_SIZE, WM_ACTIVATE, maximised windows, z-order.
+// MoveWindow and SetWindowPos send WM_SIZE to a window of this thread whose size changed.
+// Not implemented: WM_MOVE, WM_SIZE on the window manager's resizes, WM_ACTIVATE, maximised windows, z-order.
 #pragma once
 
 #include "platform/win32/types.h"

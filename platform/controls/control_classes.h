@@ -1,0 +1,16 @@
+// The window procedures of the standard controls, registered together. Internal to the
+// platform layer.
+#pragma once
+
+#include "platform/win32/window.h"
+
+namespace qvwin::controls {
+
+WNDPROC ButtonProcedure();
+WNDPROC StaticProcedure();
+WNDPROC EditProcedure();
+WNDPROC ComboBoxProcedure();
+WNDPROC ComboListProcedure();
+WNDPROC DialogProcedure();
+
+}  // namespace qvwin::controls
