@@ -43,7 +43,8 @@ class ContentCommandTest(unittest.TestCase):
         for item in listing["files"]:
             data = self.read(out, item["file"])
             self.assertEqual(len(data), item["size"])
-            self.assertEqual(item["file"], item["path"].replace("\\", "/"))
+            # Parts that differ only in letter case share one folder, as on the players' disks.
+            self.assertEqual(item["file"].lower(), item["path"].replace("\\", "/").lower())
             if item["path"].lower().endswith(".mp3"):
                 self.assertEqual((data[0], data[1] & 0xE0), (0xFF, 0xE0))   # an MPEG frame
                 continue

@@ -48,7 +48,18 @@ def host_path(out: str, path: str) -> str:
     parts = [p for p in path.replace("\\", "/").split("/") if p not in ("", ".")]
     if not parts or ".." in parts or path.startswith(("\\", "/")) or ":" in parts[0]:
         raise ValueError(f"path {path!r} is not relative to the program folder")
-    return os.path.join(out, *parts)
+    # The players' file systems ignore letter case: "QV\\Email" and "QV\\email" are one folder,
+    # so a part that differs only in case from an existing entry lands in that entry.
+    target = out
+    for part in parts:
+        exact = os.path.join(target, part)
+        if not os.path.exists(exact) and os.path.isdir(target):
+            folded = part.lower()
+            same = [entry for entry in os.listdir(target) if entry.lower() == folded]
+            if same:
+                exact = os.path.join(target, sorted(same)[0])
+        target = exact
+    return target
 
 
 def key_of(path: str) -> str:

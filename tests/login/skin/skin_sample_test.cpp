@@ -62,9 +62,10 @@ TEST_F(SkinTest, SampleDialogDrivenByInputIsSavedAsPictures) {
   ASSERT_TRUE(qvwin::test::SaveWindowPicture(list, folder + "/skin_sample_dropped_list.png"));
   qvwin::test::WindowPicture rows;
   ASSERT_TRUE(qvwin::test::CaptureWindow(list, &rows));
-  // The hot row is drawn selected: the kit's blue, with the row mark at its right end.
-  EXPECT_EQ(rows.At(30, h + h / 2), 0xFF6BC0FEu);
-  EXPECT_EQ(rows.At(30, h / 2), 0xFFFFFFFFu);
+  // The hot row is drawn selected: the kit's blue, with the row mark at its right end. Read
+  // right of the names, where no glyph's ink can fall.
+  EXPECT_EQ(rows.At(80, h + h / 2), 0xFF6BC0FEu);
+  EXPECT_EQ(rows.At(80, h / 2), 0xFFFFFFFFu);
 }
 
 }  // namespace
