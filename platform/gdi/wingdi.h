@@ -146,19 +146,7 @@ struct TEXTMETRICA {
 typedef TEXTMETRICA* LPTEXTMETRICA;
 
 // DrawText.
-#define DT_TOP 0x00000000u
-#define DT_LEFT 0x00000000u
-#define DT_CENTER 0x00000001u
-#define DT_RIGHT 0x00000002u
-#define DT_VCENTER 0x00000004u
-#define DT_BOTTOM 0x00000008u
-#define DT_WORDBREAK 0x00000010u
-#define DT_SINGLELINE 0x00000020u
-#define DT_EXPANDTABS 0x00000040u
-#define DT_NOCLIP 0x00000100u
-#define DT_CALCRECT 0x00000400u
-#define DT_NOPREFIX 0x00000800u
-#define DT_END_ELLIPSIS 0x00008000u
+#include "platform/win32/draw_text_flags.h"
 
 // System colours.
 #define COLOR_WINDOW 5
