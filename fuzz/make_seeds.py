@@ -1,8 +1,8 @@
-"""Writes the seed corpus of every fuzz target: a few small valid inputs each, made with the test
+"""Writes the starting corpus of every fuzz target: a few small valid inputs each, made with the test
 bed's own writers, so that a short run starts inside the formats instead of guessing headers.
 
 Usage (from the repository root): python3 fuzz/make_seeds.py
-Writes fuzz/corpus/<target>/<seed> and replaces what was there; the files are kept in the
+Writes fuzz/corpus/<target>/<input> and replaces what was there; the files are kept in the
 repository, so this runs again only when a format or a target's input changes. Needs cjpeg
 (libjpeg-turbo-progs) for the record pack's picture.
 """

@@ -33,7 +33,7 @@ class CHeadImage : public NEngine::CDxContainer {
 
   // Adds the pictures and loads the skin: the match hall's for true, the lobby's for false.
   void Init(bool circus);
-  // Shows the face the spec names. False for an empty spec, an unknown first letter (the face
+  // Shows the face named by `spec`. False for an empty one, an unknown first letter (the face
   // stays as it was), a malformed user id (the unknown face shows) or a refused download.
   bool LoadUrlResource(const BaseString& spec);
   // Hides the downloaded face and shows the unknown face; true.

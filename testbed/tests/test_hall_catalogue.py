@@ -1,7 +1,7 @@
 import unittest
 
 from qvtestbed.hall import catalogue
-from qvtestbed.hall.spec import BOX_NONE
+from qvtestbed.hall.message_form import BOX_NONE
 
 
 class CatalogueTest(unittest.TestCase):

@@ -91,10 +91,10 @@ def md5_64(data: bytes) -> str:
 
 
 def config_ini(values: Dict[str, object], cursors: Optional[Dict[int, int]] = None,
-               seed: int = 1) -> bytes:
+               rng_start: int = 1) -> bytes:
     """config.ini (GBK, CR LF): [flag_cusor] from cursors {key: cursor id}, [hall_config] from
     values, the keys of SCRAMBLED_KEYS scrambled (a value given as bytes is written as is)."""
-    rng = random.Random(seed)
+    rng = random.Random(rng_start)
     lines: List[str] = []
     if cursors:
         lines.append("[flag_cusor]")

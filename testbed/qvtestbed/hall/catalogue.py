@@ -5,7 +5,7 @@ from __future__ import annotations
 from typing import Dict
 
 from . import exchange, guest, items, mail, matches, notices
-from .spec import HallMessage
+from .message_form import HallMessage
 
 MESSAGES: Dict[str, HallMessage] = {
     m.func: m for module in (matches, items, notices, mail, exchange, guest)

@@ -5,7 +5,7 @@ from __future__ import annotations
 from typing import List, Optional
 
 from ..wire import call
-from .spec import HallMessage, NO_LIMIT
+from .message_form import HallMessage, NO_LIMIT
 
 ITEMS = [(301, "参赛券"), (302, "记牌器"), (303, "双倍经验卡"), (304, "改名卡")]
 SELLERS = ["小明", "阿强", "牌王", "Lucy"]

@@ -3,7 +3,7 @@
 from __future__ import annotations
 
 from ..wire import call
-from .spec import HallMessage
+from .message_form import HallMessage
 
 JOINED, ACCOUNT_EXISTS, NICKNAME_IN_USE = 1, 2, 3
 

@@ -6,7 +6,7 @@ from __future__ import annotations
 from typing import Dict, List, Optional, Sequence
 
 from ..wire import call
-from .spec import HallMessage
+from .message_form import HallMessage
 
 UNCHANGED = -1
 

@@ -5,7 +5,7 @@ from __future__ import annotations
 from typing import List, Optional, Sequence
 
 from ..wire import call
-from .spec import HallMessage, NO_LIMIT, BOX_RUNTIME
+from .message_form import HallMessage, NO_LIMIT, BOX_RUNTIME
 
 UNREAD, READ = 0, 1
 OFFICIAL, EXCHANGE, SERVICE = 0, 1, 2

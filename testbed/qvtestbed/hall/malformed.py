@@ -18,7 +18,7 @@ import copy
 from typing import Any, List
 
 from . import catalogue
-from .spec import HallMessage, Path
+from .message_form import HallMessage, Path
 
 VARIANTS = ("missing_args", "args_not_list", "null_values", "wrong_type", "over_long_text",
             "over_long_gbk", "short_entry", "long_entry", "empty_list")

@@ -7,7 +7,7 @@ from typing import Any, Dict, List, Optional, Sequence
 
 from ..wire import call
 from . import records
-from .spec import HallMessage
+from .message_form import HallMessage
 
 LIST_REMOVE = 2
 LIST_REFRESH = 1

@@ -5,7 +5,7 @@ from __future__ import annotations
 from typing import Any, Optional
 
 from ..wire import call
-from .spec import HallMessage, NO_LIMIT
+from .message_form import HallMessage, NO_LIMIT
 
 INFORMATION, STRIP, BOX_WITH_ID, BOX, MAIL_COUNTS, EXCHANGE, KICKED = 1, 2, 3, 4, 5, 6, 10
 
