@@ -20,10 +20,6 @@ bool ConfirmExit() {
   return true;
 }
 
-void CRoomViewItem::ApplyScreenMode(uint8_t) {}
-
-void CRoomViewItem::ChangeViewMode(uint8_t, uint8_t) {}
-
 CRoomViewItem* CRoomViewItem::CurrentRoom() {
   CAttemper* attemper = CAttemper::SingletonPtr();
   return attemper ? attemper->m_pRoomView : nullptr;

@@ -68,12 +68,18 @@ void CGamesXml::Adopt(std::unique_ptr<TiXmlDocument> document) {
   if (base && std::strlen(base) < sizeof m_szDownloadBase) parlor::CopyBounded(m_szDownloadBase, base);
 }
 
-bool CGamesXml::IsModuleCurrent(const char* name, const char* modulePath) const {
-  if (!name || !m_pRoot) return false;
+const TiXmlElement* CGamesXml::ModuleList(long* count) const {
+  if (!m_pRoot) return nullptr;
   const TiXmlElement* release = m_pRoot->FirstChildElement("RELEASE");
   const TiXmlElement* info = release ? release->FirstChildElement("Info") : nullptr;
-  const long count = EntryCount(info);
-  if (count < 0) return false;
+  *count = EntryCount(info);
+  return *count < 0 ? nullptr : info;
+}
+
+const char* CGamesXml::ListedDigest(const char* name) const {
+  long count = 0;
+  const TiXmlElement* info = name ? ModuleList(&count) : nullptr;
+  if (!info) return nullptr;
   long index = 0;
   for (const TiXmlElement* entry = info->FirstChildElement(); entry && index < count && index < kMaxEntries;
        entry = entry->NextSiblingElement(), ++index) {
@@ -81,10 +87,24 @@ bool CGamesXml::IsModuleCurrent(const char* name, const char* modulePath) const 
     if (!entryName || std::strcmp(entryName, name) != 0) continue;
     const TiXmlElement* md5 = entry->FirstChildElement("MD5");
     const char* expected = md5 ? md5->GetText() : nullptr;
-    char digest[kDigestTextSize];
-    return expected && ReadFileDigest(modulePath, digest, sizeof digest) && std::strcmp(digest, expected) == 0;
+    return expected ? expected : "";
   }
-  return true;
+  return nullptr;
+}
+
+bool CGamesXml::IsModuleCurrent(const char* name, const char* modulePath) const {
+  long count = 0;
+  if (!name || !ModuleList(&count)) return false;
+  const char* expected = ListedDigest(name);
+  if (!expected) return true;  // a module the list does not carry counts as current
+  char digest[kDigestTextSize];
+  return expected[0] && ReadFileDigest(modulePath, digest, sizeof digest) && std::strcmp(digest, expected) == 0;
+}
+
+bool CGamesXml::MatchesListedDigest(const char* name, const char* path) const {
+  const char* expected = ListedDigest(name);
+  char digest[kDigestTextSize];
+  return expected && expected[0] && ReadFileDigest(path, digest, sizeof digest) && std::strcmp(digest, expected) == 0;
 }
 
 bool CGamesXml::ReadFileDigest(const char* modulePath, char* out, size_t size) {

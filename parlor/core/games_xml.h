@@ -52,12 +52,20 @@ class CGamesXml {
   // A name the list does not carry counts as current; a listed module whose file is missing or
   // differs, or a list that is missing or malformed, does not.
   bool IsModuleCurrent(const char* name, const char* modulePath) const;
+  // Whether the list carries a digest for name and the file at path matches it. Unlike
+  // IsModuleCurrent, a name the list does not carry does not match: a downloaded module file is
+  // installed only when the list vouches for it.
+  bool MatchesListedDigest(const char* name, const char* path) const;
   // The MD5_64 text of the file at modulePath (a Windows path) into out; false when the file
   // cannot be read or out is smaller than kDigestTextSize.
   static bool ReadFileDigest(const char* modulePath, char* out, size_t size);
 
  private:
   void Adopt(std::unique_ptr<TiXmlDocument> document);
+  // The list's Info element when it has one with a usable count (written to count), else null.
+  const TiXmlElement* ModuleList(long* count) const;
+  // The digest text listed for name ("" for an entry without one); null when it is not listed.
+  const char* ListedDigest(const char* name) const;
 
   std::unique_ptr<TiXmlDocument> m_pDocument;
   const TiXmlElement* m_pRoot;

@@ -11,6 +11,7 @@
 #include "expand/global_sink.h"
 #include "parlor/core/circus_store.h"
 #include "parlor/core/hall_config.h"
+#include "parlor/core/idler_store.h"
 #include "parlor/core/lobby_cursors.h"
 
 namespace NEngine {
@@ -82,6 +83,8 @@ class CGlobalUnit : public IGlobalSink, public NEngine::CEventSet {
   tagLoginUser m_UserData;
   std::vector<tagCursorEntry> m_arrCursor;
   CCircusStore m_CircusStore;
+  // The game-room store: the games and rooms the hall, the rooms and their table grids look up.
+  CIdlerStore m_IdlerStore;
 
   CParcelDlg* m_pParcelDlg;
   CEmailDlg* m_pEmailDlg;
