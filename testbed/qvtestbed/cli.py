@@ -5,6 +5,7 @@
     python3 -m qvtestbed content --out folder [--manifest description.json] [--listing out.json]
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
+        [--module-variants]
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>".
@@ -64,6 +65,9 @@ def _parser() -> argparse.ArgumentParser:
                              help="write a broken Games.xml")
     lobby_files.add_argument("--no-install", action="store_true",
                              help="leave the modules out of the program folder")
+    lobby_files.add_argument("--module-variants", action="store_true",
+                             help="add modules served slowly, cut off, missing and with a wrong "
+                                  "digest, and web/modules.json with their controls")
     return parser
 
 
@@ -103,7 +107,8 @@ def _write_lobby_content(args) -> int:
     try:
         listing = lobby_content.write_lobby_content(args.out, args.http_base, args.login_host,
                                                     install_modules=not args.no_install,
-                                                    fault=args.fault)
+                                                    fault=args.fault,
+                                                    variants=args.module_variants)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2

@@ -51,6 +51,9 @@ class ContentCommandTest(unittest.TestCase):
             if item["path"].lower().endswith(".jpg"):
                 self.assertEqual(decode_jpeg_size(data), (item["width"], item["height"]))
                 continue
+            if item["path"].lower().endswith(".hdd"):
+                self.assertEqual(len(data), 4 + 8 * 416)   # the table grid's layout file
+                continue
             self.assertEqual(struct.unpack(">II", data[16:24]), (item["width"], item["height"]))
         self.assertIn("QV/userinfo/总等级 数字.png", [i["file"] for i in listing["files"]])
 

@@ -17,7 +17,9 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 // <out>/web/ (update/Games.xml, modules/). fault names a broken Games.xml (see the test bed's
 // content/lobby.py). Returns the listing ("modules": name -> {"md5_64", "size", "local"}); a null
 // value when the generator failed.
+// moduleVariants adds the modules served slowly, cut off, missing and with a wrong digest, and
+// <out>/web/modules.json with the server's controls for them (the listing's "resources").
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
-                                 const std::string& fault = "");
+                                 const std::string& fault = "", bool moduleVariants = false);
 
 }  // namespace qvtest

@@ -18,7 +18,8 @@ Description (a dict, or the same as JSON; paths in the suite's Windows style):
 A pack's kind comes from its extension (".enc" pictures, ".aud" sounds, ".mfd" records).
 Sounds take "seconds", "tone" (Hz; 440 unless given, 0 for silent frames), "rate",
 "channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file) instead of a picture
-or a sound. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
+or a sound; a loose "table_layout" ({} or the options of `table_layout.table_hdd`) writes the
+table grid's layout file. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
 PNG output; a loose picture with "jpeg" options (`quality`, possibly none: {}) is written as a
 JPEG file instead. Record pictures take "regions": "cells" (one region per cell, named by its label)
 or a list of regions ({"name", "left", "top", "width", "height", optional "offset_x",
@@ -37,6 +38,7 @@ from typing import Any, Dict, Optional
 
 from . import jpeg as jpeg_codec
 from . import mp3, packs
+from . import table_layout
 from .picture import CellPicture, draw_cells
 from .png import png_size
 
@@ -109,6 +111,8 @@ class Builder:
                         columns=plan.columns)
         elif "sound" in item:
             data = mp3.sound(**item["sound"])
+        elif "table_layout" in item:
+            data = table_layout.table_hdd(**item["table_layout"])
         else:
             raise ValueError(f"{path}: give a picture, a sound or a file")
         target = _write(self.out, path, data)

@@ -9,6 +9,7 @@ inverse and the digest are this module's own.
 from __future__ import annotations
 
 import math
+import json
 import os
 import random
 import struct
@@ -171,6 +172,29 @@ def games_xml(base_url: str, modules: Dict[str, bytes], fault: Optional[str] = N
     return text.encode("gbk")
 
 
+# Game modules served with the update server's faults, for the module updater's tests: each
+# name's files are listed in Games.xml; "slowgame" arrives in small, paced pieces, "brokengame"'s
+# library is cut off after 1000 bytes (its full length announced), "missinggame"'s library is not
+# on the server (404), and "wronggame"'s library differs from the digest Games.xml lists.
+VARIANT_GAMES = ("goodgame", "slowgame", "brokengame", "missinggame", "wronggame")
+
+
+def module_variants(web: str) -> Dict[str, dict]:
+    """The HTTP server's resource controls for the variants (paths of the update server)."""
+    def served(name):
+        folder = "games" if name.endswith(".dll") else "data"
+        return f"/modules/{folder}/{name}", os.path.join(web, "modules", folder, name)
+    controls = {}
+    for name in ("slowgame.dll", "slowgame.mfd", "slowgame.aud"):
+        path, file = served(name)
+        controls[path] = {"file": file, "chunk": 256, "pause": 0.01}
+    path, file = served("brokengame.dll")
+    controls[path] = {"file": file, "break_after": 1000}
+    path, _ = served("missinggame.dll")
+    controls[path] = {"status": 404}
+    return controls
+
+
 def write(path: str, data: bytes) -> None:
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "wb") as f:
@@ -179,10 +203,16 @@ def write(path: str, data: bytes) -> None:
 
 def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
-                        install_modules: bool = True, fault: Optional[str] = None) -> dict:
+                        install_modules: bool = True, fault: Optional[str] = None,
+                        variants: bool = False) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc (and the modules
     under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml and the
-    modules under modules/games/ and modules/data/. Returns a listing with every digest."""
+    modules under modules/games/ and modules/data/. With variants, the modules of VARIANT_GAMES
+    are added (never installed) and <out>/web/modules.json holds the server's resource controls
+    for them. Returns a listing with every digest."""
+    modules = list(modules)
+    if variants:
+        modules += [f"{game}{ext}" for game in VARIANT_GAMES for ext in (".dll", ".mfd", ".aud")]
     data = {name: module_bytes(name) for name in modules}
     program = os.path.join(out, "program")
     web = os.path.join(out, "web")
@@ -194,9 +224,16 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     for name, content in data.items():
         stem, extension = os.path.splitext(name)
         folder = "games" if extension == ".dll" else "data"
-        write(os.path.join(web, "modules", folder, name), content)
+        served = content
+        if name == "wronggame.dll":
+            served = content[:-1] + bytes([content[-1] ^ 0xFF])
+        write(os.path.join(web, "modules", folder, name), served)
         local = os.path.join(program, "games", stem, name)
-        if install_modules:
+        if install_modules and stem not in VARIANT_GAMES:
             write(local, content)
         listing["modules"][name] = {"md5_64": md5_64(content), "size": len(content), "local": local}
+    if variants:
+        resources = os.path.join(web, "modules.json")
+        write(resources, json.dumps({"resources": module_variants(web)}, indent=1).encode("utf-8"))
+        listing["resources"] = resources
     return listing

@@ -28,6 +28,20 @@ LOBBY_FILES = [
     _picture("QV\\exitwnd\\error.png", 40, 40, "error"),
     _picture("QV\\exitwnd\\normal.png", 40, 40, "normal"),
     _picture("QV\\room\\out.png", 300, 150, "leave game"),
+    # The leave-game dialog's and the module updater's buttons.
+    *[_picture(f"QV\\exitwnd\\{name}.png", 84, 90, name, rows=3, labels=["normal", "hover", "down"])
+      for name in ("agree", "refuse", "force")],
+    *[_picture(f"QV\\exitwnd\\{name}.png", 84, 120, name, rows=4, labels=["normal", "hover", "down", "off"])
+      for name in ("reqout", "cancel2")],
+    # A room's table grid: the table (occupied left, empty right), the chair-count cells for 3 to
+    # 8 chairs, the game badges, the players' figures and the ready mark; and its layout file.
+    *[_picture(f"QV\\table\\bak{n}.png", 360, 180, f"table{n}", columns=2, labels=["occupied", "empty"])
+      for n in range(3, 9)],
+    _picture("QV\\table\\type.png", 312, 71, "type", columns=6, labels=[str(n) for n in range(3, 9)]),
+    _picture("QV\\table\\games.png", 344, 28, "games", columns=8, labels=[f"g{n}" for n in range(8)]),
+    _picture("QV\\table\\player.png", 208, 26, "player", columns=8, labels=[str(n) for n in range(8)]),
+    _picture("QV\\table\\ready.png", 16, 16, "ready", labels=["R"]),
+    {"path": "data\\table.hdd", "table_layout": {}},
     # Expand's windows and the item tooltip, and the bag's item pictures.
     _picture("QV\\parcel\\back.png", 250, 280, "bag"),
     _picture("QV\\parcel\\TIPS.PNG", 140, 104, "item tips", alpha=200, margin=3),
