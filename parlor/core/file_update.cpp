@@ -241,6 +241,8 @@ void CFileUpdate::FailUpdate() {
 bool CFileUpdate::ApplyUpdateProgress(DWORD total, DWORD done, unsigned char status) {
   switch (status) {
     case STATUS_PROGRESS:
+      // A report of a job that failed or was cancelled meanwhile shows nothing.
+      if (m_PendingFiles.empty()) return true;
       ShowProgress("下载进度:%d%s", total, done);
       m_bBusy = true;
       return true;
