@@ -16,7 +16,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "testbed"))
 
 from qvtestbed import wire  # noqa: E402
-from qvtestbed.content import packs  # noqa: E402
+from qvtestbed.content import packs, table_layout  # noqa: E402
 from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
 from qvtestbed.content.picture import Picture  # noqa: E402
 from qvtestbed.content.png import encode_png  # noqa: E402
@@ -140,6 +140,15 @@ def arbor_seeds() -> dict:
     }
 
 
+def table_layout_seeds() -> dict:
+    # The whole layout file, one cut inside the last record, and a bare header.
+    return {
+        "table.hdd": table_layout.table_hdd(),
+        "cut.hdd": table_layout.table_hdd(truncate=4 + 7 * 416 + 100),
+        "header.hdd": table_layout.table_hdd(truncate=4),
+    }
+
+
 def write(target: str, seeds: dict, dictionary=None) -> None:
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -164,6 +173,7 @@ def main() -> None:
     write("ui_info_fuzz", ui_info_seeds(), UI_INFO_DICT)
     write("channel_block_fuzz", channel_block_seeds())
     write("arbor_fuzz", arbor_seeds())
+    write("table_layout_fuzz", table_layout_seeds())
 
 
 if __name__ == "__main__":
