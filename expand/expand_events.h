@@ -41,15 +41,33 @@ class EventOPenEmail : public NEngine::CEventArgs {
 class EventSendEmail : public NEngine::CEventArgs {
  public:
   EventSendEmail() { m_strTypeName = "EventSendEmail"; }
+  explicit EventSendEmail(const tagStrSendEmailBuffer& buffer) : m_Buffer(buffer) {
+    m_strTypeName = "EventSendEmail";
+  }
   static const BaseString SelectSendEmail;  // "SendEmail"
   tagStrSendEmailBuffer m_Buffer;
 };
 
+// What the exchange asks of the lobby. m_cbAction: 0 the first page of offers, 1 the own offers,
+// 2 a page of offers (m_strSearch the searched name), 3 buy offer m_nValue[0] after confirming
+// m_strNotice, 4 sell m_nValue[2] pieces of item m_nValue[1] at m_nValue[3] each, 5 withdraw
+// own offer m_nValue[0], 6 sort by price (m_bFlag: ascending). m_nSearch holds the page wanted
+// and the price limit (-1: none).
 class BuyAndoversellEvent : public NEngine::CEventArgs {
  public:
   BuyAndoversellEvent() { m_strTypeName = "BuyAndoversellEvent"; }
+  BuyAndoversellEvent(uint8_t type, bool flag, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8,
+                      const char* text1, const char* text2)
+      : m_cbAction(type),
+        m_nSearch{a7, a8},
+        m_strSearch(text1 ? text1 : ""),
+        m_nValue{a3, a4, a5, a6},
+        m_bFlag(flag),
+        m_strNotice(text2 ? text2 : "") {
+    m_strTypeName = "BuyAndoversellEvent";
+  }
   static const BaseString BuyAndoversell;  // "BuyAndoversell"
-  uint8_t m_cbAction = 0;  // 0 to 6; 2 searches the current page again
+  uint8_t m_cbAction = 0;
   int32_t m_nSearch[2] = {0, 0};
   BaseString m_strSearch;
   int32_t m_nValue[4] = {0, 0, 0, 0};

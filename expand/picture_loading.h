@@ -4,4 +4,7 @@
 
 #include "engine/core/image.h"
 
+// Registers a picture of the program folder with the engine's loader, for widgets that find
+// their pictures by name; nothing without an engine.
+void PreloadPicture(const char* name);
 bool LoadPictureInto(NEngine::CDxImage& image, const char* name);

@@ -1,32 +1,15 @@
-// XML files the lobby downloads (Games.xml, activity.xml), parsed with TinyXML within bounds: a
-// size cap, and a nesting limit checked before the parser, whose recursion would otherwise
-// follow the file's depth down the stack.
+// The lobby reads its XML files with the engine's bounded parsing.
 #pragma once
 
-#include <cstddef>
-#include <string>
-
-class TiXmlDocument;
-class TiXmlElement;
+#include "engine/core/xml_file.h"
 
 namespace parlor {
 
-const size_t kMaxXmlFileSize = 1u << 20;
-const int kMaxXmlDepth = 64;
-
-// The deepest element nesting of the text, or -1 when it passes the limit. Comments, CDATA,
-// declarations and quoted attribute values are passed over.
-int XmlNestingDepth(const std::string& text, int limit = kMaxXmlDepth);
-
-// Parses the text into document; false (document unspecified) when it is too large or too deep
-// or does not parse.
-bool ParseXmlText(const std::string& text, TiXmlDocument& document);
-
-// Reads a file named by a Windows path and parses it as ParseXmlText does.
-bool LoadXmlFile(const char* windowsPath, TiXmlDocument& document);
-
-// The value of the element's first attribute (TinyXML keeps them in file order); null when the
-// element or the attribute is missing.
-const char* FirstAttributeValue(const TiXmlElement* element);
+using NEngine::FirstAttributeValue;
+using NEngine::kMaxXmlDepth;
+using NEngine::kMaxXmlFileSize;
+using NEngine::LoadXmlFile;
+using NEngine::ParseXmlText;
+using NEngine::XmlNestingDepth;
 
 }  // namespace parlor

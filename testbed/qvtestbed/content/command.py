@@ -10,6 +10,7 @@ import sys
 from . import malformed
 from .build import generate, load_description, host_path
 from .demo import DEMO
+from .expand import write_item_descriptions
 
 LISTING_NAME = "testbed-content.json"
 
@@ -30,6 +31,8 @@ def run(args) -> int:
         else:
             description, base = DEMO, None
         listing = generate(args.out, description, base)
+        if not args.manifest:
+            listing["item_descriptions"] = os.path.relpath(write_item_descriptions(args.out), args.out)
         if args.malformed:
             listing["malformed"] = write_malformed(args.out, args.malformed)
         path = args.listing or os.path.join(args.out, LISTING_NAME)

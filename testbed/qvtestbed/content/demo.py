@@ -1,6 +1,7 @@
 """The demo set: a few pictures of each shape the client cuts, one pack of each format, and the
 lobby's pictures."""
 
+from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
 from .lobby_pictures import LOBBY_FILES
 
@@ -153,3 +154,5 @@ DEMO = {
 DEMO["files"] += GADGET_FILES
 # The lobby's pictures.
 DEMO["files"] += LOBBY_FILES
+# The bag's, the mail window's and the trading exchange's pictures.
+DEMO["files"] += EXPAND_FILES

@@ -16,6 +16,7 @@ import struct
 from typing import Dict, Iterable, List, Optional, Tuple
 from xml.sax.saxutils import escape, quoteattr
 
+from .expand import write_item_descriptions
 from .word_list import write_word_list
 
 # [hall_config] keys stored scrambled; every other key is plain text or a number.
@@ -220,7 +221,8 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     write(os.path.join(web, "update", "Games.xml"), games_xml(http_base + "modules/", data, fault))
     listing = {"config": os.path.join(program, "config.ini"),
                "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
-               "word_list": write_word_list(program)}
+               "word_list": write_word_list(program),
+               "item_descriptions": write_item_descriptions(program)}
     for name, content in data.items():
         stem, extension = os.path.splitext(name)
         folder = "games" if extension == ".dll" else "data"

@@ -1,5 +1,5 @@
-"""Pictures of the lobby's frame, its global dialogs and Expand's windows (first versions),
-and the pictures the lobby's panels name."""
+"""Pictures of the lobby's frame, its global dialogs and the pictures the lobby's panels name
+(Expand's windows have theirs in expand.py)."""
 
 
 def _picture(path, width, height, label, **more):
@@ -42,12 +42,6 @@ LOBBY_FILES = [
     _picture("QV\\table\\player.png", 208, 26, "player", columns=8, labels=[str(n) for n in range(8)]),
     _picture("QV\\table\\ready.png", 16, 16, "ready", labels=["R"]),
     {"path": "data\\table.hdd", "table_layout": {}},
-    # Expand's windows and the item tooltip, and the bag's item pictures.
-    _picture("QV\\parcel\\back.png", 250, 280, "bag"),
-    _picture("QV\\parcel\\TIPS.PNG", 140, 104, "item tips", alpha=200, margin=3),
-    *[_picture(f"QV\\parcel\\{i}.png", 40, 40, f"item{i}") for i in range(10)],
-    _picture("QV\\email\\back.png", 400, 300, "mail"),
-    _picture("QV\\market\\back.png", 540, 380, "exchange"),
     # Panels of the hall view.
     _picture("QV\\tree\\zoom_icon.png", 24, 12, "zoom", columns=2, labels=["+", "-"]),
     _picture("QV\\tree\\image.png", 64, 16, "image", columns=4, labels=["A", "B", "C", "D"]),

@@ -1,4 +1,4 @@
-#include "parlor/core/xml_file.h"
+#include "engine/core/xml_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/win32/paths.h"
 
-namespace parlor {
+namespace NEngine {
 
 namespace {
 
@@ -101,4 +101,4 @@ const char* FirstAttributeValue(const TiXmlElement* element) {
   return attribute ? attribute->Value() : nullptr;
 }
 
-}  // namespace parlor
+}  // namespace NEngine
