@@ -149,6 +149,11 @@ TEST_F(LobbyLogin, AnAccountLogsInToTheHallAndTheWindowShows) {
   // The window is shown: frames of the whole client area are drawn.
   EXPECT_TRUE(TickUntil([&] { return fs::exists(frame()) && fs::file_size(frame()) > 0; }));
   EXPECT_NE(FindWindowA(qvtest::LobbyCaption(0).c_str(), qvtest::LobbyCaption(0).c_str()), nullptr);
+  // config.ini's scrambled Games.xml pattern led to the update server: the list is stored
+  // ("Games\\Games.xml" lands in the installed "games" folder, letter case aside).
+  const fs::path games = program() / "games" / "Games.xml";
+  EXPECT_TRUE(TickUntil([&] { return fs::exists(games); }));
+  EXPECT_EQ(ReadAll(games), ReadAll(folder_ / "lobby" / "web" / "update" / "Games.xml"));
   Quit(login);
   EXPECT_EQ(ReadAll(boxes()), "");
 }
