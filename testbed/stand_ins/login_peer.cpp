@@ -3,7 +3,7 @@
 //
 //   login_peer <lobby number> account|guest [small-first] [--account NAME] [--digest HEX]
 //              [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM]
-//              [--linger MS]
+//              [--linger MS] [--timing]
 //
 // It makes Login's window "QV游戏登录_1", tells the lobby window "QV游戏大厅_<number>" that it is
 // there (message kPeerReady, a test convenience: the real Login starts the lobby instead), and
@@ -16,7 +16,9 @@
 // WM_PIPE_CREATED instead of announcing itself; at the end it waits (at most 30 s) for the lobby
 // it started to end and prints "lobby ended <status>".
 // Every block from the lobby is printed as "code <main> <sub> <size>" (and the account for a
-// (100, 3)) on standard output. The exchange ends when a code of --expect arrives (default: 3
+// (100, 3)) on standard output; with --timing an expected code also prints the time since the
+// hand-over ("answered after 12.3 ms": for (100, 3), from the account's arrival to the lobby's
+// shown window). The exchange ends when a code of --expect arrives (default: 3
 // for an account, 2 for a guest): Login then sends the --then block, (200, 2) show, (200, 3)
 // quit or (200, 4) swap (default: swap after an account, quit after a guest), --linger
 // milliseconds after the code arrived (0 by default), so the lobby's window can be seen first.
@@ -27,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +69,8 @@ std::vector<int> g_expected;
 int g_then = 0;  // the sub code sent at the end; 0 sends nothing
 UINT g_lingerMs = 0;
 HWND g_loginWindow = nullptr;
+std::chrono::steady_clock::time_point g_handedOver;  // when the account or guest request went
+bool g_timing = false;
 HWND g_pipeWindow = nullptr;
 HANDLE g_mapping = nullptr;
 int g_result = kTimedOut;
@@ -96,6 +101,7 @@ void OnPipeCreated() {
   g_pipeWindow = lobby ? FindWindowExA(lobby, nullptr, "PIPEINFO", "PIPEINFO") : nullptr;
   if (!g_pipeWindow) return Finish(kNoPipeWindow);
   if (!OpenChannel()) return Finish(kNoChannel);
+  g_handedOver = std::chrono::steady_clock::now();
   if (g_guest) return Send(200, 5, nullptr, 0);
   // The hand-over carries the digest, never the password itself.
   AccountOption account{};
@@ -136,6 +142,11 @@ void OnPipeNotify() {
   std::fflush(stdout);
   for (int expected : g_expected) {
     if (head[3] != expected) continue;
+    if (g_timing) {
+      const auto answered = std::chrono::steady_clock::now() - g_handedOver;
+      std::printf("answered after %.1f ms\n", std::chrono::duration<double, std::milli>(answered).count());
+      std::fflush(stdout);
+    }
     if (g_lingerMs) {
       SetTimer(g_loginWindow, kLingerTimer, g_lingerMs, nullptr);
       return;
@@ -171,7 +182,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: login_peer <lobby number> account|guest [small-first] [--account NAME] "
                          "[--digest HEX] [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM] "
-                         "[--linger MS]\n");
+                         "[--linger MS] [--timing]\n");
     return 2;
   }
   g_lobbyTitle = std::string("QV游戏大厅_") + argv[1];
@@ -183,8 +194,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
-    if (option == "small-first") {
-      smallFirst = true;
+    if (option == "small-first" || option == "--timing") {
+      (option == "small-first" ? smallFirst : g_timing) = true;
       continue;
     }
     ++i;
