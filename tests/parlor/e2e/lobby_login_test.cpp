@@ -82,6 +82,13 @@ class LobbyLogin : public ::testing::Test {
   fs::path record() const { return folder_ / "servers.jsonl"; }
   fs::path boxes() const { return folder_ / "msgbox.log"; }
   fs::path frame() const { return folder_ / "frame.png"; }
+  // Every line of the lobby's logs.
+  std::string LogText() const {
+    std::string text;
+    if (!fs::exists(program() / "log")) return text;
+    for (const auto& entry : fs::directory_iterator(program() / "log")) text += ReadAll(entry.path());
+    return text;
+  }
 
   // Starts the login and hall servers with the script (none: the default accounts).
   void Serve(const std::string& script) {
@@ -156,6 +163,8 @@ TEST_F(LobbyLogin, AnAccountLogsInToTheHallAndTheWindowShows) {
   EXPECT_EQ(ReadAll(games), ReadAll(folder_ / "lobby" / "web" / "update" / "Games.xml"));
   Quit(login);
   EXPECT_EQ(ReadAll(boxes()), "");
+  // The password digest is in no log line.
+  EXPECT_EQ(LogText().find(kAliceDigest), std::string::npos);
 }
 
 TEST_F(LobbyLogin, AGuestLogsInWithTheAccountTheServerGives) {
@@ -219,20 +228,24 @@ struct SilentCase {
   const char* script;
   const char* lastReceived;  // the last message the servers get before nothing more happens
   const char* box;           // the lobby's system box, or empty
+  const char* logged;        // a line the lobby's log gets (GBK), or empty
 };
 
 // Servers that drop the connection, never answer, or answer with malformed replies: the lobby
 // shows the reply's error box where it has one, sends Login nothing, and quits in order.
 TEST_F(LobbyLogin, DroppedSilentAndMalformedRepliesLeaveTheLobbyRunning) {
   const SilentCase cases[] = {
-      {"dropped login server", R"({"login": {"mode": "drop"}})", "onConnect", ""},
-      {"silent hall server", R"({"hall": {"mode": "silent"}})", "onConnect", ""},
+      {"dropped login server", R"({"login": {"mode": "drop"}})", "onConnect", "", ""},
+      {"silent hall server", R"({"hall": {"mode": "silent"}})", "onConnect", "", ""},
       {"malformed account reply",
        R"({"login": {"reply": {"func": "userLoginResult", "args": [1, "127.0.0.1", 7000, 5, {"classexp": {"101": "x"}}]}}})",
-       "onConnect", "Error:#204"},
+       "onConnect", "Error:#204", "登录回复无法读取"},
       {"account reply of the wrong type", R"({"login": {"reply": {"func": "userLoginResult", "args": ["1"]}}})",
-       "onConnect", "Error:#204"},
-      {"malformed guest reply", R"({"login": {"reply": {"func": "visitorResult", "args": [1, 5]}}})", "onConnect", ""},
+       "onConnect", "Error:#204", "登录回复无法读取"},
+      {"malformed guest reply", R"({"login": {"reply": {"func": "visitorResult", "args": [1, 5]}}})", "onConnect", "",
+       "登录回复无法读取"},
+      {"malformed hall reply", R"({"hall": {"reply": {"func": "loginResult", "args": ["x"]}}})", "onConnect", "",
+       "大厅登录回复无法读取"},
   };
   int number = 0;
   for (const SilentCase& c : cases) {
@@ -247,6 +260,9 @@ TEST_F(LobbyLogin, DroppedSilentAndMalformedRepliesLeaveTheLobbyRunning) {
     ASSERT_TRUE(TickUntil([&] { return Received(record(), c.lastReceived).size() >= wanted || LobbyEnded(); }));
     if (*c.box) {
       EXPECT_TRUE(TickUntil([&] { return ReadAll(boxes()).find(c.box) != std::string::npos; }));
+    }
+    if (*c.logged) {
+      EXPECT_TRUE(TickUntil([&] { return LogText().find(c.logged) != std::string::npos; }));
     }
     ASSERT_FALSE(LobbyEnded());
     Quit(login);
