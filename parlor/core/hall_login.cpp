@@ -270,19 +270,7 @@ void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
   CopyAccount(m_SaveAccount, user.szAccount, user.szPassword, user.szPassMD5);
   m_wReconnectCount = 0;
   if (CEconomyTool* tool = g_GlobalUnit.m_pEconomyTool) tool->ApplyOption(m_SaveAccount.szAccount, 0);
-
-  for (uint8_t mode : {0, 2, 4}) g_GlobalUnit.ChangeViewMode(mode, false);
-  g_GlobalUnit.ChangeViewMode(8, true);
-  ShowLobbyWindow(SW_SHOW);
-  if (NEngine::CDxEngine* engine = Engine()) engine->AddNotifyIcon();
-  m_PipingSocket.SendData(kPipeMainHall, 3, &m_SaveAccount, sizeof m_SaveAccount);
-
-  m_HallSocket.CloseSocket();
-  m_LoginSocket.CloseSocket();
-  if (m_HallSocket.GetConnectState() != NEngine::SOCKET_STATE_CONNECTED) {
-    m_HallSocket.ConnectMesh(reply.szHallHost, reply.wHallPort);
-  }
-  m_nHallKey = reply.nHallKey;
+  EnterHall(reply, true);
 }
 
 void CHallViewItem::ApplyGuestLogin(const tagLoginReply& reply) {
@@ -294,14 +282,18 @@ void CHallViewItem::ApplyGuestLogin(const tagLoginReply& reply) {
   parlor::CopyBounded(m_RecvAccount.szAccount, reply.szGuestAccount);
   parlor::CopyBounded(m_RecvAccount.szPassword, reply.szGuestPassword);
   FillUserFigures(reply);
+  // The saved account keeps the last account login's.
+  EnterHall(reply, false);
+}
 
+void CHallViewItem::EnterHall(const tagLoginReply& reply, bool closeHall) {
   for (uint8_t mode : {0, 2, 4}) g_GlobalUnit.ChangeViewMode(mode, false);
   g_GlobalUnit.ChangeViewMode(8, true);
   ShowLobbyWindow(SW_SHOW);
   if (NEngine::CDxEngine* engine = Engine()) engine->AddNotifyIcon();
-  // The saved account keeps the last account login's.
   m_PipingSocket.SendData(kPipeMainHall, 3, &m_SaveAccount, sizeof m_SaveAccount);
 
+  if (closeHall) m_HallSocket.CloseSocket();
   m_LoginSocket.CloseSocket();
   if (m_HallSocket.GetConnectState() != NEngine::SOCKET_STATE_CONNECTED) {
     m_HallSocket.ConnectMesh(reply.szHallHost, reply.wHallPort);

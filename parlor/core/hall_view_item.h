@@ -96,6 +96,9 @@ class CHallViewItem : public NEngine::CDxContainer {
   void ApplyAccountLogin(const tagLoginReply& reply);
   void ApplyGuestLogin(const tagLoginReply& reply);
   void FillUserFigures(const tagLoginReply& reply);
+  // Both logins' end: the match home, the window shown, Login told (100, 3), the login
+  // connection closed (and the hall's too when closeHall) and the hall server dialled.
+  void EnterHall(const tagLoginReply& reply, bool closeHall);
   void SendToLogin(WORD sub);
   // Shows and restores the window after the match hall.
   void RestoreLobbyWindow();
