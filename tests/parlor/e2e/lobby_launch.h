@@ -12,12 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/windows.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/support/content_generator.h"
 
 extern char** environ;
@@ -32,12 +31,7 @@ inline std::string LobbyCaption(int number) {
   return "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_" + std::to_string(number);
 }
 
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string ReadAll(const std::filesystem::path& path) { return ReadText(path.string()); }
 
 // The message loop of the test, ticking every 20 ms until `done` says so or a minute passed (a
 // lobby that hangs fails its test instead of holding it).

@@ -12,6 +12,7 @@
 #include <json/json.h>
 
 #include "support/testbed_server.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/e2e/lobby_launch.h"
 
 namespace {
@@ -24,25 +25,10 @@ using qvtest::TickUntil;
 // The MD5 hex of "pw", alice's password on the test bed's login server.
 const char kAliceDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
 
-// What a test bed server received, one JSON record per line.
-std::vector<Json::Value> Records(const fs::path& file) {
-  std::vector<Json::Value> records;
-  std::istringstream lines(ReadAll(file));
-  std::string line;
-  Json::CharReaderBuilder builder;
-  while (std::getline(lines, line)) {
-    Json::Value record;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (reader->parse(line.data(), line.data() + line.size(), &record, &errors)) records.push_back(record);
-  }
-  return records;
-}
-
 // The arguments of every message of that name the servers received.
 std::vector<Json::Value> Received(const fs::path& file, const std::string& func) {
   std::vector<Json::Value> found;
-  for (const Json::Value& record : Records(file)) {
+  for (const Json::Value& record : qvtest::ReadRecords(file.string())) {
     if (record["type"].asString() == "message" && record["func"].asString() == func) {
       found.push_back(record["message"]["args"]);
     }
