@@ -108,12 +108,12 @@ bool CHallViewItem::BindServerProtocol(const char* loginCaption) {
     CExpandSocket& socket = row.connection == HallConnection::kLogin ? m_LoginSocket : m_HallSocket;
     socket.HookEvent(row.name, TCallBack(row.handler, this));
   }
+  // Without the engine there is no window for the channel to live under (a hall built alone).
+  NEngine::CDxEngine* engine = Engine();
+  if (!engine) return true;
   try {
     if (!m_PipingSocket.SetPipeSink(&m_PipeSink)) throw "设置PIPE通道失败,请重新登录";
-    NEngine::CDxEngine* engine = Engine();
-    if (!m_PipingSocket.PipeCreate(kPipeName, login, engine ? engine->GetWindowsHdwd() : nullptr)) {
-      throw "创建PIPE通道失败，请重新登录";
-    }
+    if (!m_PipingSocket.PipeCreate(kPipeName, login, engine->GetWindowsHdwd())) throw "创建PIPE通道失败，请重新登录";
   } catch (const char* text) {
     MessageBoxA(nullptr, text, "错误", MB_OK);
     throw;
