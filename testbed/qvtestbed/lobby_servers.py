@@ -41,8 +41,8 @@ CODE_HALL_LIST_FAILED = 1206
 # How a server behaves towards every login; "normal" follows the accounts.
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop")
-HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups", "reply",
-                       "comment")
+HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups",
+                       "login_reply", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
 
 
@@ -257,7 +257,7 @@ class LobbyServers:
         self.hall = HallServer(self.sessions, mode=hall.get("mode", "normal"),
                                delay=float(hall.get("delay", 0)), global_dic=hall.get("global_dic"),
                                pushes=hall.get("pushes"), script={"replies": hall.get("replies")},
-                               group_fields=hall.get("groups"), reply=hall.get("reply"),
+                               group_fields=hall.get("groups"), reply=hall.get("login_reply"),
                                record_file=record_file, verbose=verbose)
         guest = script.get("guest", {"account": "guest123", "password": "guestpw"})
         self.login = LoginServer(lambda: (self.hall.host, self.hall.port), self.sessions,

@@ -102,7 +102,7 @@ class ModesTest(unittest.TestCase):
 
     def test_hall_refuse_silent_and_malformed(self):
         for hall, expect in (({"mode": "refuse"}, [CODE_HALL_LIST_FAILED]), ({"mode": "silent"}, None),
-                             ({"reply": {"func": "loginResult", "args": ["x"]}}, ["x"])):
+                             ({"login_reply": {"func": "loginResult", "args": ["x"]}}, ["x"])):
             servers, client = self.run_script({"hall": hall})
             key = client.next_message()["args"][3]
             hall = FramedClient(servers.hall.port, timeout=1.0)

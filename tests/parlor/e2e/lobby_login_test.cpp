@@ -230,7 +230,7 @@ TEST_F(LobbyLogin, DroppedSilentAndMalformedRepliesLeaveTheLobbyRunning) {
        "onConnect", "Error:#204", "登录回复无法读取"},
       {"malformed guest reply", R"({"login": {"reply": {"func": "visitorResult", "args": [1, 5]}}})", "onConnect", "",
        "登录回复无法读取"},
-      {"malformed hall reply", R"({"hall": {"reply": {"func": "loginResult", "args": ["x"]}}})", "onConnect", "",
+      {"malformed hall reply", R"({"hall": {"login_reply": {"func": "loginResult", "args": ["x"]}}})", "onConnect", "",
        "大厅登录回复无法读取"},
   };
   int number = 0;
