@@ -88,8 +88,10 @@ bool CCycleEngine::AdmitLink(CExpandSocket* link, const Json::Value& registerMes
   const bool fromStartedProcess =
       pending != m_PendingTokens.end() && pending->processId != 0 && PeerProcessId(*link) == pending->processId;
   if (!fromStartedProcess) {
-    // A stranger: it gets nothing more from the lobby.
-    link->CloseSocket();
+    // A stranger: it gets nothing more from the lobby, and its link goes (deleted later, outside
+    // its own event), so strangers that keep connecting cannot grow the list.
+    m_Links.erase(std::find(m_Links.begin(), m_Links.end(), link));
+    Retire(link);
     return false;
   }
   m_PendingTokens.erase(pending);

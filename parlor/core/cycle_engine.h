@@ -57,7 +57,7 @@ class CCycleEngine : public NEngine::CEventSet {
   bool BindLaunchToken(const std::string& token, DWORD processId);
   // Admits the link when its "Register" message carries a token issued and not yet used, and
   // the link comes from the process bound to it (the token is then spent); false otherwise, and
-  // the link is closed (the token stays for the real match hall).
+  // the link is closed and leaves the list (the token stays for the real match hall).
   bool AdmitLink(NEngine::CExpandSocket* link, const Json::Value& registerMessage);
   bool IsLinkAdmitted(const NEngine::CExpandSocket* link) const;
 

@@ -87,7 +87,6 @@ CGlobalUnit::CGlobalUnit()
       m_pToolItemView(nullptr) {
   std::memset(m_szDownBase, 0, sizeof m_szDownBase);
   std::memset(m_szWindowCaption, 0, sizeof m_szWindowCaption);
-  std::memset(&m_Config, 0, sizeof m_Config);
   std::memset(&m_UserData, 0, sizeof m_UserData);
   const BaseString folder = hall_log::ProgramFolder();
   std::memset(m_szRootPath, 0, sizeof m_szRootPath);

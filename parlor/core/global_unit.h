@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/event_set.h"
+#include "engine/net/http_download.h"
 #include "expand/global_sink.h"
 #include "parlor/core/circus_store.h"
-#include "parlor/core/hall_config.h"
+#include "parlor/core/games_xml.h"
 #include "parlor/core/idler_store.h"
+#include "parlor/core/lobby_config.h"
 #include "parlor/core/lobby_cursors.h"
 
 namespace NEngine {
@@ -55,8 +57,13 @@ class CGlobalUnit : public IGlobalSink, public NEngine::CEventSet {
   void WriteLog(const char* text, uint8_t flags) override;
   bool IsProcessRunning(const char* exeName) override;
 
-  // The start-up step: configuration, resource packs, the game list.
+  // The start-up step: seeds rand, reads the program folder and config.ini, registers the
+  // hall's packs and starts fetching Games.xml; false when the program folder or config.ini's
+  // path does not fit its buffer.
   bool InitGlobalUnit();
+  // The Games.xml download ended: a stored list replaces the old one and gives the game
+  // download base. 0.
+  NEngine::TResult OnGamesXmlFinish(const NEngine::CEventArgs& event);
   // Creates every global dialog in its order and z-level, binds the server protocol and the Login
   // channel and opens the local link; false for a null root or when there is no hall.
   bool CreateGlobalViews(NEngine::CUIRoot* root, const char* loginCaption, const char* windowCaption);
@@ -79,7 +86,9 @@ class CGlobalUnit : public IGlobalSink, public NEngine::CEventSet {
   int32_t m_nLevelSpan;
   char m_szWindowCaption[64];
   char m_szRootPath[260];
-  tagHallConfig m_Config;
+  CLobbyConfig m_Config;
+  NEngine::CHttpDownload m_GamesDownload;
+  CGamesXml m_GamesXml;
   tagLoginUser m_UserData;
   std::vector<tagCursorEntry> m_arrCursor;
   CCircusStore m_CircusStore;

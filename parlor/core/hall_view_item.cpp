@@ -16,6 +16,9 @@ CHallViewItem::CHallViewItem() : m_pAttemper(new CAttemper) {
 }
 
 CHallViewItem::~CHallViewItem() {
+  m_HallSocket.CloseSocket();
+  m_LoginSocket.CloseSocket();
+  m_PipingSocket.PipeDestory("IPC_QV");
   RemoveAllChild();
   delete m_pAttemper;
 }
@@ -39,10 +42,6 @@ void CHallViewItem::ChangeViewMode(uint8_t mode, uint8_t step) {
   m_cbLastMode = mode;
   m_cbLastStep = step;
 }
-
-bool CHallViewItem::BindServerProtocol(const char*) { return true; }
-
-bool CHallViewItem::StartLocalLink() { return true; }
 
 void CHallViewItem::UpdateLevelText(const tagLoginUser& user) {
   m_txtNickName.SetText(user.szNickName);

@@ -3,13 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "engine/core/container.h"
 #include "engine/core/text.h"
+#include "engine/net/expand_socket.h"
+#include "engine/net/piping_socket.h"
 #include "expand/global_sink.h"
+#include "parlor/core/cycle_engine.h"
+#include "parlor/core/hall_login_sinks.h"
+#include "parlor/core/login_channel.h"
 #include "parlor/views/exit_extend.h"
 
 class CAttemper;
+struct tagLoginReply;
 
 class CHallViewItem : public NEngine::CDxContainer {
  public:
@@ -23,9 +31,10 @@ class CHallViewItem : public NEngine::CDxContainer {
   virtual void ApplyScreenMode(uint8_t screenMode);
   // step 1 enters `mode`, 2 leaves it.
   virtual void ChangeViewMode(uint8_t mode, uint8_t step);
-  // The server protocol and the Login channel; nothing is bound yet, true.
+  // Hooks the connections' messages and opens the channel to Login, whose window has the
+  // caption; a failure shows its box and is thrown on as its text (const char*). True.
   virtual bool BindServerProtocol(const char* loginCaption);
-  // The local link for the match hall; not opened yet, true.
+  // Opens the local link for the match hall and records where it listens; false after a box.
   virtual bool StartLocalLink();
   // The nickname, the level and the experience figures of the tool strip.
   void UpdateLevelText(const tagLoginUser& user);
@@ -37,6 +46,77 @@ class CHallViewItem : public NEngine::CDxContainer {
 
   // The account record received from Login (98 bytes), cleared once the figures are shown.
   unsigned char m_cbAccountRecord[98];
+
+  // ---- Login: the login and hall connections, the channel to Login, the local link (hall_login.cpp)
+ public:
+  using ReplyHandler = NEngine::TResult (CHallViewItem::*)(const NEngine::SocketEvent&);
+  static constexpr unsigned short kLoginPort = 2020;
+
+  // Starts the login connection for the account, or for a guest; false (after telling Login
+  // with (100, 2)) when config.ini's login host cannot be reached.
+  bool ConnectLogin(const AccountOption& record, bool guest);
+  // A block from Login: the account or guest request, show, quit or swap. False when ignored.
+  bool OnPipeData(DWORD command, const void* data, int size);
+  LONG OnLinkClose(NEngine::CExpandSocket* link);
+  // Hooks the local link's messages on a new link.
+  bool OnLinkAccept(NEngine::CExpandSocket* link);
+
+  NEngine::TResult OnLoginConnect(const NEngine::SocketEvent& event);
+  NEngine::TResult OnLoginClose(const NEngine::SocketEvent& event);
+  NEngine::TResult OnLoginTimeOut(const NEngine::SocketEvent& event);
+  NEngine::TResult OnUserLoginResult(const NEngine::SocketEvent& event);
+  NEngine::TResult OnVisitorResult(const NEngine::SocketEvent& event);
+  NEngine::TResult OnHallConnect(const NEngine::SocketEvent& event);
+  NEngine::TResult OnHallClose(const NEngine::SocketEvent& event);
+  NEngine::TResult OnHallTimeOut(const NEngine::SocketEvent& event);
+  NEngine::TResult OnLoginResult(const NEngine::SocketEvent& event);
+  NEngine::TResult OnRegister(const NEngine::SocketEvent& event);
+  NEngine::TResult OnUnRegister(const NEngine::SocketEvent& event);
+  NEngine::TResult OnExitCircus(const NEngine::SocketEvent& event);
+  // The disconnected notice's button: ends the lobby and starts the program folder's Login.
+  NEngine::TResult OnReloginButton(const NEngine::CEventArgs& event);
+
+  // A match hall's start: the token for its command line, then its process bound to it; only
+  // that process may register on the local link.
+  std::string IssueLaunchToken() { return m_CycleEngine.IssueLaunchToken(); }
+  bool BindLaunchToken(const std::string& token, DWORD processId) {
+    return m_CycleEngine.BindLaunchToken(token, processId);
+  }
+
+  NEngine::CExpandSocket& GetLoginSocket() { return m_LoginSocket; }
+  NEngine::CExpandSocket& GetHallSocket() { return m_HallSocket; }
+  CPipingSocket& GetPipingSocket() { return m_PipingSocket; }
+  CCycleEngine& GetCycleEngine() { return m_CycleEngine; }
+  const AccountOption& GetSaveAccount() const { return m_SaveAccount; }
+  const std::map<int32_t, int32_t>& GetKindExperience() const { return m_KindExper; }
+  bool IsGuestLogin() const { return m_cbGuestLogin != 0; }
+
+ private:
+  NEngine::TResult OnLoginReply(const NEngine::SocketEvent& event, bool guest);
+  void ApplyAccountLogin(const tagLoginReply& reply);
+  void ApplyGuestLogin(const tagLoginReply& reply);
+  void FillUserFigures(const tagLoginReply& reply);
+  // Both logins' end: the match home, the window shown, Login told (100, 3), the login
+  // connection closed (and the hall's too when closeHall) and the hall server dialled.
+  void EnterHall(const tagLoginReply& reply, bool closeHall);
+  void SendToLogin(WORD sub);
+  // Shows and restores the window after the match hall.
+  void RestoreLobbyWindow();
+
+  AccountOption m_RecvAccount{};  // what the current login sends
+  AccountOption m_SaveAccount{};  // the last successful account login
+  uint8_t m_cbGuestLogin = 0;
+  int32_t m_nHallKey = -1;
+  uint16_t m_wReconnectCount = 0;
+  uint8_t m_cbOnline = 1;
+  std::map<int32_t, int32_t> m_KindExper;
+  CCycleEngine m_CycleEngine;
+  CPipingSocket m_PipingSocket;
+  NEngine::CExpandSocket m_HallSocket{"大厅连接", true};
+  NEngine::CExpandSocket m_LoginSocket{"登陆连接", true};
+  CHallPipeSink m_PipeSink{this};
+  CHallLinkSink m_LinkSink{this};
+  // ---- end of login
 
  private:
   CAttemper* m_pAttemper;

@@ -8,20 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "parlor/core/lobby_cursors.h"
+
 namespace NEngine {
 class CDxEngine;
 }
 
-// One cursor of the lobby: the cursor resource id given to cursor key wKey.
-struct tagCursorEntry {
-  uint16_t wCursorId;
-  uint16_t wKey;
-};
-
 class CLobbyConfig {
  public:
   static const size_t kTextSize = 260;
-  static const int kCursorKeys = 18;
+  static const int kCursorKeys = kCursorTableSize;
   // Used when config.ini names no Games.xml pattern or no login server.
   static const char kBuiltInGamesXmlUrl[];
   static const char kBuiltInLoginHost[];

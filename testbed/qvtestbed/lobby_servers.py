@@ -41,7 +41,8 @@ CODE_HALL_LIST_FAILED = 1206
 # How a server behaves towards every login; "normal" follows the accounts.
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop")
-HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups", "comment")
+HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups",
+                       "login_reply", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
 
 
@@ -152,13 +153,14 @@ class HallServer(FramedServer):
     def __init__(self, sessions: Sessions, mode: str = "normal", delay: float = 0.0,
                  global_dic: Any = None, pushes: Optional[list] = None,
                  script: Optional[dict] = None, group_fields: Optional[dict] = None,
-                 **kwargs):
+                 reply: Any = None, **kwargs):
         super().__init__(**kwargs)
         if mode not in HALL_MODES:
             raise ValueError(f"hall mode is one of {', '.join(HALL_MODES)}")
         self.sessions = sessions
         self.mode = mode
         self.delay = delay
+        self.reply_override = reply  # sent instead of "loginResult" (malformed replies)
         self.global_dic = global_dic if global_dic is not None else {"enterForDic": {}}
         self.script = HallScript({**(script or {}), "pushes": pushes or []})
         # Without pushes of its own the login ends with the clock and an empty sign-up list.
@@ -193,7 +195,8 @@ class HallServer(FramedServer):
         if self.mode == "silent":
             return None
         conn.state["session"] = session
-        answer = call("loginResult", CODE_HALL_LIST_FAILED if self.mode == "refuse" else CODE_OK)
+        answer = self.reply_override if self.reply_override is not None else \
+            call("loginResult", CODE_HALL_LIST_FAILED if self.mode == "refuse" else CODE_OK)
         if self.delay > 0:
             return {"steps": [{"wait": self.delay}, {"send": answer}]}
         return answer
@@ -254,7 +257,7 @@ class LobbyServers:
         self.hall = HallServer(self.sessions, mode=hall.get("mode", "normal"),
                                delay=float(hall.get("delay", 0)), global_dic=hall.get("global_dic"),
                                pushes=hall.get("pushes"), script={"replies": hall.get("replies")},
-                               group_fields=hall.get("groups"),
+                               group_fields=hall.get("groups"), reply=hall.get("login_reply"),
                                record_file=record_file, verbose=verbose)
         guest = script.get("guest", {"account": "guest123", "password": "guestpw"})
         self.login = LoginServer(lambda: (self.hall.host, self.hall.port), self.sessions,

@@ -100,9 +100,10 @@ class ModesTest(unittest.TestCase):
         with self.assertRaises(OSError):
             client.next_item()
 
-    def test_hall_refuse_and_silent(self):
-        for mode, expect in (("refuse", [CODE_HALL_LIST_FAILED]), ("silent", None)):
-            servers, client = self.run_script({"hall": {"mode": mode}})
+    def test_hall_refuse_silent_and_malformed(self):
+        for hall, expect in (({"mode": "refuse"}, [CODE_HALL_LIST_FAILED]), ({"mode": "silent"}, None),
+                             ({"login_reply": {"func": "loginResult", "args": ["x"]}}, ["x"])):
+            servers, client = self.run_script({"hall": hall})
             key = client.next_message()["args"][3]
             hall = FramedClient(servers.hall.port, timeout=1.0)
             self.addCleanup(hall.close)

@@ -116,6 +116,10 @@ DEMO = {
                      "sized": False}},
     ],
     "packs": [
+        # The lobby registers the hall's picture pack beside its sound pack.
+        {"path": "data\\hall.enc", "entries": [
+            {"name": "QV\\hall\\pack.png", "picture": {"width": 32, "height": 32, "label": "hall"}},
+        ]},
         {"path": "data\\demo.enc", "entries": [
             {"name": "QV\\circus\\nor_back.png",
              "picture": {"width": 200, "height": 120, "label": "nor_back", "alpha": "gradient"}},

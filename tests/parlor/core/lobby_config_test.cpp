@@ -136,7 +136,7 @@ TEST_F(LobbyConfig, TheCursorTableHoldsEighteenKeysInOrder) {
   ASSERT_EQ(table.size(), 18u);
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(table[i].wKey, i + 1);
-    EXPECT_EQ(table[i].wCursorId, i == 2 ? 105 : 0) << i;
+    EXPECT_EQ(table[i].wCursorID, i == 2 ? 105 : 0) << i;
   }
 }
 

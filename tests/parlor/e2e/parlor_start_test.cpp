@@ -1,77 +1,27 @@
 // The lobby program end to end: started as Login starts it, it shows its frame with the global
 // dialogs, writes its log, and shuts down in order when the user leaves from its exit window.
-// The test plays Login's end: it gives the command line, finds the lobby window by its caption
-// and sends it the user's commands and clicks.
+// The test plays Login's end: its window, the command line; it finds the lobby window by its
+// caption and sends it the user's commands and clicks.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "parlor/core/hall_log.h"
 #include "parlor/views/exit_extend.h"
 #include "platform/backend/renderer.h"
-#include "platform/windows.h"
-#include "tests/support/content_generator.h"
-
-extern char** environ;
+#include "tests/parlor/e2e/lobby_launch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr UINT kMenuAbout = 1128;
-constexpr DWORD kTickMs = 20;
-constexpr int kPatienceTicks = 3000;  // a minute: a lobby that hangs fails the test instead
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The message loop of the test, ticking until `done` says so or patience runs out.
-template <class Done>
-bool TickUntil(Done done) {
-  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
-  bool reached = false;
-  MSG msg;
-  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
-    if (msg.message == WM_TIMER && msg.wParam == timer) {
-      ++ticks;
-      reached = done();
-    }
-    DispatchMessageA(&msg);
-  }
-  KillTimer(nullptr, timer);
-  return reached;
-}
-
-// Starts the lobby program in `folder` with the extra environment; -1 when it cannot start.
-pid_t StartLobby(const std::string& program, const fs::path& folder, std::vector<std::string> variables) {
-  // The toolkit's libraries lose a few blocks once per process.
-  variables.push_back(std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp");
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(&variable[0]);
-  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t lobby = -1;
-  if (posix_spawn(&lobby, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) lobby = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return lobby;
-}
+using qvtest::ReadAll;
+using qvtest::StartLobby;
+using qvtest::TickUntil;
 
 void Click(HWND window, int x, int y) {
   PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
@@ -82,20 +32,19 @@ void Click(HWND window, int x, int y) {
 TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownInOrder) {
   const fs::path folder = fs::temp_directory_path() / ("qv-parlor-e2e-" + std::to_string(getpid()));
   fs::remove_all(folder);
-  fs::create_directories(folder);
-  ASSERT_FALSE(qvtest::GenerateContent(folder.string()).isNull());
+  ASSERT_TRUE(qvtest::MakeLobbyFolder(folder));
   const fs::path screenshot = folder / "lobby.png", boxes = folder / "msgbox.log";
 
   // The log of today in the program folder: the lobby appends to it.
-  const fs::path programFolder = fs::path(QV_PARLOR_EXE).parent_path();
-  const fs::path log = programFolder / "log" / (std::string(hall_log::DateText().c_str()) + "-\xe5\xa4\xa7\xe5\x8e\x85\xe6\x97\xa5\xe5\xbf\x97.txt");
+  const fs::path log = folder / "log" / (std::string(hall_log::DateText().c_str()) + "-\xe5\xa4\xa7\xe5\x8e\x85\xe6\x97\xa5\xe5\xbf\x97.txt");
   const size_t logBefore = fs::exists(log) ? fs::file_size(log) : 0;
 
   // Login's "%s|%d": its window caption (GBK bytes) and the number of lobbies already running.
-  std::vector<std::string> variables = {"QV_COMMAND_LINE=QV\xd3\xce\xcf\xb7\xb5\xc7\xc2\xbc_1|0",
-                                        "QV_LAST_FRAME_PNG=" + screenshot.string(),
+  // Login is there (its window) but hands nothing over.
+  qvtest::LoginEnd login(qvtest::LoginEnd::HandOver::kNothing, "", "", 0);
+  std::vector<std::string> variables = {qvtest::LoginCommandLine(0), "QV_LAST_FRAME_PNG=" + screenshot.string(),
                                         "QV_MSGBOX_LOG=" + boxes.string()};
-  const pid_t lobby = StartLobby(QV_PARLOR_EXE, folder, variables);
+  const pid_t lobby = StartLobby((folder / "Parlor.exe").string(), folder, variables);
   ASSERT_GT(lobby, 0);
 
   // The lobby window's caption is "QV游戏大厅_0".
@@ -160,14 +109,7 @@ TEST(ParlorStartTest, ALongInstallPathFailsCleanly) {
   while (deep.string().size() < 300) deep /= "installation-folder";
   fs::create_directories(deep);
   // The program itself is copied, so its own path is the long one; its libraries are linked.
-  const fs::path programFolder = fs::path(QV_PARLOR_EXE).parent_path();
-  fs::copy_file(QV_PARLOR_EXE, deep / "Parlor.exe");
-  for (const auto& entry : fs::directory_iterator(programFolder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".so") != std::string::npos || name.find(".dll") != std::string::npos) {
-      fs::create_symlink(entry.path(), deep / name);
-    }
-  }
+  qvtest::InstallLobbyProgram(deep);
   const fs::path boxes = base / "msgbox.log";
   const pid_t lobby = StartLobby((deep / "Parlor.exe").string(), base,
                                  {"QV_COMMAND_LINE=login|0", "QV_MSGBOX_LOG=" + boxes.string()});

@@ -3,6 +3,7 @@
 //
 //   login_peer <lobby number> account|guest [small-first] [--account NAME] [--digest HEX]
 //              [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM]
+//              [--linger MS] [--timing]
 //
 // It makes Login's window "QV游戏登录_1", tells the lobby window "QV游戏大厅_<number>" that it is
 // there (message kPeerReady, a test convenience: the real Login starts the lobby instead), and
@@ -12,15 +13,23 @@
 // "small-first" makes the 2046-byte mapping before the lobby does, as when Login comes first.
 // With --start, it starts the lobby program itself as Login does, with the command line
 // "QV游戏登录_1|<lobby number>" (printing "started <pid>"), and waits for the lobby's
-// WM_PIPE_CREATED instead of announcing itself.
+// WM_PIPE_CREATED instead of announcing itself; at the end it waits (at most 30 s) for the lobby
+// it started to end and prints "lobby ended <status>".
 // Every block from the lobby is printed as "code <main> <sub> <size>" (and the account for a
-// (100, 3)) on standard output. The exchange ends when a code of --expect arrives (default: 3
+// (100, 3)) on standard output; with --timing an expected code also prints the time since the
+// hand-over ("answered after 12.3 ms": for (100, 3), from the account's arrival to the lobby's
+// shown window). The exchange ends when a code of --expect arrives (default: 3
 // for an account, 2 for a guest): Login then sends the --then block, (200, 2) show, (200, 3)
-// quit or (200, 4) swap (default: swap after an account, quit after a guest).
+// quit or (200, 4) swap (default: swap after an account, quit after a guest), --linger
+// milliseconds after the code arrived (0 by default), so the lobby's window can be seen first.
 //
 // Exit codes: 42 when the exchange went as expected; other values say where it stopped.
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +47,8 @@ constexpr UINT WM_PIPE_CREATED = 1073;
 constexpr UINT WM_PIPE_NOTIFY = 1074;
 constexpr DWORD kViewSize = 2046;
 constexpr UINT_PTR kSafetyTimer = 9;
+constexpr UINT_PTR kLingerTimer = 10;
+constexpr unsigned kLobbyEndSeconds = 30;
 constexpr UINT kSafetyMs = 60000;
 
 enum Exit { kPassed = 42, kNoLobby = 3, kTimedOut = 4, kNoPipeWindow = 5, kNoChannel = 6, kBadAnswer = 7 };
@@ -56,6 +67,10 @@ std::string g_account = "player01";
 std::string g_digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
 std::vector<int> g_expected;
 int g_then = 0;  // the sub code sent at the end; 0 sends nothing
+UINT g_lingerMs = 0;
+HWND g_loginWindow = nullptr;
+std::chrono::steady_clock::time_point g_handedOver;  // when the account or guest request went
+bool g_timing = false;
 HWND g_pipeWindow = nullptr;
 HANDLE g_mapping = nullptr;
 int g_result = kTimedOut;
@@ -86,12 +101,18 @@ void OnPipeCreated() {
   g_pipeWindow = lobby ? FindWindowExA(lobby, nullptr, "PIPEINFO", "PIPEINFO") : nullptr;
   if (!g_pipeWindow) return Finish(kNoPipeWindow);
   if (!OpenChannel()) return Finish(kNoChannel);
+  g_handedOver = std::chrono::steady_clock::now();
   if (g_guest) return Send(200, 5, nullptr, 0);
   // The hand-over carries the digest, never the password itself.
   AccountOption account{};
   std::snprintf(account.szAccount, sizeof account.szAccount, "%s", g_account.c_str());
   std::snprintf(account.szPassMD5, sizeof account.szPassMD5, "%s", g_digest.c_str());
   Send(200, 1, &account, sizeof account);
+}
+
+void EndExchange() {
+  if (g_then) Send(200, static_cast<WORD>(g_then), nullptr, 0);
+  Finish(kPassed);
 }
 
 void OnPipeNotify() {
@@ -121,8 +142,16 @@ void OnPipeNotify() {
   std::fflush(stdout);
   for (int expected : g_expected) {
     if (head[3] != expected) continue;
-    if (g_then) Send(200, static_cast<WORD>(g_then), nullptr, 0);
-    return Finish(kPassed);
+    if (g_timing) {
+      const auto answered = std::chrono::steady_clock::now() - g_handedOver;
+      std::printf("answered after %.1f ms\n", std::chrono::duration<double, std::milli>(answered).count());
+      std::fflush(stdout);
+    }
+    if (g_lingerMs) {
+      SetTimer(g_loginWindow, kLingerTimer, g_lingerMs, nullptr);
+      return;
+    }
+    return EndExchange();
   }
   Finish(kBadAnswer);
 }
@@ -137,6 +166,10 @@ LRESULT CALLBACK LoginProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_TIMER:
       if (wParam == kSafetyTimer) Finish(kTimedOut);
+      if (wParam == kLingerTimer) {
+        KillTimer(window, kLingerTimer);
+        EndExchange();
+      }
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
@@ -148,7 +181,8 @@ LRESULT CALLBACK LoginProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: login_peer <lobby number> account|guest [small-first] [--account NAME] "
-                         "[--digest HEX] [--expect SUB[,SUB...]] [--then show|quit|swap|none]\n");
+                         "[--digest HEX] [--expect SUB[,SUB...]] [--then show|quit|swap|none] [--start PROGRAM] "
+                         "[--linger MS] [--timing]\n");
     return 2;
   }
   g_lobbyTitle = std::string("QV游戏大厅_") + argv[1];
@@ -160,8 +194,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
-    if (option == "small-first") {
-      smallFirst = true;
+    if (option == "small-first" || option == "--timing") {
+      (option == "small-first" ? smallFirst : g_timing) = true;
       continue;
     }
     ++i;
@@ -175,6 +209,8 @@ int main(int argc, char** argv) {
         g_expected.push_back(std::atoi(p));
         while (p[1] && *p != ',') ++p;
       }
+    } else if (option == "--linger") {
+      g_lingerMs = static_cast<UINT>(std::atoi(value));
     } else if (option == "--start") {
       start = value;
     } else if (option == "--then") {
@@ -191,14 +227,23 @@ int main(int argc, char** argv) {
   windowClass.lpszClassName = title;
   RegisterClassA(&windowClass);
   HWND login = CreateWindowExA(0, title, title, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  g_loginWindow = login;
   if (smallFirst && !OpenChannel()) return kNoChannel;
   if (!login) return kNoLobby;
+  pid_t lobbyProcess = -1;
   if (!start.empty()) {
-    // The lobby finds Login's window by this title and numbers its own after the '|'.
+    // The lobby finds Login's window by this title and numbers its own after the '|'. Login's
+    // command line is the whole of the lobby's (what CreateProcessA hands over).
     std::string commandLine = std::string(title) + "|" + argv[1];
-    char* lobbyArgv[] = {&start[0], &commandLine[0], nullptr};
-    pid_t lobbyProcess = -1;
-    if (posix_spawn(&lobbyProcess, start.c_str(), nullptr, nullptr, lobbyArgv, environ) != 0) return kNoLobby;
+    std::vector<std::string> variables = {"QV_COMMAND_LINE=" + commandLine};
+    for (char** variable = environ; *variable; ++variable) {
+      if (std::strncmp(*variable, "QV_COMMAND_LINE=", 16) != 0) variables.push_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+    char* lobbyArgv[] = {&start[0], nullptr};
+    if (posix_spawn(&lobbyProcess, start.c_str(), nullptr, nullptr, lobbyArgv, envp.data()) != 0) return kNoLobby;
     std::printf("started %d\n", static_cast<int>(lobbyProcess));
     std::fflush(stdout);
   } else {
@@ -210,5 +255,20 @@ int main(int argc, char** argv) {
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   DestroyWindow(login);
   if (g_mapping) CloseHandle(g_mapping);
+  if (lobbyProcess > 0) {
+    // A lobby that does not end in time is ended, so no caller waits for ever.
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};  // no SA_RESTART: the alarm ends the wait
+    sigaction(SIGALRM, &interrupt, nullptr);
+    alarm(kLobbyEndSeconds);
+    int status = 0;
+    if (waitpid(lobbyProcess, &status, 0) != lobbyProcess) {
+      kill(lobbyProcess, SIGKILL);
+      waitpid(lobbyProcess, &status, 0);
+    }
+    alarm(0);
+    std::printf("lobby ended %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    std::fflush(stdout);
+  }
   return g_result;
 }

@@ -1,0 +1,42 @@
+# The test bed as the main job (tools/run-suite) and the login benchmark (bench/login.sh) use it:
+# its servers and a lobby program folder pointing at them. Sourced; the caller sets $here (the
+# source folder) and $work (a scratch folder), and kills the processes in ${servers[@]} on exit.
+servers=()
+
+# start_server KIND ARGS...: starts a test bed server, whose port is left in $port.
+start_server() {
+  local output word
+  output=$(mktemp -p "$work")
+  (cd "$here/testbed" && exec python3 -m qvtestbed "$@" >"$output" 2>&1 </dev/null) &
+  servers+=($!)
+  for _ in $(seq 100); do
+    if read -r word port <"$output" && [[ "$word" == listening ]]; then
+      return
+    fi
+    sleep 0.1
+  done
+  echo "the test bed's $1 server did not start:" >&2
+  cat "$output" >&2
+  exit 1
+}
+
+# lobby_testbed PROGRAM-FOLDER [LOBBY-SERVER ARGS...]: writes the folder's pictures, sounds and
+# packs, and config.ini (pointing at this run's servers), the word list and the game modules;
+# starts the update server (Games.xml, modules) and the login and hall servers. The login server
+# listens on its fixed port 2020 on a loopback address of this run's own ($login_host).
+lobby_testbed() {
+  local program=$1
+  shift
+  login_host="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+  (cd "$here/testbed" && python3 -m qvtestbed content --out "$program" >/dev/null)
+  mkdir -p "$work/lobby/web"
+  start_server http --port 0 --root "$work/lobby/web"
+  (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
+    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" >/dev/null)
+  cp -r "$work/lobby/program/." "$program/"
+  start_server lobby --host "$login_host" --port 2020 "$@"
+}
+
+# The test bed's account: alice, whose password "pw" Login hands over as its digest.
+testbed_account=alice
+testbed_digest=8fe4c11451281c094a6578e6ddbf5eed
