@@ -10,6 +10,8 @@
 #include "engine/core/event_set.h"
 #include "expand/global_sink.h"
 #include "parlor/core/circus_store.h"
+#include "parlor/core/games_xml.h"
+#include "parlor/core/idler_store.h"
 #include "parlor/core/hall_config.h"
 #include "parlor/core/lobby_cursors.h"
 
@@ -82,6 +84,10 @@ class CGlobalUnit : public IGlobalSink, public NEngine::CEventSet {
   tagLoginUser m_UserData;
   std::vector<tagCursorEntry> m_arrCursor;
   CCircusStore m_CircusStore;
+  // The game-room store (its records are supplied from outside the lobby) and the games list
+  // with the module digests.
+  CIdlerStore m_IdlerStore;
+  CGamesXml m_GamesXml;
 
   CParcelDlg* m_pParcelDlg;
   CEmailDlg* m_pEmailDlg;
