@@ -109,6 +109,20 @@ TEST_F(AttemperRooms, AnotherRoomChosenWhileLeavingIsEnteredOnceTheOldRoomIsGone
   EXPECT_EQ(TakeNotice(), "");
 }
 
+TEST_F(AttemperRooms, ARoomEnteredWhileTheSwitchIsUnderWayIsNotJoinedByThePendingOne) {
+  ASSERT_TRUE(attemper().EnterRoom(Room(1)));
+  ASSERT_TRUE(hall_->StartGameModule(Room(2), hall_.get()));
+  Advance(25);  // the old room is gone, room 2 waits for timer 4
+  ASSERT_EQ(room(), nullptr);
+  // Meanwhile the player picks room 3: it is entered at once and the pending room forgotten.
+  ASSERT_TRUE(hall_->StartGameModule(Room(3), hall_.get()));
+  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(attemper().GetPendingFlag(), 0);
+  Advance(25);
+  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(TakeNotice(), "");
+}
+
 TEST_F(AttemperRooms, AModuleThatIsNotReadyGoesToTheUpdaterInsteadOfTheRoom) {
   std::filesystem::remove(folder_.path() / "games" / "cardgame" / "cardgame.aud");
   EXPECT_FALSE(hall_->StartGameModule(Room(1), hall_.get()));

@@ -103,7 +103,8 @@ TEST_F(GameModuleCheck, ANameWithoutADotIsRefusedAndAFileNameWithoutOneIsItsOwnF
 }
 
 TEST_F(GameModuleCheck, NamesThatAreNotPlainFileNamesNeverBecomePaths) {
-  // "..\x.dll" would name <program>\x.dll, outside the games folder.
+  // "..\x.dll" would name games\..\x\..\x.dll, that is <program>\x.dll, outside the games folder.
+  fs::create_directories(program_ / "x");
   Write(program_ / "x.dll", "x");
   Write(program_ / "games" / "x" / "x.dll", "x");
   EXPECT_EQ(CheckGameFile("x.dll"), kGameFileCurrent);
