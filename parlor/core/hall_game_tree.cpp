@@ -21,6 +21,17 @@ uint8_t GameIconCell(const tagGameItem& game) {
   return static_cast<uint8_t>(ready ? game.cbIconNumber : game.cbIconNumber + CHallGameTree::kNotReadyIconOffset);
 }
 
+// The row texts: the name with the online count.
+struct RowText {
+  explicit RowText(const tagGameItem& game) {
+    FormatOnlineText(text, sizeof text, game.szGameName, sizeof game.szGameName, game.lOnlineCount);
+  }
+  explicit RowText(const tagGameRoom& room) {
+    FormatOnlineText(text, sizeof text, room.szRoomName, sizeof room.szRoomName, room.lOnlineCount);
+  }
+  char text[CHallGameTree::kRowTextSize];
+};
+
 }  // namespace
 
 void FormatOnlineText(char* out, size_t size, const char* name, size_t nameSize, int32_t count) {
@@ -85,9 +96,7 @@ bool CHallGameTree::InsertGameItem(const tagGameItem* game) {
   if (!game) return false;
   NEngine::CTreeItem* kind = FindKindRow(game->wKindID);
   if (!kind) return false;
-  char text[kRowTextSize];
-  FormatOnlineText(text, sizeof text, game->szGameName, sizeof game->szGameName, game->lOnlineCount);
-  NEngine::CTreeItem* row = InsertRow(kind, text, game->wGameID, 2, game);
+  NEngine::CTreeItem* row = InsertRow(kind, RowText(*game).text, game->wGameID, 2, game);
   if (!row) return false;
   row->SetObjIndent(kGameIndent);
   row->SetIconIndex(GameIconCell(*game));
@@ -98,9 +107,7 @@ bool CHallGameTree::InsertGameRoom(const tagGameRoom* room) {
   if (!room || !g_GlobalUnit.m_IdlerStore.FindGame(room->wKindID, room->wGameID)) return false;
   NEngine::CTreeItem* game = FindGameRow(room->wKindID, room->wGameID);
   if (!game) return false;
-  char text[kRowTextSize];
-  FormatOnlineText(text, sizeof text, room->szRoomName, sizeof room->szRoomName, room->lOnlineCount);
-  NEngine::CTreeItem* row = InsertRow(game, text, room->wRoomID, 3, room);
+  NEngine::CTreeItem* row = InsertRow(game, RowText(*room).text, room->wRoomID, 3, room);
   if (!row) return false;
   game->SetObjIndent(kGameWithRoomsIndent);
   row->SetIconIndex(static_cast<uint8_t>(room->wGameID & 0xFF));
@@ -110,17 +117,13 @@ bool CHallGameTree::InsertGameRoom(const tagGameRoom* room) {
 bool CHallGameTree::SetGameOnline(const tagGameItem* game) {
   NEngine::CTreeItem* row = game ? FindGameRow(game->wKindID, game->wGameID) : nullptr;
   if (!row) return false;
-  char text[kRowTextSize];
-  FormatOnlineText(text, sizeof text, game->szGameName, sizeof game->szGameName, game->lOnlineCount);
-  return row->SetItemText(text);
+  return row->SetItemText(RowText(*game).text);
 }
 
 bool CHallGameTree::SetRoomOnline(const tagGameRoom* room) {
   NEngine::CTreeItem* row = room ? FindRoomRow(room->wKindID, room->wGameID, room->wRoomID) : nullptr;
   if (!row) return false;
-  char text[kRowTextSize];
-  FormatOnlineText(text, sizeof text, room->szRoomName, sizeof room->szRoomName, room->lOnlineCount);
-  return row->SetItemText(text);
+  return row->SetItemText(RowText(*room).text);
 }
 
 bool CHallGameTree::RefreshGameIcon(const tagGameItem* game) {

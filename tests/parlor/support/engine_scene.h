@@ -1,21 +1,17 @@
-// A render system on a device of its own, drawn by SDL's software renderer so that pixels are
-// the same on every machine, for pictures of lobby scenes: pictures are registered by name from
-// files (the test bed's generated ones), fonts are the engine's default.
+// A render system on a device of its own of any size, drawn by SDL's software renderer so that
+// pixels are the same on every machine, for pictures of lobby scenes: pictures are registered by
+// name from files (the test bed's generated ones), fonts are the engine's default.
 #pragma once
 
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/render_system.h"
-#include "engine/core/resource_node.h"
+#include "engine/core/leaf_scene.h"
 #include "engine/core/root_container.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"
-#include "platform/win32/window.h"
 
 namespace qvtest {
 
@@ -28,9 +24,10 @@ class EngineScene {
   bool Open(int width, int height) {
     width_ = width;
     height_ = height;
+    // The window is as large as the frame: the device presents into it.
     static const bool registered = [] {
       WNDCLASSA windowClass{};
-      windowClass.lpfnWndProc = DefWindowProcA;
+      windowClass.lpfnWndProc = PlainProcedure;
       windowClass.lpszClassName = "EngineSceneWindow";
       return RegisterClassA(&windowClass) != 0;
     }();
@@ -39,15 +36,7 @@ class EngineScene {
                               nullptr, nullptr);
     IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (!window_ || !direct3d) return false;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = width;
-    parameters.BackBufferHeight = height;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    parameters.hDeviceWindow = window_;
-    parameters.Windowed = TRUE;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS parameters = PresentParameters(window_, width, height);
     const HRESULT created = direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                                    &parameters, &device_);
     direct3d->Release();
@@ -107,17 +96,6 @@ class EngineScene {
   uint32_t Pixel(int x, int y) const { return frame_.at(static_cast<size_t>(y) * width_ + x) & 0xFFFFFFu; }
 
  private:
-  class NodeRenderSystem : public NEngine::CDxRenderSystem {
-   public:
-    NEngine::SVeinNodeV2* FindResource(const char* name) override {
-      if (!name) return nullptr;
-      auto found = nodes.find(name);
-      return found == nodes.end() ? nullptr : &found->second;
-    }
-    void TakeDefaultFont() { m_pDefaultFont = GetFont(DefaultFontDesc()); }
-    std::map<std::string, NEngine::SVeinNodeV2> nodes;
-  };
-
   int width_ = 0;
   int height_ = 0;
   HWND window_ = nullptr;
