@@ -47,7 +47,7 @@ class CHallViewItem : public NEngine::CDxContainer {
   // The account record received from Login (98 bytes), cleared once the figures are shown.
   unsigned char m_cbAccountRecord[98];
 
-  // ---- Games: the game tree, module checks, game start, chat and money (hall_game_*.cpp, hall_chat.cpp) ----
+  // ---- Games: game tree, module checks, game start, chat, money (hall_game_*.cpp, hall_chat.cpp) ----
   // Builds the game panels (tree frame, hot-room list, chat view, money numbers, the buttons and
   // the quick-phrase list), hooks their events and makes the game tree the store's listener.
   void InitGameViews();
@@ -103,8 +103,6 @@ class CHallViewItem : public NEngine::CDxContainer {
   NEngine::CButton m_btnPhrase;
   NEngine::CListCtrl m_lstPhrase;
   // ---- end of games ----
-
- public:
 
  private:
   CAttemper* m_pAttemper;
