@@ -19,6 +19,7 @@ CHallViewItem::~CHallViewItem() {
   m_HallSocket.CloseSocket();
   m_LoginSocket.CloseSocket();
   m_PipingSocket.PipeDestory("IPC_QV");
+  ReleaseGameViews();
   RemoveAllChild();
   delete m_pAttemper;
 }
@@ -28,6 +29,7 @@ bool CHallViewItem::InitHallView(uint8_t screenMode) {
   lobby_view::AddSongText(*this, m_txtLevel, SPoint(20, 100), 0xFFFFFFFF);
   m_ExitExtend.InitExitExtend();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->AddPeakLevel(&m_ExitExtend);
+  InitGameViews();
   ApplyScreenMode(screenMode);
   // The global views are laid out for the mode the hall is built for.
   g_GlobalUnit.ApplyScreenMode();
