@@ -7,6 +7,7 @@
 #include "engine/core/container.h"
 #include "engine/core/text.h"
 #include "expand/global_sink.h"
+#include "parlor/core/file_update.h"
 #include "parlor/views/exit_extend.h"
 
 class CAttemper;
@@ -45,4 +46,14 @@ class CHallViewItem : public NEngine::CDxContainer {
   NEngine::CDxText m_txtLevel;
   uint8_t m_cbLastMode = 0;
   uint8_t m_cbLastStep = 0;
+
+  // Game modules (hall_file_update.cpp): the updater of missing and outdated game modules.
+ public:
+  CFileUpdate& GetFileUpdate() { return m_FileUpdate; }
+  // Builds the updater, puts it in the UI root's top level and gives it the games list; the
+  // hall's set-up calls it once.
+  void InitModuleUpdater(const CGamesXml* gamesList);
+
+ private:
+  CFileUpdate m_FileUpdate;
 };

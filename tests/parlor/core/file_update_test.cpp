@@ -16,6 +16,7 @@
 #include "parlor/core/global_unit.h"
 #include "parlor/views/event_notify.h"
 #include "platform/windows.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/core/room_fixture.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/testbed_server.h"
@@ -23,32 +24,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::PumpUntil;
 
-constexpr DWORD kTickMs = 20;
-constexpr int kPatienceTicks = 1500;  // a hang fails the test instead of holding it
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Runs the thread's message loop until done() holds or patience runs out; each tick also calls
-// watch().
-template <class Done, class Watch>
-bool PumpUntil(Done done, Watch watch) {
-  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
-  bool reached = done();
-  MSG msg;
-  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
-    DispatchMessageA(&msg);
-    watch();
-    if (msg.message == WM_TIMER && msg.wParam == timer) ++ticks;
-    reached = done();
-  }
-  KillTimer(nullptr, timer);
-  return reached;
 }
 
 class Installed {
@@ -115,10 +98,10 @@ class FileUpdateTest : public ::testing::Test {
     EXPECT_TRUE(update_.SetUpdateItem(&record, parts));
     update_.ShowUpdate(1, "Game");
     update_.OnInsure(NEngine::CEventArgs());
-    return PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); },
-                     [&] {
-                       if (progress && update_.GetProgressBar()._GetVisiable()) progress->insert(update_.GetProgressText().c_str());
-                     });
+    return PumpUntil([&] {
+      if (progress && update_.GetProgressBar()._GetVisiable()) progress->insert(update_.GetProgressText().c_str());
+      return installed_.game >= 0 || notify_._GetVisiable();
+    });
   }
   // The files of a module folder, by name.
   std::set<std::string> FilesOf(const std::string& stem) {
@@ -190,7 +173,7 @@ TEST_F(FileUpdateTest, FailedDownloadsLeaveTheOldModuleAndNoPartialFiles) {
     EXPECT_EQ(installed_.game, -1) << c.why;
     EXPECT_STREQ(notify_.GetNotifyText().c_str(), "游戏[Game]更新失败") << c.why;
     // Whatever arrives later from the stopped worker, nothing more lands.
-    PumpUntil([&] { return update_.GetUiPost().WaitingCount() == 0; }, [] {});
+    PumpUntil([&] { return update_.GetUiPost().WaitingCount() == 0; });
     EXPECT_EQ(FilesOf(stem), (std::set<std::string>{stem + ".dll", stem + ".aud"})) << c.why;
     EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".dll")), "the old library") << c.why;
     EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".aud")), "the old sounds") << c.why;
@@ -231,7 +214,7 @@ TEST_F(FileUpdateTest, ReportsAsTheDialogShowsThem) {
   EXPECT_EQ(update_.GetCancelButton()._GetPos().x, 100);
   EXPECT_TRUE(update_.ApplyUpdateProgress(0, 0, 1));  // no division by a zero length
   EXPECT_STREQ(update_.GetProgressText().c_str(), "下载进度:0%");
-  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }, [] {}));
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
   installed_.game = -1;
   // The end of a queue with no download of ours changes nothing.
   EXPECT_TRUE(update_.ApplyUpdateProgress(0xFFFF, 0xFFFF, 3));
@@ -266,7 +249,7 @@ TEST_F(FileUpdateTest, ThePartsQueueTheLibraryFirst) {
   EXPECT_EQ(update_.GetPendingFiles()[0].cbPart, 1);
   EXPECT_EQ(update_.GetPendingFiles()[1].cbPart, 4);
   EXPECT_NE(update_.GetPendingFiles()[0].strUrl.find("/modules/games/goodgame.dll"), std::string::npos);
-  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }, [] {}));
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
   EXPECT_EQ(installed_.game, 9);
 }
 

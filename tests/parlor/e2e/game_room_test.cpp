@@ -22,6 +22,7 @@
 #include "parlor/views/user_info_view.h"
 #include "platform/windows.h"
 #include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/core/room_fixture.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/testbed_server.h"
@@ -29,10 +30,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::PumpUntil;
 
 constexpr int kWidth = 1024, kHeight = 738;
-constexpr DWORD kTickMs = 20;
-constexpr int kPatienceTicks = 1500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,20 +46,6 @@ fs::path PictureFolder() {
   fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path() / "qv_samples";
   fs::create_directories(folder);
   return folder;
-}
-
-template <class Done>
-bool PumpUntil(Done done) {
-  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
-  bool reached = done();
-  MSG msg;
-  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
-    DispatchMessageA(&msg);
-    if (msg.message == WM_TIMER && msg.wParam == timer) ++ticks;
-    reached = done();
-  }
-  KillTimer(nullptr, timer);
-  return reached;
 }
 
 class Installed {
