@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "parlor/core/games_xml.h"
 #include "parlor/core/global_unit.h"
@@ -239,6 +240,19 @@ TEST_F(FileUpdateTest, ReportsAsTheDialogShowsThem) {
   EXPECT_FALSE(update_.SetUpdateItem(nullptr, 1));
   EXPECT_NE(update_.QueryInterface(IID_IUpdateSink, kInterfaceVersion), nullptr);
   EXPECT_EQ(update_.QueryInterface(IID_IUpdateSink, 0x01020100), nullptr);
+}
+
+TEST_F(FileUpdateTest, WorkerReportsChangeTheDialogOnlyOnTheUiThread) {
+  update_.ShowUpdate(1, "Game");
+  std::thread worker([&] {
+    EXPECT_TRUE(update_.OnUpdateStart("x.dll", 1));
+    EXPECT_TRUE(update_.OnUpdateProgress(0xFFFF, 0xFFFF, 6));
+  });
+  worker.join();
+  EXPECT_STREQ(update_.GetPrompt().c_str(), "是否下载:[Game]组件?");
+  EXPECT_FALSE(notify_._GetVisiable());
+  EXPECT_EQ(update_.GetUiPost().RunWaiting(), 2);
+  EXPECT_STREQ(notify_.GetNotifyText().c_str(), "您取消了更新");
 }
 
 TEST_F(FileUpdateTest, ThePartsQueueTheLibraryFirst) {
