@@ -255,6 +255,18 @@ TEST_F(FileUpdateTest, WorkerReportsChangeTheDialogOnlyOnTheUiThread) {
   EXPECT_STREQ(notify_.GetNotifyText().c_str(), "您取消了更新");
 }
 
+TEST_F(FileUpdateTest, AnEmptyQueueBeforeEveryFileArrivedInstallsNothingYet) {
+  const tagGameItem record = Record("slowgame.dll");
+  update_.SetUpdateItem(&record, 1 | 8);
+  update_.OnInsure(NEngine::CEventArgs());
+  // The worker may find its queue empty before the second file is queued.
+  EXPECT_TRUE(update_.ApplyUpdateProgress(0xFFFF, 0xFFFF, 3));
+  EXPECT_EQ(update_.GetPendingFiles().size(), 2u);
+  EXPECT_FALSE(notify_._GetVisiable());
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
+  EXPECT_EQ(installed_.game, 9);
+}
+
 TEST_F(FileUpdateTest, ThePartsQueueTheLibraryFirst) {
   const tagGameItem record = Record("goodgame.dll");
   update_.SetUpdateItem(&record, 5);
