@@ -172,6 +172,9 @@ NEngine::TResult CFileUpdate::OnInsure(const NEngine::CEventArgs&) {
   const std::string games = std::string(g_GlobalUnit.GetRootPath()) + "games\\";
   CreateDirectoryA(games.c_str(), nullptr);
   CreateDirectoryA((games + stem).c_str(), nullptr);
+  // A worker told to stop after a failure may still be on its way out; it would take the new
+  // files but never report their end, so it is let finish first (its transfer was cancelled).
+  m_DownThread.StopThread(INFINITE);
   // Earlier staged files go; the installed module stays until the new one is verified.
   module_install::DiscardStagedFiles(files);
   m_PendingFiles = files;
@@ -252,6 +255,9 @@ bool CFileUpdate::ApplyUpdateProgress(DWORD total, DWORD done, unsigned char sta
       return true;
     case STATUS_DOWNLOADED: {
       if (m_PendingFiles.empty()) return true;  // the queue of a failed or cancelled job
+      // The worker also finds its queue empty when it is quicker than the queueing of the next
+      // file; the job is done when every file has arrived (a failure reports status 2).
+      if (!module_install::AllStaged(m_PendingFiles)) return true;
       const std::vector<tagModuleFile> files = std::move(m_PendingFiles);
       m_PendingFiles.clear();
       if (!m_pGamesList || !module_install::InstallStagedFiles(files, *m_pGamesList)) {

@@ -191,4 +191,10 @@ class CHallViewItem : public NEngine::CDxContainer {
   NEngine::CDxText m_txtLevel;
   uint8_t m_cbLastMode = 0;
   uint8_t m_cbLastStep = 0;
+
+  // Game modules (hall_file_update.cpp): the updater of missing and outdated game modules.
+ public:
+  // Builds the updater, puts it in the UI root's top level and gives it the games list; the
+  // hall's set-up calls it once.
+  void InitModuleUpdater(const CGamesXml* gamesList);
 };

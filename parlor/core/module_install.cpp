@@ -83,6 +83,13 @@ bool PlanModuleFiles(const char* programFolder, const char* downloadBase, const 
   return true;
 }
 
+bool AllStaged(const std::vector<tagModuleFile>& files) {
+  for (const tagModuleFile& file : files) {
+    if (GetFileAttributesA(file.strStaging.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  }
+  return true;
+}
+
 void DiscardStagedFiles(const std::vector<tagModuleFile>& files) {
   for (const tagModuleFile& file : files) {
     DeleteFileA(file.strStaging.c_str());

@@ -42,6 +42,8 @@ bool PlanModuleFiles(const char* programFolder, const char* downloadBase, const 
 // with every staged file removed and no target touched, when any file is missing, unlisted or
 // different; a move that fails also reports false.
 bool InstallStagedFiles(const std::vector<tagModuleFile>& files, const CGamesXml& list);
+// Whether every staged file is there (the worker may report its queue empty between two files).
+bool AllStaged(const std::vector<tagModuleFile>& files);
 // Removes the staged files (and any part file the transfer left).
 void DiscardStagedFiles(const std::vector<tagModuleFile>& files);
 

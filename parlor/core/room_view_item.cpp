@@ -191,7 +191,8 @@ bool CRoomViewItem::ShowRoomMessage(const char* text, const char* caption, uint8
 }
 
 bool CRoomViewItem::OnUserChanged(int32_t, int32_t value, uint32_t flags) {
-  // Flag 1 (the player's own money changed) refreshes the money display through the dispatcher.
+  // Flag 1 (the player's own money changed) is for the dispatcher's money refresh to show; the
+  // room itself shows no money.
   if (flags & 4) SetLobbyCursor(static_cast<int16_t>(static_cast<uint32_t>(value) >> 16));
   return true;
 }

@@ -11,11 +11,13 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "parlor/core/games_xml.h"
 #include "parlor/core/global_unit.h"
 #include "parlor/views/event_notify.h"
 #include "platform/windows.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/core/room_fixture.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/testbed_server.h"
@@ -23,32 +25,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::PumpUntil;
 
-constexpr DWORD kTickMs = 20;
-constexpr int kPatienceTicks = 1500;  // a hang fails the test instead of holding it
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Runs the thread's message loop until done() holds or patience runs out; each tick also calls
-// watch().
-template <class Done, class Watch>
-bool PumpUntil(Done done, Watch watch) {
-  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
-  bool reached = done();
-  MSG msg;
-  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
-    DispatchMessageA(&msg);
-    watch();
-    if (msg.message == WM_TIMER && msg.wParam == timer) ++ticks;
-    reached = done();
-  }
-  KillTimer(nullptr, timer);
-  return reached;
 }
 
 class Installed {
@@ -115,10 +99,10 @@ class FileUpdateTest : public ::testing::Test {
     EXPECT_TRUE(update_.SetUpdateItem(&record, parts));
     update_.ShowUpdate(1, "Game");
     update_.OnInsure(NEngine::CEventArgs());
-    return PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); },
-                     [&] {
-                       if (progress && update_.GetProgressBar()._GetVisiable()) progress->insert(update_.GetProgressText().c_str());
-                     });
+    return PumpUntil([&] {
+      if (progress && update_.GetProgressBar()._GetVisiable()) progress->insert(update_.GetProgressText().c_str());
+      return installed_.game >= 0 || notify_._GetVisiable();
+    });
   }
   // The files of a module folder, by name.
   std::set<std::string> FilesOf(const std::string& stem) {
@@ -190,7 +174,7 @@ TEST_F(FileUpdateTest, FailedDownloadsLeaveTheOldModuleAndNoPartialFiles) {
     EXPECT_EQ(installed_.game, -1) << c.why;
     EXPECT_STREQ(notify_.GetNotifyText().c_str(), "游戏[Game]更新失败") << c.why;
     // Whatever arrives later from the stopped worker, nothing more lands.
-    PumpUntil([&] { return update_.GetUiPost().WaitingCount() == 0; }, [] {});
+    PumpUntil([&] { return update_.GetUiPost().WaitingCount() == 0; });
     EXPECT_EQ(FilesOf(stem), (std::set<std::string>{stem + ".dll", stem + ".aud"})) << c.why;
     EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".dll")), "the old library") << c.why;
     EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".aud")), "the old sounds") << c.why;
@@ -231,7 +215,7 @@ TEST_F(FileUpdateTest, ReportsAsTheDialogShowsThem) {
   EXPECT_EQ(update_.GetCancelButton()._GetPos().x, 100);
   EXPECT_TRUE(update_.ApplyUpdateProgress(0, 0, 1));  // no division by a zero length
   EXPECT_STREQ(update_.GetProgressText().c_str(), "下载进度:0%");
-  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }, [] {}));
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
   installed_.game = -1;
   // The end of a queue with no download of ours changes nothing.
   EXPECT_TRUE(update_.ApplyUpdateProgress(0xFFFF, 0xFFFF, 3));
@@ -258,6 +242,31 @@ TEST_F(FileUpdateTest, ReportsAsTheDialogShowsThem) {
   EXPECT_EQ(update_.QueryInterface(IID_IUpdateSink, 0x01020100), nullptr);
 }
 
+TEST_F(FileUpdateTest, WorkerReportsChangeTheDialogOnlyOnTheUiThread) {
+  update_.ShowUpdate(1, "Game");
+  std::thread worker([&] {
+    EXPECT_TRUE(update_.OnUpdateStart("x.dll", 1));
+    EXPECT_TRUE(update_.OnUpdateProgress(0xFFFF, 0xFFFF, 6));
+  });
+  worker.join();
+  EXPECT_STREQ(update_.GetPrompt().c_str(), "是否下载:[Game]组件?");
+  EXPECT_FALSE(notify_._GetVisiable());
+  EXPECT_EQ(update_.GetUiPost().RunWaiting(), 2);
+  EXPECT_STREQ(notify_.GetNotifyText().c_str(), "您取消了更新");
+}
+
+TEST_F(FileUpdateTest, AnEmptyQueueBeforeEveryFileArrivedInstallsNothingYet) {
+  const tagGameItem record = Record("slowgame.dll");
+  update_.SetUpdateItem(&record, 1 | 8);
+  update_.OnInsure(NEngine::CEventArgs());
+  // The worker may find its queue empty before the second file is queued.
+  EXPECT_TRUE(update_.ApplyUpdateProgress(0xFFFF, 0xFFFF, 3));
+  EXPECT_EQ(update_.GetPendingFiles().size(), 2u);
+  EXPECT_FALSE(notify_._GetVisiable());
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
+  EXPECT_EQ(installed_.game, 9);
+}
+
 TEST_F(FileUpdateTest, ThePartsQueueTheLibraryFirst) {
   const tagGameItem record = Record("goodgame.dll");
   update_.SetUpdateItem(&record, 5);
@@ -266,7 +275,7 @@ TEST_F(FileUpdateTest, ThePartsQueueTheLibraryFirst) {
   EXPECT_EQ(update_.GetPendingFiles()[0].cbPart, 1);
   EXPECT_EQ(update_.GetPendingFiles()[1].cbPart, 4);
   EXPECT_NE(update_.GetPendingFiles()[0].strUrl.find("/modules/games/goodgame.dll"), std::string::npos);
-  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }, [] {}));
+  ASSERT_TRUE(PumpUntil([&] { return installed_.game >= 0 || notify_._GetVisiable(); }));
   EXPECT_EQ(installed_.game, 9);
 }
 

@@ -48,6 +48,20 @@ inline IUserStatus* NewUser(CUserManager& users, int32_t id, uint8_t status, uin
   return users.NewUserStatus(&data);
 }
 
+// The user list the chat view hands the room (it lists nobody).
+class UserListStub : public IUserInfoSink {
+ public:
+  bool IsValid() override { return true; }
+  bool Release() override { return true; }
+  void* QueryInterface(const GUID& id, DWORD version) override {
+    return InterfaceMatches(id, version, IID_IUserInfoSink) ? static_cast<IUserInfoSink*>(this) : nullptr;
+  }
+  int RemoveFull() override { return -1; }
+  int InsertItem(IUserStatus*) override { return -1; }
+  int DeleteItem(IUserStatus*) override { return -1; }
+  int ModifyItem(uint32_t, int32_t) override { return -1; }
+};
+
 class SeatRecorder : public IRoomTable {
  public:
   bool IsValid() override { return true; }

@@ -11,19 +11,6 @@
 
 namespace {
 
-class UserListStub : public IUserInfoSink {
- public:
-  bool IsValid() override { return true; }
-  bool Release() override { return true; }
-  void* QueryInterface(const GUID& id, DWORD version) override {
-    return InterfaceMatches(id, version, IID_IUserInfoSink) ? static_cast<IUserInfoSink*>(this) : nullptr;
-  }
-  int RemoveFull() override { return -1; }
-  int InsertItem(IUserStatus*) override { return -1; }
-  int DeleteItem(IUserStatus*) override { return -1; }
-  int ModifyItem(uint32_t, int32_t) override { return -1; }
-};
-
 class RoomViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,7 +33,7 @@ class RoomViewTest : public ::testing::Test {
 
   COutControl dialog_;
   CUserInfoView chat_;
-  UserListStub userList_;
+  qvtest::UserListStub userList_;
   COutControl* savedDialog_ = nullptr;
   uint8_t savedMode_ = 0;
 };

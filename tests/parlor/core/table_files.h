@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace qvtest {
 
 inline void PutInt32(std::vector<unsigned char>& data, size_t at, int32_t value) {
