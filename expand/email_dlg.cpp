@@ -236,6 +236,9 @@ void CEmailDlg::ModifyEmailPos() {
   }
   SPoint origin(0, 0);
   m_scrList.SetClientSize(SSize(0, GetRowHeight() * static_cast<float>(count)), false, origin);
+  // The view fires no scroll event when its position stays: the rows are refilled here, or a
+  // new list would show nothing until the player scrolls.
+  OnScrollChangedV(NEngine::EventScrollChanged(0, m_scrList.GetClient()._GetY()));
 }
 
 tagStrEmail* CEmailDlg::SeekEmailItem(uint32_t mailId) {
