@@ -17,6 +17,7 @@
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "support/content_generator.h"
+#include "support/sample_pictures.h"
 #include "support/testbed_server.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
@@ -27,14 +28,6 @@ namespace {
 
 constexpr UINT kWidth = 600;
 constexpr UINT kHeight = 400;
-
-std::string PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  std::filesystem::path folder = chosen && *chosen ? std::filesystem::path(chosen)
-                                                   : std::filesystem::temp_directory_path() / "qv_samples";
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
 
 // The listing's UTF-8 picture names in the ANSI code page the windows name them in.
 std::string AnsiName(const std::string& utf8) {
@@ -149,7 +142,7 @@ class ExpandHallTest : public qvtest::ScrollSceneTest {
     system_->m_pSprite->End();
     device_->EndScene();
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    const std::string path = PictureFolder() + "/" + name + ".png";
+    const std::string path = qvtest::SamplePictureFolder() + "/" + name + ".png";
     EXPECT_TRUE(qvwin::SaveScreenshotPNG(device_, path.c_str())) << path;
   }
   // The arguments of every request of that name the hall received, in order.
