@@ -81,10 +81,9 @@ class ExpandHallTest : public qvtest::ScrollSceneTest {
     ASSERT_TRUE(mail_->InitEmailDlg(&link_));
     ASSERT_TRUE(market_->InitParcelDlg(&link_));
     link_.Attach(*bag_, *mail_, *market_);
-    for (NEngine::CDxElement* window : {static_cast<NEngine::CDxElement*>(bag_.get()), static_cast<NEngine::CDxElement*>(mail_.get()),
-                                        static_cast<NEngine::CDxElement*>(market_.get())}) {
-      ui_->AddPeakLevel(window);
-    }
+    ui_->AddPeakLevel(bag_.get());
+    ui_->AddPeakLevel(mail_.get());
+    ui_->AddPeakLevel(market_.get());
   }
 
   void TearDown() override {

@@ -56,14 +56,11 @@ class HallLink : public RecordingSink, public NEngine::CEventSet {
   CMerchandise* m_pMarket = nullptr;
 };
 
-
-
-
 namespace hall_link_detail {
 
-inline const char* const kReplies[] = {"userLoginResult", "loginResult",  "GlobalDicResult", "usePropResult",
-                                "mailListResult",  "openMailResult", "getPropMailOK",  "deleteMailOK",
-                                "sendMailOK",      "buyPanlInfo",  "sellPanlInfo",    "sendMsg"};
+inline const char* const kReplies[] = {"userLoginResult", "loginResult",    "GlobalDicResult", "usePropResult",
+                                       "mailListResult",  "openMailResult", "getPropMailOK",   "deleteMailOK",
+                                       "sendMailOK",      "buyPanlInfo",    "sellPanlInfo",    "sendMsg"};
 
 }  // namespace hall_link_detail
 
