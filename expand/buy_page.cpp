@@ -35,7 +35,7 @@ void CreateTradeInput(NEngine::CSingleEdit& input, int maxLength, bool digits, c
 buyPage::buyPage() : m_bSort(true), m_nPage(1), m_nGold(0), m_bCanBuy(false), m_pGlobalSink(nullptr) {}
 
 buyPage::~buyPage() {
-  ClearOffers();
+  FreeOffers();
   for (buyItem& row : m_Rows) m_scrView.RemoveChild(&row);
   RemoveAllChild();
 }
@@ -76,6 +76,7 @@ void buyPage::InitBuyPage(IGlobalSink* sink) {
   m_scrView.HookEvent(NEngine::SCROLL_CHANGED_V, NEngine::TCallBack(&buyPage::OnScrollChangedV, this));
   _SetPos(SPoint(8, 65));
   _SetSize(SSize(576, 282));
+  _SetEnableMouse(true);
 }
 
 NEngine::TResult buyPage::OnScrollChangedV(const NEngine::EventScrollChanged& args) {
@@ -94,12 +95,16 @@ NEngine::TResult buyPage::OnScrollChangedV(const NEngine::EventScrollChanged& ar
   return NEngine::TR_HANDLED;
 }
 
-void buyPage::ClearOffers() {
+void buyPage::FreeOffers() {
   for (tagBuyOffer* offer : m_vecOffers) {
     offer->~tagBuyOffer();
     CSimpleMemoryManager::Free(offer);
   }
   m_vecOffers.clear();
+}
+
+void buyPage::ClearOffers() {
+  FreeOffers();
   for (buyItem& row : m_Rows) row.ClearBuyItem();
 }
 

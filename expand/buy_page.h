@@ -47,6 +47,8 @@ class buyPage : public NEngine::CDxContainer {
   NEngine::TResult OnRowEvent(const NEngine::CEventArgs& args);
 
  private:
+  // Frees every offer record and empties the list; the rows keep what they show.
+  void FreeOffers();
   NEngine::CDxImage m_imgBack;
   NEngine::CButton m_btnHeader[kHeaders];
   NEngine::CDxImage m_imgSearch;

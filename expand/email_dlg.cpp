@@ -1,6 +1,7 @@
 #include "expand/email_dlg.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 
 #include "engine/core/event_names.h"
@@ -52,6 +53,10 @@ void PlaceText(NEngine::CDxText& text, const SPoint& at, DWORD colour) {
   text.SetColor(colour);
 }
 
+void ShowAll(std::initializer_list<NEngine::CDxElement*> elements, bool show) {
+  for (NEngine::CDxElement* element : elements) element->_SetVisiable(show);
+}
+
 // Shows the left (active) or right half of a tab strip.
 void ShowTabHalf(NEngine::CDxImage& tab, bool active) {
   const SSize& full = tab.GetResourceSize();
@@ -75,13 +80,16 @@ CEmailDlg::~CEmailDlg() {
 }
 
 void CEmailDlg::BuildChildren() {
-  NEngine::CDxElement* children[] = {&m_imgBack,      &m_imgRightFrame, &m_imgLeftFrame, &m_imgListHead,  &m_scrList,
-                                     &m_scrBody,      &m_imgBodyTitle,  &m_imgExpiry,    &m_btnDelete,    &m_imgAttachBox,
-                                     &m_btnClose,     &m_imgPaper,      &m_btnSend,      &m_imgRecvTab,   &m_imgSendTab,
-                                     &m_editNotice,   &m_btnTake,       &m_imgLine[0],   &m_imgLine[1],   &m_txtHeader[0],
-                                     &m_txtHeader[1], &m_txtHeader[2],  &m_txtExtra,     &m_txtDays,      &m_txtHours,
-                                     &m_imgConfirm,   &m_btnKeep,       &m_btnConfirmDelete, &m_txtConfirm, &m_txtTakeHint};
-  for (NEngine::CDxElement* child : children) AddChild(child);
+  // In drawing order.
+  for (NEngine::CDxElement* child :
+       std::initializer_list<NEngine::CDxElement*>{
+           &m_imgBack, &m_imgRightFrame, &m_imgLeftFrame, &m_imgListHead, &m_scrList, &m_scrBody, &m_imgBodyTitle,
+           &m_imgExpiry, &m_btnDelete, &m_imgAttachBox, &m_btnClose, &m_imgPaper, &m_btnSend, &m_imgRecvTab,
+           &m_imgSendTab, &m_editNotice, &m_btnTake, &m_imgLine[0], &m_imgLine[1], &m_txtHeader[0], &m_txtHeader[1],
+           &m_txtHeader[2], &m_txtExtra, &m_txtDays, &m_txtHours, &m_imgConfirm, &m_btnKeep, &m_btnConfirmDelete,
+           &m_txtConfirm, &m_txtTakeHint}) {
+    AddChild(child);
+  }
   for (CItemLeal& cell : m_Cells) AddChild(&cell);
   AddChild(&m_TypeTitle);
   AddChild(&m_editCompose);
@@ -236,6 +244,9 @@ void CEmailDlg::ModifyEmailPos() {
   }
   SPoint origin(0, 0);
   m_scrList.SetClientSize(SSize(0, GetRowHeight() * static_cast<float>(count)), false, origin);
+  // The view fires no scroll event when its position stays: the rows are refilled here, or a
+  // new list would show nothing until the player scrolls.
+  OnScrollChangedV(NEngine::EventScrollChanged(0, m_scrList.GetClient()._GetY()));
 }
 
 tagStrEmail* CEmailDlg::SeekEmailItem(uint32_t mailId) {
@@ -318,13 +329,8 @@ void CEmailDlg::ShowEmailBuffer(tagStrEmail* mail) {
     HideEmailBuffer();
     return;
   }
-  for (NEngine::CDxElement* element : {static_cast<NEngine::CDxElement*>(&m_imgExpiry), static_cast<NEngine::CDxElement*>(&m_txtExtra),
-                                       static_cast<NEngine::CDxElement*>(&m_scrBody), static_cast<NEngine::CDxElement*>(&m_txtHeader[0]),
-                                       static_cast<NEngine::CDxElement*>(&m_txtHeader[1]), static_cast<NEngine::CDxElement*>(&m_txtHeader[2]),
-                                       static_cast<NEngine::CDxElement*>(&m_editBody), static_cast<NEngine::CDxElement*>(&m_txtDays),
-                                       static_cast<NEngine::CDxElement*>(&m_txtHours)}) {
-    element->_SetVisiable(true);
-  }
+  ShowAll({&m_imgExpiry, &m_txtExtra, &m_scrBody, &m_txtHeader[0], &m_txtHeader[1], &m_txtHeader[2],
+           &m_editBody, &m_txtDays, &m_txtHours}, true);
   const tagStrEmailBuffer& content = mail->content;
   m_txtExtra.SetText(content.strText[tagStrEmailBuffer::EXTRA]);
   m_txtHeader[0].SetText(content.strText[tagStrEmailBuffer::HEADER_1]);
@@ -383,13 +389,8 @@ void CEmailDlg::ShowAttachments(const tagStrEmail& mail) {
 }
 
 void CEmailDlg::HideEmailBuffer() {
-  for (NEngine::CDxElement* element : {static_cast<NEngine::CDxElement*>(&m_txtExtra), static_cast<NEngine::CDxElement*>(&m_txtHeader[0]),
-                                       static_cast<NEngine::CDxElement*>(&m_txtHeader[1]), static_cast<NEngine::CDxElement*>(&m_txtHeader[2]),
-                                       static_cast<NEngine::CDxElement*>(&m_editBody), static_cast<NEngine::CDxElement*>(&m_txtDays),
-                                       static_cast<NEngine::CDxElement*>(&m_txtHours), static_cast<NEngine::CDxElement*>(&m_txtTakeHint),
-                                       static_cast<NEngine::CDxElement*>(&m_imgExpiry)}) {
-    element->_SetVisiable(false);
-  }
+  ShowAll({&m_txtExtra, &m_txtHeader[0], &m_txtHeader[1], &m_txtHeader[2], &m_editBody, &m_txtDays,
+           &m_txtHours, &m_txtTakeHint, &m_imgExpiry}, false);
   m_btnDelete.SetVisible(false);
   m_btnTake.SetVisible(false);
   OnSaveEmail(NEngine::CEventArgs());
@@ -399,14 +400,8 @@ void CEmailDlg::HideEmailBuffer() {
 void CEmailDlg::ShowListPage(bool list) {
   ShowTabHalf(m_imgRecvTab, list);
   ShowTabHalf(m_imgSendTab, !list);
-  for (NEngine::CDxElement* element :
-       {static_cast<NEngine::CDxElement*>(&m_imgRightFrame), static_cast<NEngine::CDxElement*>(&m_imgLeftFrame),
-        static_cast<NEngine::CDxElement*>(&m_scrList), static_cast<NEngine::CDxElement*>(&m_scrBody),
-        static_cast<NEngine::CDxElement*>(&m_imgListHead), static_cast<NEngine::CDxElement*>(&m_imgBodyTitle),
-        static_cast<NEngine::CDxElement*>(&m_imgAttachBox), static_cast<NEngine::CDxElement*>(&m_imgLine[0]),
-        static_cast<NEngine::CDxElement*>(&m_imgLine[1])}) {
-    element->_SetVisiable(list);
-  }
+  ShowAll({&m_imgRightFrame, &m_imgLeftFrame, &m_scrList, &m_scrBody, &m_imgListHead, &m_imgBodyTitle,
+           &m_imgAttachBox, &m_imgLine[0], &m_imgLine[1]}, list);
   m_imgPaper._SetVisiable(!list);
   m_editCompose._SetVisiable(!list);
   m_editNotice._SetVisiable(!list);
@@ -433,19 +428,14 @@ NEngine::TResult CEmailDlg::OnEmailReveLick(const NEngine::CEventArgs&) {
 
 NEngine::TResult CEmailDlg::OnEmailSendFlg(const NEngine::CEventArgs&) {
   ShowListPage(false);
-  for (NEngine::CDxElement* element :
-       {static_cast<NEngine::CDxElement*>(&m_imgExpiry), static_cast<NEngine::CDxElement*>(&m_editBody),
-        static_cast<NEngine::CDxElement*>(&m_txtHeader[0]), static_cast<NEngine::CDxElement*>(&m_txtHeader[1]),
-        static_cast<NEngine::CDxElement*>(&m_txtHeader[2]), static_cast<NEngine::CDxElement*>(&m_txtExtra),
-        static_cast<NEngine::CDxElement*>(&m_txtDays), static_cast<NEngine::CDxElement*>(&m_txtHours),
-        static_cast<NEngine::CDxElement*>(&m_txtTakeHint)}) {
-    element->_SetVisiable(false);
-  }
+  ShowAll({&m_imgExpiry, &m_editBody, &m_txtHeader[0], &m_txtHeader[1], &m_txtHeader[2], &m_txtExtra,
+           &m_txtDays, &m_txtHours, &m_txtTakeHint}, false);
   m_btnDelete.SetVisible(false);
   m_btnTake.SetVisible(false);
   for (CItemLeal& cell : m_Cells) cell._SetVisiable(false);
   m_editNotice._SetEnableMouse(false);
-  m_editNotice.SetContent("    您可以在此填写投诉，建议或者提问发送给游戏客服人员，我们将尽快处理并回复你的邮件。");
+  m_editNotice.SetContent(
+      "    您可以在此填写投诉，建议或者提问发送给游戏客服人员，我们将尽快处理并回复你的邮件。");
   return NEngine::TR_HANDLED;
 }
 

@@ -30,7 +30,7 @@ void PlaceText(NEngine::CDxContainer& page, NEngine::CDxText& text, const SPoint
 oversellPage::oversellPage() : m_pItemTable(nullptr), m_pUserBag(nullptr), m_nSelectedID(0), m_nHeld(0) {}
 
 oversellPage::~oversellPage() {
-  ClearOffers();
+  FreeOffers();
   for (oversellItem& row : m_Rows) m_scrView.RemoveChild(&row);
   RemoveAllChild();
 }
@@ -82,6 +82,7 @@ void oversellPage::InitOversellPage(IGlobalSink* sink) {
   m_scrView.HookEvent(NEngine::SCROLL_CHANGED_V, NEngine::TCallBack(&oversellPage::OnScrollChangedV, this));
   _SetPos(SPoint(8, 65));
   _SetSize(SSize(576, 282));
+  _SetEnableMouse(true);
   ResetSellForm();
 }
 
@@ -103,12 +104,16 @@ NEngine::TResult oversellPage::OnScrollChangedV(const NEngine::EventScrollChange
   return NEngine::TR_HANDLED;
 }
 
-void oversellPage::ClearOffers() {
+void oversellPage::FreeOffers() {
   for (tagOversellOffer* offer : m_vecOffers) {
     offer->~tagOversellOffer();
     CSimpleMemoryManager::Free(offer);
   }
   m_vecOffers.clear();
+}
+
+void oversellPage::ClearOffers() {
+  FreeOffers();
   for (oversellItem& row : m_Rows) row.ClearOversellItem();
 }
 

@@ -57,6 +57,8 @@ class oversellPage : public NEngine::CDxContainer {
   NEngine::TResult OnRowEvent(const NEngine::CEventArgs& args);
 
  private:
+  // Frees every offer record and empties the list; the rows keep what they show.
+  void FreeOffers();
   const tagStoreDesc* Describe(int32_t itemId) const;
 
   NEngine::CDxImage m_imgBack;

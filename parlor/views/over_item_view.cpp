@@ -114,10 +114,18 @@ bool COverItemView::OnMissionCommand(uint16_t command) {
     case CMD_WEB_PERSONAGE: OpenWebPage(unit.m_Config.web_personage); return true;
     case CMD_WEB_OBJECTIVE: OpenWebPage(unit.m_Config.web_objective); return true;
     case CMD_WEB_HELP: OpenWebPage(unit.m_Config.web_help); return true;
-    case CMD_EXCHANGE: Toggle(unit.m_pMerchandise); return true;
+    case CMD_EXCHANGE:
+      if (unit.m_pMerchandise) unit.m_pMerchandise->SetVisiable(!unit.m_pMerchandise->GetVisiable(), unit.m_cbScreenMode);
+      return true;
     case CMD_SETTINGS: Toggle(unit.m_pEconomyTool); return true;
-    case CMD_BAG: Toggle(unit.m_pParcelDlg); return true;
-    case CMD_MAIL: Toggle(unit.m_pEmailDlg); return true;
+    // Expand's windows open through their own operations: the bag refuses guests, the mail
+    // window asks for its list when due.
+    case CMD_BAG:
+      if (unit.m_pParcelDlg) unit.m_pParcelDlg->ShowParcelDlg(!unit.m_pParcelDlg->_GetVisiable(), unit.m_cbScreenMode);
+      return true;
+    case CMD_MAIL:
+      if (unit.m_pEmailDlg) unit.m_pEmailDlg->ShowEmailDlg(!unit.m_pEmailDlg->_GetVisiable(), unit.m_cbScreenMode);
+      return true;
     case CMD_SCREEN_SIZE: return SwitchScreenSize();
   }
   return false;

@@ -8,7 +8,7 @@
 #include "engine/core/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/parcel_dlg.h"
-#include "tests/engine/widgets/widget_scene.h"
+#include "tests/gadgets/gadget_scene.h"
 #include "tests/expand/item_fixture.h"
 #include "tests/expand/recording_sink.h"
 
@@ -40,11 +40,12 @@ class MailListener {
   std::vector<tagStrSendEmailBuffer> sent;
 };
 
-// The rows' strip (three 150 x 30 frames) and icons (4 x 2 cells of 24 x 24) are drawn.
-class EmailDlgTest : public qvtest::WidgetSceneTest {
+// The rows' strip (three 150 x 30 frames) and icons (4 x 2 cells of 24 x 24) are drawn; the
+// engine's ticks run the send button's timer on the test clock.
+class EmailDlgTest : public qvtest::GadgetSceneTest {
  protected:
   void SetUp() override {
-    WidgetSceneTest::SetUp();
+    GadgetSceneTest::SetUp();
     if (HasFatalFailure()) return;
     AddStrip("QV\\Email\\邮件列表_选择.PNG", 3, 1, 150, 30);
     AddStrip("QV\\Email\\邮箱图标.PNG", 2, 4, 24, 24);
@@ -81,7 +82,8 @@ class EmailDlgTest : public qvtest::WidgetSceneTest {
 
   void TearDown() override {
     mail_.RemoveAllChild();
-    WidgetSceneTest::TearDown();
+    mail_.KillGameTimer(CEmailDlg::kSendTimer);
+    GadgetSceneTest::TearDown();
   }
 
   qvtest::RecordingSink sink_;
@@ -236,9 +238,10 @@ TEST_F(EmailDlgTest, ComposingSendsTwentyBytesOrMoreThenWaitsForTimer17) {
   EXPECT_STREQ(sent.strExtra.c_str(), "http:");
   EXPECT_EQ(sent.mapAttachment, (AttachmentMap{{1, 1}}));
   EXPECT_FALSE(mail_.GetSendButton()._GetEnable());
-  mail_.OnGameTimer(16, 0, 1, 0);
+  mail_.OnGameTimer(16, 0, 1, 0);  // another timer's id changes nothing
+  Run(9990);
   EXPECT_FALSE(mail_.GetSendButton()._GetEnable());
-  mail_.OnGameTimer(CEmailDlg::kSendTimer, 10000, 1, 0);
+  Run(20);
   EXPECT_TRUE(mail_.GetSendButton()._GetEnable());
 }
 

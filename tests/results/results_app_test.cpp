@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "results/results_app.h"
 #include "results/results_dlg.h"
+#include "support/sample_pictures.h"
 
 namespace {
 
@@ -150,11 +151,7 @@ TEST_F(Notice, CancelClosesWithoutStartingAnything) {
 }
 
 TEST_F(Notice, SavesItsPicture) {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  const std::filesystem::path pictures = chosen && *chosen ? std::filesystem::path(chosen)
-                                                           : std::filesystem::temp_directory_path() / "qv_samples";
-  std::filesystem::create_directories(pictures);
-  const std::string path = (pictures / "results_notice.png").string();
+  const std::string path = qvtest::SamplePictureFolder() + "/results_notice.png";
   EXPECT_TRUE(qvwin::test::SaveWindowPicture(dialog.m_hWnd, path));
   qvwin::test::WindowPicture picture;
   ASSERT_TRUE(qvwin::test::CaptureWindow(dialog.m_hWnd, &picture));

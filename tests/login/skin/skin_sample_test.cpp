@@ -4,19 +4,14 @@
 
 #include <filesystem>
 
+#include "support/sample_pictures.h"
 #include "tests/login/skin/skin_fixture.h"
 
 namespace {
 
 using namespace skintest;
 
-std::string PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  std::filesystem::path folder = chosen && *chosen ? std::filesystem::path(chosen)
-                                                   : std::filesystem::temp_directory_path() / "qv_samples";
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
+std::string PictureFolder() { return qvtest::SamplePictureFolder(); }
 
 class AccountSink : public IEditInputSink {
  public:

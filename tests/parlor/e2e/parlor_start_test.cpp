@@ -97,7 +97,7 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   ASSERT_EQ(image.height, 738);
   auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
   EXPECT_NE(pixel(300, 40), pixel(300, 600));  // the title bar
-  EXPECT_NE(pixel(700, 100), pixel(300, 600));  // the bag, opened from the title bar
+  EXPECT_NE(pixel(760, 400), pixel(300, 600));  // the bag at (700, 320), opened from the title bar
   fs::remove_all(folder);
 }
 
