@@ -16,6 +16,15 @@ bool CaptureWindow(HWND window, WindowPicture* out) {
   return true;
 }
 
+bool CaptureComposedWindow(HWND window, WindowPicture* out) {
+  backend::Image image;
+  if (!out || !gdi::ReadComposedWindowPicture(window, &image)) return false;
+  out->width = image.width;
+  out->height = image.height;
+  out->pixels = std::move(image.pixels);
+  return true;
+}
+
 bool SaveWindowPicture(HWND window, const std::string& hostPath) {
   backend::Image image;
   return gdi::ReadWindowPicture(window, &image) && backend::SavePng(image, hostPath);
