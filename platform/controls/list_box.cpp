@@ -84,27 +84,6 @@ int RowAt(HWND list, List& l, int y) {
   return y >= Inset(list) && row < Count(l) ? row : LB_ERR;
 }
 
-int SortedPlace(HWND list, const List& l, const Row& row) {
-  for (size_t i = 0; i < l.rows.size(); ++i) {
-    int order = 0;
-    if (HasStrings(list)) {
-      order = l.rows[i].text.compare(row.text);
-    } else {
-      COMPAREITEMSTRUCT compare{};
-      compare.CtlType = ODT_LISTBOX;
-      compare.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
-      compare.hwndItem = list;
-      compare.itemID1 = static_cast<UINT>(i);
-      compare.itemData1 = l.rows[i].data;
-      compare.itemID2 = static_cast<UINT>(-1);
-      compare.itemData2 = row.data;
-      order = static_cast<int>(SendMessageW(GetParent(list), WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare)));
-    }
-    if (order > 0) return static_cast<int>(i);
-  }
-  return static_cast<int>(l.rows.size());
-}
-
 void Repaint(HWND list) { InvalidateRect(list, nullptr, FALSE); }
 
 void ShowRow(HWND list, List& l, int index) {
@@ -275,7 +254,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
         if (static_cast<int>(wParam) > at) return LB_ERR;
         at = static_cast<int>(wParam);
       }
-      if (message == LB_ADDSTRING && (StyleOf(list) & LBS_SORT)) at = SortedPlace(list, l, row);
+      if (message == LB_ADDSTRING && (StyleOf(list) & LBS_SORT)) at = SortedPlace(list, ODT_LISTBOX, HasStrings(list), l.rows, row);
       l.rows.insert(l.rows.begin() + at, row);
       if (l.selected >= at) ++l.selected;
       Repaint(list);

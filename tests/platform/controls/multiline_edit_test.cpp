@@ -5,6 +5,8 @@
 
 namespace {
 
+using qvtest::Selection;
+using qvtest::SelectionOf;
 using qvtest::TemplateDialog;
 
 const char kEdits[] =
@@ -14,17 +16,6 @@ const char kEdits[] =
     "CONTROL 1000 Edit 10 10 120 40 \"\" ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN | WS_BORDER | WS_TABSTOP\n"
     "CONTROL 1001 Edit 10 60 40 30 \"\" ES_MULTILINE | WS_BORDER | WS_TABSTOP\n"
     "CONTROL 1 Button 150 90 40 14 \"OK\" BS_DEFPUSHBUTTON | WS_TABSTOP\n";
-
-struct Selection {
-  DWORD start;
-  DWORD end;
-};
-
-Selection SelectionOf(HWND edit) {
-  Selection s{};
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start), reinterpret_cast<LPARAM>(&s.end));
-  return s;
-}
 
 class MultiLineEdit : public ::testing::Test {
  protected:
