@@ -1,7 +1,8 @@
 // The whole desktop's hot key and the system tray on a real X11 server (Xvfb, with SDL's X11
 // driver): a key pressed through XTest (xdotool) reaches the program as WM_HOTKEY while its
 // window is hidden, and the tray icon is docked in a stand-in system tray whose click comes back
-// as the icon's callback message. Skipped where Xvfb or xdotool is not installed.
+// as the icon's callback message, on which the program's menu opens and is clicked. Skipped
+// where Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -44,8 +45,49 @@ std::vector<MSG>& Received() {
   return received;
 }
 
+pid_t& MenuClicker() {
+  static pid_t clicker = -1;
+  return clicker;
+}
+
+// Leaves a menu still open a second after the clicking program ended, so a click that went
+// astray fails the test instead of holding it.
+VOID CALLBACK CloseStrayMenu(HWND, UINT, UINT_PTR, DWORD) {
+  static int ticksSinceClicker = 0;
+  if (MenuClicker() > 0 && waitpid(MenuClicker(), nullptr, WNOHANG) == MenuClicker()) {
+    MenuClicker() = 0;
+    ticksSinceClicker = 0;
+  }
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (MenuClicker() == 0 && menu && ++ticksSinceClicker > 20) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// What a program does on a right click of its icon: its menu at the pointer.
+void OpenTrayMenu(HWND window) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 201, u"关于");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, 202, u"退出");
+  SetForegroundWindow(window);
+  // The second item lies 30 to 50 pixels down the menu; the click waits for the menu to show.
+  MenuClicker() = Spawn({Found("xdotool"), "search", "--sync", "--onlyvisible", "--name", "#32768", "mousemove",
+                         "--window", "%1", "30", "40", "click", "1"});
+  const UINT_PTR guard = SetTimer(nullptr, 0, 50, CloseStrayMenu);
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, 100, 100, 0, window, nullptr);
+  KillTimer(nullptr, guard);
+  if (MenuClicker() > 0) {
+    // The menu went without the click: the clicking program waits for it no more.
+    kill(MenuClicker(), SIGTERM);
+    waitpid(MenuClicker(), nullptr, 0);
+  }
+  DestroyMenu(menu);
+}
+
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_HOTKEY || message == kTrayMessage) Received().push_back(MSG{window, message, wParam, lParam, 0, {}});
+  if (message == WM_HOTKEY || message == kTrayMessage || message == WM_COMMAND) {
+    Received().push_back(MSG{window, message, wParam, lParam, 0, {}});
+  }
+  if (message == kTrayMessage && lParam == WM_RBUTTONUP) OpenTrayMenu(window);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -67,6 +109,13 @@ bool PumpUntil(Done done) {
 bool HasMessage(UINT message, LPARAM lParam) {
   for (const MSG& m : Received()) {
     if (m.message == message && (message == WM_HOTKEY || m.lParam == lParam)) return true;
+  }
+  return false;
+}
+
+bool HasCommand(WPARAM id) {
+  for (const MSG& m : Received()) {
+    if (m.message == WM_COMMAND && m.wParam == id) return true;
   }
   return false;
 }
@@ -113,10 +162,13 @@ TEST(DesktopX11Child, PlaysTheProgramOnTheXServer) {
     EXPECT_EQ(m.lParam, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'X'));
   }
 
-  // A right click on the docked icon comes back as the callback message.
+  // A right click on the docked icon comes back as the callback message; the menu the program
+  // opens on it shows, and a click on its second item is the program's command.
   ASSERT_TRUE(qvwin::backend::StandInTrayClick(2));
   EXPECT_TRUE(PumpUntil([] { return HasMessage(kTrayMessage, WM_RBUTTONUP); }));
   EXPECT_TRUE(HasMessage(kTrayMessage, WM_RBUTTONDOWN));
+  EXPECT_TRUE(PumpUntil([] { return HasCommand(202); })) << "the tray menu's second item";
+  EXPECT_FALSE(HasCommand(201));
 
   // The layered shape goes to the X server without trouble.
   SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
