@@ -50,6 +50,7 @@
 // GDI: regions, rectangles, stock objects.
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/layered.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/gdi/text_extent.h"
 #include "platform/win32/window_tree.h"

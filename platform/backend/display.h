@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/renderer.h"
 
@@ -49,6 +50,17 @@ void RaiseDisplayWindow(void* window);
 void PlaceDisplayWindow(void* window, int x, int y, int w, int h);
 void SetDisplayWindowTitle(void* window, const std::string& utf8);
 void SetDisplayWindowIcon(void* window, const Image& image);
+
+// The window's shape: which pixels of its client area belong to it (1) and which let the desktop
+// show through and clicks pass (0); an empty mask is the whole rectangle. False when the
+// toolkit's driver cannot shape windows (Wayland, offscreen): the window stays rectangular.
+struct WindowShape {
+  int width = 0, height = 0;
+  std::vector<uint8_t> opaque;  // width * height, rows top first
+};
+bool SetDisplayWindowShape(void* window, const WindowShape& shape);
+// The whole window's opacity, 0 to 1; false when the driver cannot change it.
+bool SetDisplayWindowOpacity(void* window, float opacity);
 
 // What the toolkit holds for a window, for tests and diagnostics.
 struct DisplayWindowInfo {

@@ -74,28 +74,6 @@ void Measure(HWND combo, Combo& c) {
   }
 }
 
-// Where a new row goes in a sorted list.
-int SortedPlace(HWND combo, const Combo& c, const Row& row) {
-  for (size_t i = 0; i < c.rows.size(); ++i) {
-    int order = 0;
-    if (HasStrings(combo)) {
-      order = c.rows[i].text.compare(row.text);
-    } else {
-      COMPAREITEMSTRUCT compare{};
-      compare.CtlType = ODT_COMBOBOX;
-      compare.CtlID = static_cast<UINT>(GetDlgCtrlID(combo));
-      compare.hwndItem = combo;
-      compare.itemID1 = static_cast<UINT>(i);
-      compare.itemData1 = c.rows[i].data;
-      compare.itemID2 = static_cast<UINT>(-1);
-      compare.itemData2 = row.data;
-      order = static_cast<int>(SendMessageW(GetParent(combo), WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare)));
-    }
-    if (order > 0) return static_cast<int>(i);
-  }
-  return static_cast<int>(c.rows.size());
-}
-
 void DrawRow(HWND combo, Combo& c, HDC dc, int index, RECT rect, bool selected, bool inEdit) {
   if (OwnerDrawn(combo)) {
     DRAWITEMSTRUCT item{};
@@ -319,7 +297,7 @@ LRESULT CALLBACK ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lPara
       }
       int at = static_cast<int>(c.rows.size());
       if (message == CB_INSERTSTRING && static_cast<int>(wParam) >= 0) at = std::min<int>(static_cast<int>(wParam), at);
-      if (message == CB_ADDSTRING && (StyleOf(combo) & CBS_SORT)) at = SortedPlace(combo, c, row);
+      if (message == CB_ADDSTRING && (StyleOf(combo) & CBS_SORT)) at = SortedPlace(combo, ODT_COMBOBOX, HasStrings(combo), c.rows, row);
       c.rows.insert(c.rows.begin() + at, row);
       if (c.selected >= at) ++c.selected;
       if (c.dropped) InvalidateRect(c.list, nullptr, FALSE);

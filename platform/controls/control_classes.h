@@ -11,6 +11,7 @@ WNDPROC StaticProcedure();
 WNDPROC EditProcedure();
 WNDPROC ComboBoxProcedure();
 WNDPROC ComboListProcedure();
+WNDPROC ListBoxProcedure();
 WNDPROC DialogProcedure();
 
 }  // namespace qvwin::controls

@@ -24,6 +24,18 @@ HBRUSH ControlBrush(HWND control, UINT message, HDC dc) {
   return brush ? brush : GetSysColorBrush(message == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
 }
 
+int CompareOwnerItems(HWND control, UINT ctlType, UINT index, ULONG_PTR existing, ULONG_PTR added) {
+  COMPAREITEMSTRUCT compare{};
+  compare.CtlType = ctlType;
+  compare.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
+  compare.hwndItem = control;
+  compare.itemID1 = index;
+  compare.itemData1 = existing;
+  compare.itemID2 = static_cast<UINT>(-1);
+  compare.itemData2 = added;
+  return static_cast<int>(SendMessageW(GetParent(control), WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare)));
+}
+
 std::u16string TextOf(HWND window) {
   const int length = GetWindowTextLengthW(window);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');

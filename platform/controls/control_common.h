@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/wingdi.h"
@@ -61,6 +62,20 @@ bool Enabled(HWND window);
 int TextWidth(HDC dc, const std::u16string& text);
 // DrawText on UTF-16 text.
 void DrawText16(HDC dc, const std::u16string& text, RECT rect, UINT format);
+// The parent's order of two owner-drawn rows without strings (WM_COMPAREITEM): the row at
+// `index` holding `existing` against a new one holding `added`.
+int CompareOwnerItems(HWND control, UINT ctlType, UINT index, ULONG_PTR existing, ULONG_PTR added);
+// Where a new row goes in a sorted list: before the first row that sorts after it, by text, or
+// by the parent's order for rows without strings. Rows have `text` and `data`.
+template <typename Row>
+int SortedPlace(HWND control, UINT ctlType, bool byText, const std::vector<Row>& rows, const Row& row) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int order = byText ? rows[i].text.compare(row.text)
+                             : CompareOwnerItems(control, ctlType, static_cast<UINT>(i), rows[i].data, row.data);
+    if (order > 0) return static_cast<int>(i);
+  }
+  return static_cast<int>(rows.size());
+}
 // A frame one pixel wide.
 void Frame(HDC dc, const RECT& rect, COLORREF colour);
 void Fill(HDC dc, const RECT& rect, COLORREF colour);

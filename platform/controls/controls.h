@@ -8,7 +8,12 @@
 //   Space. BM_GETCHECK, BM_SETCHECK, BM_GETSTATE, BM_SETSTATE, BM_SETSTYLE, BM_CLICK.
 // - "Static": text (SS_LEFT, SS_CENTER, SS_RIGHT, word-wrapped), WM_CTLCOLORSTATIC; the mouse
 //   passes through to the parent unless SS_NOTIFY.
-// - "Edit": one line of text with caret, selection by keys (arrows, Home, End with Shift) and
+// - "Edit": one line of text (or several with ES_MULTILINE: the text's own "\r\n" breaks, and
+//   wrapping at the box's width without ES_AUTOHSCROLL; Enter makes a line break, Up and Down
+//   move between lines, Home and End go to the line's ends and with Ctrl to the text's; the
+//   wheel and EM_LINESCROLL scroll; EM_GETLINECOUNT, EM_LINEINDEX, EM_LINELENGTH,
+//   EM_LINEFROMCHAR, EM_GETLINE, EM_GETFIRSTVISIBLELINE; in a dialog it takes every key but
+//   Tab, Escape and, without ES_WANTRETURN, Enter) with caret, selection by keys (arrows, Home, End with Shift) and
 //   mouse (press and drag), Backspace and Delete, Ctrl+A, the clipboard (Ctrl+C, Ctrl+X, Ctrl+V,
 //   Ctrl+Insert, Shift+Insert, Shift+Delete, WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR), horizontal
 //   scrolling to the caret, ES_PASSWORD, ES_READONLY, ES_NUMBER, ES_CENTER and ES_RIGHT, the
@@ -27,9 +32,18 @@
 //   CB_SHOWDROPDOWN, CB_GETDROPPEDSTATE, CB_GETDROPPEDWIDTH, CB_SETDROPPEDWIDTH,
 //   CB_GETITEMHEIGHT, CB_SETITEMHEIGHT, CB_SETEDITSEL, CB_LIMITTEXT; CBN_SELCHANGE,
 //   CBN_EDITCHANGE, CBN_DROPDOWN, CBN_CLOSEUP. WM_CTLCOLOR* of its children go on to its parent.
+// - "ListBox": one selected row (by click, the arrow, page, Home and End keys; LBN_SELCHANGE and
+//   LBN_DBLCLK with LBS_NOTIFY, not for LB_SETCURSEL), rows inside the WS_BORDER frame,
+//   scrolled by the wheel and to the selection, LBS_SORT, owner-drawn rows (LBS_OWNERDRAWFIXED:
+//   WM_MEASUREITEM once, WM_DRAWITEM per row; without LBS_HASSTRINGS a row's "string" is its
+//   item data), WM_CTLCOLORLISTBOX. LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
+//   LB_RESETCONTENT, LB_GETCOUNT, LB_GETCURSEL, LB_SETCURSEL, LB_GETSEL, LB_GETTEXT,
+//   LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRING, LB_FINDSTRINGEXACT (without
+//   regard to letter case), LB_SELECTSTRING, LB_GETTOPINDEX, LB_SETTOPINDEX, LB_GETITEMHEIGHT,
+//   LB_SETITEMHEIGHT, LB_GETITEMRECT, LB_ITEMFROMPOINT.
 // - InitCommonControls(Ex) succeed (the classes are always there).
-// Not implemented: multi-line edits (ES_MULTILINE is shown on one line), undo, list boxes of
-// their own ("ListBox"), scroll bars, combo lists longer than 30 rows, CBS_SIMPLE, bitmaps and
+// Not implemented: undo, scroll bars, list boxes with several selected rows or of variable
+// row height, combo lists longer than 30 rows, CBS_SIMPLE, bitmaps and
 // icons on buttons and statics.
 #pragma once
 
@@ -88,12 +102,21 @@
 #define ES_RIGHT 0x2u
 #define ES_MULTILINE 0x4u
 #define ES_PASSWORD 0x20u
+#define ES_AUTOVSCROLL 0x40u
 #define ES_AUTOHSCROLL 0x80u
 #define ES_READONLY 0x800u
+#define ES_WANTRETURN 0x1000u
 #define ES_NUMBER 0x2000u
 #define EM_GETSEL 0x00B0u
 #define EM_SETSEL 0x00B1u
+#define EM_LINESCROLL 0x00B6u
 #define EM_SCROLLCARET 0x00B7u
+#define EM_GETLINECOUNT 0x00BAu
+#define EM_LINEINDEX 0x00BBu
+#define EM_LINELENGTH 0x00C1u
+#define EM_GETLINE 0x00C4u
+#define EM_LINEFROMCHAR 0x00C9u
+#define EM_GETFIRSTVISIBLELINE 0x00CEu
 #define EM_REPLACESEL 0x00C2u
 #define EM_LIMITTEXT 0x00C5u
 #define EM_SETLIMITTEXT EM_LIMITTEXT
@@ -139,6 +162,41 @@
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
 
+#define LBS_NOTIFY 0x0001u
+#define LBS_SORT 0x0002u
+#define LBS_NOREDRAW 0x0004u
+#define LBS_OWNERDRAWFIXED 0x0010u
+#define LBS_OWNERDRAWVARIABLE 0x0020u
+#define LBS_HASSTRINGS 0x0040u
+#define LBS_NOINTEGRALHEIGHT 0x0100u
+#define LBS_WANTKEYBOARDINPUT 0x0400u
+#define LB_ADDSTRING 0x0180u
+#define LB_INSERTSTRING 0x0181u
+#define LB_DELETESTRING 0x0182u
+#define LB_RESETCONTENT 0x0184u
+#define LB_SETCURSEL 0x0186u
+#define LB_GETSEL 0x0187u
+#define LB_GETCURSEL 0x0188u
+#define LB_GETTEXT 0x0189u
+#define LB_GETTEXTLEN 0x018Au
+#define LB_GETCOUNT 0x018Bu
+#define LB_SELECTSTRING 0x018Cu
+#define LB_GETTOPINDEX 0x018Eu
+#define LB_FINDSTRING 0x018Fu
+#define LB_SETTOPINDEX 0x0197u
+#define LB_GETITEMRECT 0x0198u
+#define LB_GETITEMDATA 0x0199u
+#define LB_SETITEMDATA 0x019Au
+#define LB_SETITEMHEIGHT 0x01A0u
+#define LB_GETITEMHEIGHT 0x01A1u
+#define LB_FINDSTRINGEXACT 0x01A2u
+#define LB_ITEMFROMPOINT 0x01A9u
+#define LB_ERR (-1)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
 #define DLGC_WANTARROWS 0x0001u
 #define DLGC_WANTTAB 0x0002u
 #define DLGC_WANTALLKEYS 0x0004u
@@ -151,6 +209,7 @@
 
 // Owner drawing.
 #define ODT_BUTTON 4
+#define ODT_LISTBOX 2
 #define ODT_COMBOBOX 3
 #define ODA_DRAWENTIRE 0x1u
 #define ODA_SELECT 0x2u

@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/display.h"
 #include "platform/gdi/clip.h"
+#include "platform/gdi/layered.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_display.h"
@@ -23,6 +25,10 @@ struct Presenter {
   backend::RenderTexture* texture = nullptr;
   int width = 0;
   int height = 0;
+  // What the display window was told last of its shape and opacity.
+  bool shaped = false;
+  std::vector<uint8_t> shape;
+  float opacity = 1.0f;
 };
 
 struct Surfaces {
@@ -57,6 +63,41 @@ std::shared_ptr<Picture> PictureOf(HWND top) {
   }
   picture = made;
   return picture;
+}
+
+// Tells the display window which pixels the desktop shows, when that changed: the holes of a
+// layered window (alpha 0) and its constant alpha.
+void ShowShape(HWND top, void* backendWindow, Presenter& presenter, std::vector<uint32_t> pixels, int w, int h) {
+  const bool shaped = ApplyWindowShape(top, pixels, w, h);
+  if (!shaped && !presenter.shaped) return;
+  backend::WindowShape shape;
+  float opacity = 1.0f;
+  if (shaped) {
+    shape.width = w;
+    shape.height = h;
+    shape.opaque.resize(pixels.size());
+    bool holes = false;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const unsigned alpha = pixels[i] >> 24;
+      shape.opaque[i] = alpha != 0;
+      holes = holes || alpha == 0;
+    }
+    if (!holes) shape.opaque.clear();
+    // A window of one alpha all over is shown at that opacity.
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(top, &key, &alpha, &flags) && (flags & LWA_ALPHA)) opacity = alpha / 255.0f;
+  }
+  if (shape.opaque != presenter.shape || shaped != presenter.shaped) {
+    backend::SetDisplayWindowShape(backendWindow, shape);
+    presenter.shape = shape.opaque;
+  }
+  if (opacity != presenter.opacity) {
+    backend::SetDisplayWindowOpacity(backendWindow, opacity);
+    presenter.opacity = opacity;
+  }
+  presenter.shaped = shaped;
 }
 
 }  // namespace
@@ -172,9 +213,11 @@ void PresentWindow(HWND window) {
   renderer.Fill(nullptr, 0xFF000000u);
   renderer.DrawTriangles(presenter->texture, quad, 4, indices, 6);
   renderer.Present(nullptr, nullptr);
+  ShowShape(top, backendWindow, *presenter, std::move(opaque), w, h);
 }
 
 void ForgetWindowPicture(HWND window) {
+  ForgetWindowShape(window);
   Surfaces& state = State();
   std::unique_ptr<backend::Renderer> renderer;
   {
@@ -203,6 +246,13 @@ bool ReadWindowPicture(HWND window, backend::Image* out) {
       out->pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)] = row[x] | 0xFF000000u;
     }
   }
+  return true;
+}
+
+
+bool ReadComposedWindowPicture(HWND window, backend::Image* out) {
+  if (!ReadWindowPicture(window, out)) return false;
+  ApplyWindowShape(TopLevelWindowOf(window), out->pixels, out->width, out->height);
   return true;
 }
 

@@ -24,5 +24,7 @@ void ForgetWindowPicture(HWND window);
 // A copy of the picture of the top-level window `window` belongs to (opaque pixels); false when
 // nothing was drawn into it yet.
 bool ReadWindowPicture(HWND window, backend::Image* out);
+// The same with the alpha the desktop shows of each pixel (layered windows and window regions).
+bool ReadComposedWindowPicture(HWND window, backend::Image* out);
 
 }  // namespace qvwin::gdi

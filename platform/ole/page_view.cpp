@@ -1,7 +1,10 @@
 #include "platform/ole/page_view.h"
 
+#include <cstring>
 #include <memory>
 
+#include "platform/gdi/objects.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/ole/page_canvas.h"
 #include "platform/ole/page_container.h"
 #include "platform/ole/page_loader.h"
@@ -127,6 +130,28 @@ struct PageView {
   }
 };
 
+// Copies the page's picture into the window's place in its host, where the user sees it.
+void DrawPicture(HDC dc, const backend::Image& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // rows top first, as the picture keeps them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) {
+    std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(dc, 0, 0, picture.width, picture.height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 PageView* ViewOf(HWND window) {
   if (!IsWindow(window)) return nullptr;
   char name[32];
@@ -140,8 +165,9 @@ LRESULT CALLBACK PageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
+      HDC dc = BeginPaint(window, &paint);
       view->Paint();
+      if (dc) DrawPicture(dc, view->canvas.image());
       EndPaint(window, &paint);
       return 0;
     }

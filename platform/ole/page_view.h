@@ -11,8 +11,9 @@
 // Loading is synchronous on the calling thread. A right click asks the host's
 // IDocHostUIHandler::ShowContextMenu and shows no menu of its own; without the host flag
 // DOCHOSTUIFLAG_NO3DBORDER the view draws a two-pixel sunken border.
-// The picture is what a window that composes its children draws for this one; the page view
-// keeps it up to date on WM_PAINT and on demand.
+// The view paints its page into its place in the host window on WM_PAINT, as any child
+// window does, so the page shows inside whatever window holds it; PageViewPicture gives the
+// page alone. Clicks on it reach its links in a dialog and in any other host window.
 #pragma once
 
 #include <functional>

@@ -7,13 +7,23 @@
 
 namespace qvwin::test {
 
-bool CaptureWindow(HWND window, WindowPicture* out) {
+namespace {
+
+bool Capture(bool (*read)(HWND, backend::Image*), HWND window, WindowPicture* out) {
   backend::Image image;
-  if (!out || !gdi::ReadWindowPicture(window, &image)) return false;
+  if (!out || !read(window, &image)) return false;
   out->width = image.width;
   out->height = image.height;
   out->pixels = std::move(image.pixels);
   return true;
+}
+
+}  // namespace
+
+bool CaptureWindow(HWND window, WindowPicture* out) { return Capture(gdi::ReadWindowPicture, window, out); }
+
+bool CaptureComposedWindow(HWND window, WindowPicture* out) {
+  return Capture(gdi::ReadComposedWindowPicture, window, out);
 }
 
 bool SaveWindowPicture(HWND window, const std::string& hostPath) {

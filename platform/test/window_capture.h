@@ -23,6 +23,9 @@ struct WindowPicture {
 
 // The picture of the top-level window `window` belongs to; false before anything was drawn.
 bool CaptureWindow(HWND window, WindowPicture* out);
+// The same with the alpha the desktop shows of each pixel (0xAARRGGBB): 0 where a layered
+// window's colour key, alpha or region lets the desktop through, 255 where it is opaque.
+bool CaptureComposedWindow(HWND window, WindowPicture* out);
 // The picture saved as a PNG file at a host path.
 bool SaveWindowPicture(HWND window, const std::string& hostPath);
 // Dispatches every queued message of this thread, paint included, until none is left (at most

@@ -50,19 +50,25 @@ void MoveHover(HWND now) {
   if (before && before != now && IsWindow(before)) NotePointerInClient(before, false);
 }
 
-bool IsDialogWindow(HWND window) {
+bool HasClass(HWND window, const char* wanted) {
   char name[16] = {};
   if (GetClassNameA(window, name, sizeof name) <= 0) return false;
-  return std::strcmp(name, "#32770") == 0 || std::strcmp(name, "ComboLBox") == 0;
+  return std::strcmp(name, wanted) == 0;
 }
+
+bool IsDialogWindow(HWND window) { return HasClass(window, "#32770") || HasClass(window, "ComboLBox"); }
+
+// An embedded page takes its clicks in any host window, as the browser control does.
+bool IsPageView(HWND window) { return HasClass(window, "QvPageView"); }
 
 }  // namespace
 
 bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT screen) {
   if (event.kind != Kind::kPointerMove && event.kind != Kind::kButton) return false;
-  // Only dialogs and drop-down lists hand the mouse on: other windows (the engine's, with hidden
-  // helper children for the input method) keep taking it all themselves, as they always did.
-  if (!IsDialogWindow(window)) return false;
+  // Only dialogs and drop-down lists hand the mouse on, and any window to an embedded page:
+  // other windows (the engine's, with hidden helper children for the input method) keep taking
+  // it all themselves, as they always did.
+  const bool dialog = IsDialogWindow(window);
   // The capture takes the mouse wherever it is, even over another window of the program.
   HWND target = GetCapture();
   const bool captured = target != nullptr;
@@ -76,6 +82,12 @@ bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT 
       return false;
     }
     target = ChildWindowFromPoint(window, local);
+    if (!dialog && !(target && IsPageView(target))) {
+      MoveHover(nullptr);
+      return false;
+    }
+  } else if (!dialog && !IsPageView(target)) {
+    return false;
   }
   if (!captured && (!target || target == window)) {
     MoveHover(nullptr);
@@ -87,7 +99,9 @@ bool RoutePointerToChild(HWND window, const backend::DisplayEvent& event, POINT 
   UINT message = WM_MOUSEMOVE;
   if (event.kind == Kind::kButton) {
     const UINT base = event.button == 1 ? WM_LBUTTONDOWN : event.button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-    message = base + (event.down ? 0 : 1);
+    // A child's class decides about double clicks as a top-level window's does.
+    const bool doubleClick = event.down && TakeDoubleClick(target, event.button, screen);
+    message = base + (doubleClick ? 2 : event.down ? 0 : 1);
   }
   if (!captured) {
     const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, Pack(screen.x, screen.y));

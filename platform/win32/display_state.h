@@ -117,7 +117,8 @@ LRESULT DefaultEraseBackground(HWND window);
 // A key press with these modifiers (MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8): when a
 // hot key of this process matches, posts WM_HOTKEY and returns true (the press is consumed).
 bool TakeHotKey(int vk, UINT modifiers);
-bool WindowHasHotKey(HWND window);
+// A hot key of the window that works only while the program has the focus (no desktop grab).
+bool WindowHasFocusOnlyHotKey(HWND window);
 void ForgetWindowHotKeys(HWND window);
 
 // --- Menus and tray (menu.cpp, tray.cpp). ---

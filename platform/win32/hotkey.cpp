@@ -1,4 +1,4 @@
-// Global atoms and hot keys (focus-bound: see hotkey.h).
+// Global atoms and hot keys, for the whole desktop where it grabs keys (see hotkey.h).
 #include "platform/win32/hotkey.h"
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/desktop.h"
+#include "platform/win32/desktop_watch.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
@@ -25,6 +27,7 @@ struct HotKey {
   int id;
   UINT modifiers;
   UINT vk;
+  bool desktop;  // grabbed for the whole desktop, not only while the program has the focus
 };
 
 struct HotKeyState {
@@ -67,37 +70,51 @@ constexpr UINT kModifierMask = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
 
 namespace qvwin::detail {
 
-bool TakeHotKey(int vk, UINT modifiers) {
-  // Only while the program has the focus: the toolkit cannot grab keys for the whole desktop.
-  if (!FocusWindow()) return false;
-  HWND target = nullptr;
-  int id = 0;
-  {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    for (const HotKey& key : State().hotKeys) {
-      if (key.vk == static_cast<UINT>(vk) && key.modifiers == modifiers) {
-        target = key.window;
-        id = key.id;
-        break;
-      }
-    }
+// The registered key's window and id, or a null window.
+HotKey FindHotKey(int vk, UINT modifiers) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  for (const HotKey& key : State().hotKeys) {
+    if (key.vk == static_cast<UINT>(vk) && key.modifiers == modifiers) return key;
   }
-  if (!target) return false;
-  PostMessageW(target, WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(modifiers, vk));
+  return HotKey{};
+}
+
+void PostHotKey(const HotKey& key) {
+  PostMessageW(key.window, WM_HOTKEY, static_cast<WPARAM>(key.id), MAKELPARAM(key.modifiers, key.vk));
+}
+
+bool TakeHotKey(int vk, UINT modifiers) {
+  // A key the desktop does not hand us works while the program has the focus.
+  if (!FocusWindow()) return false;
+  const HotKey key = FindHotKey(vk, modifiers);
+  if (!key.window) return false;
+  PostHotKey(key);
   return true;
 }
 
-bool WindowHasHotKey(HWND window) {
+void DesktopHotKeyPressed(int vk, UINT modifiers) {
+  const HotKey key = FindHotKey(vk, modifiers);
+  if (key.window) PostHotKey(key);
+}
+
+bool WindowHasFocusOnlyHotKey(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   const auto& keys = State().hotKeys;
-  return std::any_of(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window == window; });
+  return std::any_of(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window == window && !k.desktop; });
 }
 
 void ForgetWindowHotKeys(HWND window) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  auto& keys = State().hotKeys;
-  keys.erase(std::remove_if(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window == window; }),
-             keys.end());
+  std::vector<HotKey> gone;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto& keys = State().hotKeys;
+    auto first = std::stable_partition(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window != window; });
+    gone.assign(first, keys.end());
+    keys.erase(first, keys.end());
+  }
+  for (const HotKey& key : gone) {
+    if (key.desktop) qvwin::backend::ReleaseDesktopKey(static_cast<int>(key.vk), key.modifiers);
+  }
 }
 
 }  // namespace qvwin::detail
@@ -176,14 +193,28 @@ BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
     return FALSE;
   }
   modifiers &= kModifierMask;
-  std::lock_guard<std::mutex> lock(State().mutex);
-  for (const HotKey& key : State().hotKeys) {
-    if ((key.vk == virtualKey && key.modifiers == modifiers) || (key.window == window && key.id == id)) {
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    for (const HotKey& key : State().hotKeys) {
+      if ((key.vk == virtualKey && key.modifiers == modifiers) || (key.window == window && key.id == id)) {
+        SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+        return FALSE;
+      }
+    }
+  }
+  // On a desktop that grabs keys, the key is the whole desktop's; one another program holds
+  // there is refused, as Windows refuses a combination registered elsewhere.
+  bool desktop = false;
+  if (qvwin::backend::DesktopConnectionFd() >= 0) {
+    if (!qvwin::backend::GrabDesktopKey(static_cast<int>(virtualKey), modifiers)) {
       SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
       return FALSE;
     }
+    desktop = true;
+    qvwin::detail::WatchDesktop();
   }
-  State().hotKeys.push_back({window, id, modifiers, virtualKey});
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().hotKeys.push_back({window, id, modifiers, virtualKey, desktop});
   return TRUE;
 }
 
@@ -195,6 +226,8 @@ BOOL UnregisterHotKey(HWND window, int id) {
     SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
     return FALSE;
   }
+  const HotKey gone = *it;
   keys.erase(it);
+  if (gone.desktop) qvwin::backend::ReleaseDesktopKey(static_cast<int>(gone.vk), gone.modifiers);
   return TRUE;
 }

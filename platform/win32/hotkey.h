@@ -7,9 +7,12 @@
 // ERROR_HOTKEY_ALREADY_REGISTERED when this process holds the combination already, or the window
 // the id), UnregisterHotKey. A key press that matches posts WM_HOTKEY (wParam the id, lParam the
 // modifiers in the low word and the key in the high word) to the window and is consumed.
-// The toolkit offers no system-wide grab: a hot key works only while a window of this process
-// has the keyboard focus, so a hidden program could not be brought back by it: ShowWindow
-// (SW_HIDE) leaves a top-level window with a hot key as it is (window_display.h).
+// On an X11 desktop the key is grabbed for the whole desktop (whatever Caps Lock and Num Lock
+// say), so it works while the program's windows are hidden or another program is active; a
+// combination another program holds there fails with ERROR_HOTKEY_ALREADY_REGISTERED.
+// Elsewhere (headless, Wayland) a hot key works only while a window of this process has the
+// keyboard focus, so a hidden program could not be brought back by it: ShowWindow(SW_HIDE) then
+// leaves a top-level window with such a key as it is (window_display.h).
 // Not implemented: atoms shared between processes, IDHOT_* ids.
 #pragma once
 

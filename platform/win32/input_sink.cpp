@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/backend/display.h"
+#include "platform/gdi/layered.h"
 #include "platform/win32/child_input.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
@@ -20,6 +21,7 @@
 #include "platform/win32/window.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"
+#include "platform/win32/window_tree.h"
 
 namespace qvwin::detail {
 
@@ -54,6 +56,24 @@ bool ClassHasDoubleClicks(HWND window) {
   WindowRecord* record = FindWindowLocked(state, window);
   return record && (record->windowClass->style & CS_DBLCLKS);
 }
+
+}  // namespace
+
+bool TakeDoubleClick(HWND window, int button, POINT screen) {
+  std::lock_guard<std::mutex> lock(Pointer().mutex);
+  ClickMemory& click = Pointer().click;
+  const uint64_t now = NowMs();
+  const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+  const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const bool doubleClick = click.armed && click.window == window && click.button == button &&
+                           now - click.time < GetDoubleClickTime() && std::abs(screen.x - click.at.x) <= halfWidth &&
+                           std::abs(screen.y - click.at.y) <= halfHeight && ClassHasDoubleClicks(window);
+  // The press after a double click starts afresh.
+  click = doubleClick ? ClickMemory{} : ClickMemory{window, button, now, screen, true};
+  return doubleClick;
+}
+
+namespace {
 
 WPARAM MouseKeys() {
   WPARAM keys = 0;
@@ -92,6 +112,12 @@ void HandlePointer(HWND window, const DisplayEvent& event) {
   if (!ClientOrigin(window, &origin, &size)) return;
   const POINT screen{origin.x + event.x, origin.y + event.y};
   NotePointer(screen);
+  // A press on a hole of a layered window (or outside its region) is not the window's: the
+  // desktop's window manager gives it to what lies under it.
+  if ((event.kind == Kind::kButton || event.kind == Kind::kWheel) && !GetCapture() &&
+      qvwin::gdi::PointPassesThrough(window, event.x, event.y)) {
+    return;
+  }
   if (event.kind == Kind::kButton) SetAsyncKey(ButtonKey(event.button), event.down);
   if (RoutePointerToChild(window, event, screen)) return;
   if (event.kind == Kind::kWheel) {
@@ -138,7 +164,6 @@ void HandlePointer(HWND window, const DisplayEvent& event) {
     PostInput(window, WM_MOUSEMOVE, MouseKeys(), at);
     return;
   }
-  bool doubleClick = false;
   {
     std::lock_guard<std::mutex> lock(Pointer().mutex);
     bool& caption = Pointer().captionPress[event.button];
@@ -146,18 +171,8 @@ void HandlePointer(HWND window, const DisplayEvent& event) {
       caption = false;
       return;  // the window manager's move took the press
     }
-    if (event.down) {
-      ClickMemory& click = Pointer().click;
-      const uint64_t now = NowMs();
-      const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-      const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-      doubleClick = click.armed && click.window == window && click.button == event.button &&
-                    now - click.time < GetDoubleClickTime() && std::abs(screen.x - click.at.x) <= halfWidth &&
-                    std::abs(screen.y - click.at.y) <= halfHeight && ClassHasDoubleClicks(window);
-      // The press after a double click starts afresh.
-      click = doubleClick ? ClickMemory{} : ClickMemory{window, event.button, now, screen, true};
-    }
   }
+  const bool doubleClick = event.down && TakeDoubleClick(window, event.button, screen);
   PostInput(window, ButtonMessage(event.button, event.down, doubleClick, true), MouseKeys(), at);
 }
 

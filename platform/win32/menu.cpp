@@ -1,9 +1,10 @@
-// Menus kept as item lists; TrackPopupMenu has no toolkit menu to show (see menu.h).
+// Menus kept as item lists; TrackPopupMenu shows them on a display (see menu.h).
 #include "platform/win32/menu.h"
 
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/backend/backend.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/menu_state.h"
@@ -28,6 +29,7 @@ struct MenuState {
   uintptr_t next = kMenuBase;
   std::unordered_map<HWND, HMENU> systemMenus;
   qvwin::detail::MenuChooser chooser;
+  qvwin::detail::MenuPresenter presenter;
 };
 
 MenuState& State() {
@@ -97,6 +99,11 @@ bool ReadMenu(HMENU menu, std::vector<MenuItemRecord>* items) {
 void SetMenuChooser(MenuChooser chooser) {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().chooser = std::move(chooser);
+}
+
+void SetMenuPresenter(MenuPresenter presenter) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().presenter = std::move(presenter);
 }
 
 void ForgetWindowMenus(HWND window) {
@@ -215,9 +222,10 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
   return menu;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND window, const RECT*) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {
   std::vector<MenuItemRecord> items;
   qvwin::detail::MenuChooser chooser;
+  qvwin::detail::MenuPresenter presenter;
   {
     auto& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -228,13 +236,17 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND window, const RE
     }
     items = record->items;
     chooser = state.chooser;
+    presenter = state.presenter;
   }
   if (window && !qvwin::detail::LookupWindowRoute(window, nullptr)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  // No toolkit menu: only a test's chooser can pick an item.
-  const UINT chosen = chooser ? chooser(menu, items) : 0;
+  // A test's chooser picks the item; on a display the menu is shown for the user to pick. Headless
+  // nobody could, so nothing is chosen.
+  UINT chosen = 0;
+  if (chooser) chosen = chooser(menu, items);
+  else if (presenter && !qvwin::backend::IsHeadless()) chosen = presenter(items, POINT{x, y}, window);
   bool enabled = false;
   for (const auto& item : items) {
     if (chosen && item.id == chosen && !(item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) enabled = true;

@@ -5,9 +5,11 @@
 // GetMenuState, GetMenuItemCount, GetMenuItemID, DeleteMenu / RemoveMenu, DestroyMenu,
 // GetSystemMenu (a per-window menu holding SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE,
 // SC_MAXIMIZE and SC_CLOSE; bRevert TRUE restores it), TrackPopupMenu / TrackPopupMenuEx.
-// The toolkit has no menus to show: TrackPopupMenu returns at once with nothing chosen, unless a
-// test chooses an item (platform/test/shell_hooks.h); a chosen enabled item posts WM_COMMAND
-// (or is returned with TPM_RETURNCMD), as a click on it would.
+// With a display TrackPopupMenu shows the menu at the point (a popup window of class "#32768":
+// items, separators, greyed items; the pointer or Up, Down and Enter pick, a click outside,
+// Escape or another window taking the mouse leave it) and returns once it closes. Headless it returns
+// at once with nothing chosen, unless a test chooses an item (platform/test/shell_hooks.h). A
+// chosen enabled item posts WM_COMMAND (or is returned with TPM_RETURNCMD).
 // Not implemented: menu bars, submenus (MF_POPUP is refused), check marks, bitmaps, owner draw.
 #pragma once
 

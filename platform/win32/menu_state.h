@@ -22,4 +22,9 @@ bool ReadMenu(HMENU menu, std::vector<MenuItemRecord>* items);
 using MenuChooser = std::function<UINT(HMENU menu, const std::vector<MenuItemRecord>& items)>;
 void SetMenuChooser(MenuChooser chooser);
 
+// Shows a popup menu at a screen point and runs its loop until the user picks an item (its id)
+// or leaves it (0). Set once by the standard controls; used on a display when no test chooses.
+using MenuPresenter = std::function<UINT(const std::vector<MenuItemRecord>& items, POINT at, HWND owner)>;
+void SetMenuPresenter(MenuPresenter presenter);
+
 }  // namespace qvwin::detail

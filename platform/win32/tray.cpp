@@ -1,4 +1,4 @@
-// Tray icons, recorded (the toolkit has none to show them in).
+// Tray icons: recorded, and docked in the desktop's system tray where one runs.
 #include "platform/win32/tray.h"
 
 #include <algorithm>
@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/desktop.h"
+#include "platform/backend/renderer.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/desktop_watch.h"
 #include "platform/win32/display_state.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/tray_state.h"
 #include "platform/win32/window_table.h"
@@ -37,9 +42,47 @@ void Apply(qvwin::detail::TrayIconRecord& icon, const NOTIFYICONDATAW& data) {
   }
 }
 
+std::string Utf8Of(const std::u16string& text) {
+  if (text.empty()) return {};
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+qvwin::backend::Image PictureOf(HICON icon) {
+  qvwin::backend::Image picture;
+  if (!icon || !qvwin::detail::IconPicture(icon, &picture)) picture = {};
+  return picture;
+}
+
+// Shows the icon in the desktop's tray when one runs: then a click on it can bring the window
+// back, and hiding the window strands nothing.
+void Dock(qvwin::detail::TrayIconRecord& icon) {
+  icon.dock = qvwin::backend::DockTrayIcon(PictureOf(icon.icon), Utf8Of(icon.tip));
+  if (!icon.dock) return;
+  icon.shown = true;
+  qvwin::detail::WatchDesktop();
+}
+
 }  // namespace
 
 namespace qvwin::detail {
+
+void DesktopTrayButton(uint64_t token, int button, bool down, bool doubleClick) {
+  TrayIconRecord icon;
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto& icons = State().icons;
+    auto it = std::find_if(icons.begin(), icons.end(), [token](const TrayIconRecord& i) { return i.dock == token; });
+    if (it == icons.end() || !it->callbackMessage) return;
+    icon = *it;
+  }
+  // Windows tells the icon's window with its callback message: the id, and the mouse message.
+  const UINT base = button == 1 ? WM_LBUTTONDOWN : button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+  const UINT mouse = base + (doubleClick ? 2u : down ? 0u : 1u);
+  PostMessageW(icon.window, icon.callbackMessage, icon.id, static_cast<LPARAM>(mouse));
+}
 
 bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out) {
   std::lock_guard<std::mutex> lock(State().mutex);
@@ -69,6 +112,9 @@ bool WindowHasUnshownTrayIcon(HWND window) {
 void ForgetWindowTrayIcons(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   auto& icons = State().icons;
+  for (const auto& icon : icons) {
+    if (icon.window == window && icon.dock) qvwin::backend::UndockTrayIcon(icon.dock);
+  }
   icons.erase(std::remove_if(icons.begin(), icons.end(), [window](const auto& i) { return i.window == window; }),
               icons.end());
 }
@@ -96,15 +142,19 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
       icon.window = data->hWnd;
       icon.id = data->uID;
       Apply(icon, *data);
+      Dock(icon);
       icons.push_back(std::move(icon));
       return TRUE;
     }
     case NIM_MODIFY:
       if (it == icons.end()) return FALSE;
       Apply(*it, *data);
+      if (it->dock) qvwin::backend::ChangeTrayIcon(it->dock, PictureOf(it->icon), Utf8Of(it->tip));
+      else Dock(*it);  // a tray that started since
       return TRUE;
     case NIM_DELETE:
       if (it == icons.end()) return FALSE;
+      if (it->dock) qvwin::backend::UndockTrayIcon(it->dock);
       icons.erase(it);
       return TRUE;
     default:

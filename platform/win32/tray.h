@@ -4,11 +4,16 @@
 // and NIM_DELETE (fail for an unknown one), NIM_SETVERSION and NIM_SETFOCUS (accepted); the
 // record is accepted with cbSize 956 (its size in 32-bit programs), the older 88, 504, 936 and 952
 // forms, and sizeof(NOTIFYICONDATAW). Window, id, callback message (NIF_MESSAGE), icon (NIF_ICON)
-// and tip (NIF_TIP) are recorded. The toolkit has no tray, so nothing is shown: a test reads the
-// recorded icon and posts its callback message as a click would (platform/test/shell_hooks.h).
-// Since nothing can click an icon that is not shown, ShowWindow(SW_HIDE) leaves a top-level
-// window with a tray icon as it is (window_display.h), unless a test plays the tray.
-// Not implemented: balloons (NIF_INFO), icon states, a real tray (StatusNotifierItem, XEmbed).
+// and tip (NIF_TIP) are recorded. On an X11 desktop with a system tray (XEmbed) the icon is
+// docked there with its picture and tip, and a click on it posts the callback message (wParam
+// the id, lParam WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK and the right and middle
+// buttons' messages) to the window, as Windows does. With no tray (headless, Wayland, a desktop
+// without one) a test can read the recorded icon and post its callback message as a click would
+// (platform/test/shell_hooks.h); since nothing can click an icon that is not shown,
+// ShowWindow(SW_HIDE) then leaves a top-level window with a tray icon as it is
+// (window_display.h), unless a test plays the tray.
+// Not implemented: balloons (NIF_INFO), icon states, StatusNotifierItem trays, and the menu a
+// program opens from its icon (TrackPopupMenu shows none; menu.h).
 #pragma once
 
 #include "platform/win32/types.h"

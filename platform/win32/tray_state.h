@@ -1,6 +1,7 @@
 // The recorded tray icons, for the test hooks. Internal to the platform layer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/types.h"
@@ -13,7 +14,8 @@ struct TrayIconRecord {
   UINT callbackMessage = 0;
   HICON icon = nullptr;
   std::u16string tip;
-  bool shown = false;  // a tray host shows it (a test playing the tray)
+  bool shown = false;  // a tray shows it: docked in the desktop's tray, or a test plays the tray
+  uint64_t dock = 0;   // the desktop's docked icon, 0 when none
 };
 
 bool FindTrayIcon(HWND window, UINT id, TrayIconRecord* out);

@@ -142,12 +142,11 @@ void SyncResized(HWND window, int width, int height) {
   AddUpdate(window, nullptr, true);
 }
 
-// A top-level window whose program brings it back through its tray icon or a hot key: the
-// toolkit shows no tray and grabs no key for the whole desktop, so once hidden nothing could
-// show it again.
+// A top-level window whose program brings it back through a tray icon no tray shows or a hot
+// key the desktop does not grab: once hidden nothing could show it again.
 bool WouldBeStranded(HWND window) {
   if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return false;
-  return WindowHasUnshownTrayIcon(window) || WindowHasHotKey(window);
+  return WindowHasUnshownTrayIcon(window) || WindowHasFocusOnlyHotKey(window);
 }
 
 }  // namespace qvwin::detail

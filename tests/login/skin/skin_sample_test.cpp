@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "login/core/wb_host.h"
+#include "platform/ole/page_view.h"
+#include "platform/win32/scratch_folder.h"
 #include "support/sample_pictures.h"
 #include "tests/login/skin/skin_fixture.h"
 
@@ -61,6 +64,42 @@ TEST_F(SkinTest, SampleDialogDrivenByInputIsSavedAsPictures) {
   // right of the names, where no glyph's ink can fall.
   EXPECT_EQ(rows.At(80, h + h / 2), 0xFF6BC0FEu);
   EXPECT_EQ(rows.At(80, h / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(SkinTest, SampleDialogShowsItsEmbeddedPageAndFollowsALinkClickedOnTheDialog) {
+  qvtest::ScratchFolder pages;
+  pages.Write("next.html", "<html><body style='margin:0;background-color:#00FF00'><p>next page</p></body></html>");
+  pages.Write("start.html",
+              "<html><body style='margin:0;background-color:#FFFFFF'><h4>QV 游戏</h4>"
+              "<a href='next.html' style='display:block;height:20px;background-color:#FF0000'>next</a>"
+              "<table border='1'><tr><td>奖励</td><td>100</td></tr></table></body></html>");
+  // The host child and its browser, as Login's window makes them.
+  const RECT place{175, 15, 275, 125};
+  HWND hostChild = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, place.left, place.top,
+                                   place.right - place.left, place.bottom - place.top, dialog.m_hWnd, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(hostChild, nullptr);
+  CWBHost browser;
+  ASSERT_EQ(browser.Create(hostChild, RECT{0, 0, place.right - place.left, place.bottom - place.top}), 0);
+  ASSERT_EQ(browser.Navigate(pages.Windows("start.html").c_str()), 0);
+  qvwin::test::PumpMessages();
+  ASSERT_TRUE(qvwin::test::SaveWindowPicture(dialog.m_hWnd, PictureFolder() + "/skin_sample_page.png"));
+  // The page sits in the dialog's picture at its place: white page, red link row, the skin
+  // around it.
+  EXPECT_EQ(Pixel(place.left + 2, place.top + 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(place.left - 2, place.top + 2), kBackColour);
+  int linkY = -1;
+  for (int y = place.top; y < place.bottom && linkY < 0; ++y) {
+    if (Pixel(place.right - 3, y) == 0xFFFF0000u) linkY = y;
+  }
+  ASSERT_GE(linkY, 0) << "the link's red row";
+  HWND view = FindWindowExA(hostChild, nullptr, "QvPageView", nullptr);
+  ASSERT_NE(view, nullptr);
+  Click(POINT{place.right - 3, linkY + 2});
+  EXPECT_EQ(qvwin::ole::PageViewLocation(view), pages.Windows("next.html"));
+  EXPECT_EQ(Pixel(place.right - 3, place.bottom - 3), 0xFF00FF00u);
+  ASSERT_TRUE(qvwin::test::SaveWindowPicture(dialog.m_hWnd, PictureFolder() + "/skin_sample_page_followed.png"));
+  browser.Destroy();
 }
 
 }  // namespace

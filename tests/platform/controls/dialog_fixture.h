@@ -20,6 +20,18 @@ struct Command {
   bool operator==(const Command& o) const { return id == o.id && code == o.code; }
 };
 
+// An edit box's selection, as EM_GETSEL gives it.
+struct Selection {
+  DWORD start;
+  DWORD end;
+};
+
+inline Selection SelectionOf(HWND edit) {
+  Selection s{};
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start), reinterpret_cast<LPARAM>(&s.end));
+  return s;
+}
+
 class TemplateDialog {
  public:
   explicit TemplateDialog(const std::string& text, bool show = true) {

@@ -5,6 +5,8 @@
 
 namespace {
 
+using qvtest::Selection;
+using qvtest::SelectionOf;
 using qvtest::TemplateDialog;
 
 const char kEdits[] =
@@ -13,17 +15,6 @@ const char kEdits[] =
     "FONT 9 \"MS Shell Dlg\"\n"
     "CONTROL 1000 Edit 10 10 120 12 \"\" WS_TABSTOP | WS_BORDER\n"
     "CONTROL 1001 Edit 10 30 120 12 \"\" ES_PASSWORD | WS_TABSTOP\n";
-
-struct Selection {
-  DWORD start;
-  DWORD end;
-};
-
-Selection SelectionOf(HWND edit) {
-  Selection s{};
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.start), reinterpret_cast<LPARAM>(&s.end));
-  return s;
-}
 
 class Edit : public ::testing::Test {
  protected:
