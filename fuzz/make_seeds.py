@@ -140,6 +140,19 @@ def arbor_seeds() -> dict:
     }
 
 
+def hall_messages_seeds() -> dict:
+    """Every hall message the test bed sends, valid, as the hall's dispatch receives it."""
+    from qvtestbed.hall import catalogue
+    return {func: wire.encode_message(catalogue.build(func)) for func in sorted(catalogue.MESSAGES)}
+
+
+HALL_DICT = [(f"func_{func}", f'"func":"{func}"'.encode()) for func in (
+    "CircusKindList", "groupListResult", "groupListUpdate", "groupListFresh", "resultMatchInfo",
+    "GlobalDicResult", "signUpList", "enterForInfo", "startGame", "updataUserInfo", "timeFresh",
+    "sendMsg", "usePropResult", "mailListResult", "openMailResult", "getPropMailOK", "deleteMailOK",
+    "sendMailOK", "buyPanlInfo", "sellPanlInfo", "fastJoinResult")]
+
+
 def write(target: str, seeds: dict, dictionary=None) -> None:
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -164,6 +177,7 @@ def main() -> None:
     write("ui_info_fuzz", ui_info_seeds(), UI_INFO_DICT)
     write("channel_block_fuzz", channel_block_seeds())
     write("arbor_fuzz", arbor_seeds())
+    write("hall_messages_fuzz", hall_messages_seeds(), HALL_DICT)
 
 
 if __name__ == "__main__":
