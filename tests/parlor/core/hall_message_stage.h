@@ -35,14 +35,7 @@ struct HallMessageStage {
     tools.InitToolItemView();
     award.InitLevelAward(&g_GlobalUnit);
     title.InitOverItemView();
-    g_GlobalUnit.m_pEventNotify = &notify;
-    g_GlobalUnit.m_pSecondNotify = &second;
-    g_GlobalUnit.m_pEmailDlg = &mail;
-    g_GlobalUnit.m_pParcelDlg = &bag;
-    g_GlobalUnit.m_pMerchandise = &exchange;
-    g_GlobalUnit.m_pToolItemView = &tools;
-    g_GlobalUnit.m_pLevelAward = &award;
-    g_GlobalUnit.m_pOverItemView = &title;
+    LendWindows(true);
     list.InitCircusDatum();
     banner.InitInterBanner();
     strip.InitMeteVision();
@@ -62,16 +55,7 @@ struct HallMessageStage {
     hall.BindHallMessages(&socket);
   }
   // The global object must not free these windows at exit.
-  ~HallMessageStage() {
-    g_GlobalUnit.m_pEventNotify = nullptr;
-    g_GlobalUnit.m_pSecondNotify = nullptr;
-    g_GlobalUnit.m_pEmailDlg = nullptr;
-    g_GlobalUnit.m_pParcelDlg = nullptr;
-    g_GlobalUnit.m_pMerchandise = nullptr;
-    g_GlobalUnit.m_pToolItemView = nullptr;
-    g_GlobalUnit.m_pLevelAward = nullptr;
-    g_GlobalUnit.m_pOverItemView = nullptr;
-  }
+  ~HallMessageStage() { LendWindows(false); }
   HallMessageStage(const HallMessageStage&) = delete;
   HallMessageStage& operator=(const HallMessageStage&) = delete;
 
@@ -79,6 +63,18 @@ struct HallMessageStage {
   NEngine::TResult Receive(const Json::Value& message) {
     const Json::Value& func = message.isObject() ? message["func"] : Json::Value::nullSingleton();
     return socket.FireEvent(func.isString() ? func.asString().c_str() : "", NEngine::SocketEvent(&socket, message));
+  }
+
+  // Puts the global windows into the global object, or takes them back out.
+  void LendWindows(bool lend) {
+    g_GlobalUnit.m_pEventNotify = lend ? &notify : nullptr;
+    g_GlobalUnit.m_pSecondNotify = lend ? &second : nullptr;
+    g_GlobalUnit.m_pEmailDlg = lend ? &mail : nullptr;
+    g_GlobalUnit.m_pParcelDlg = lend ? &bag : nullptr;
+    g_GlobalUnit.m_pMerchandise = lend ? &exchange : nullptr;
+    g_GlobalUnit.m_pToolItemView = lend ? &tools : nullptr;
+    g_GlobalUnit.m_pLevelAward = lend ? &award : nullptr;
+    g_GlobalUnit.m_pOverItemView = lend ? &title : nullptr;
   }
 
   NEngine::CExpandSocket socket{"大厅连接"};
