@@ -2,6 +2,9 @@
 // in-process on the hall connection, and the window events that ask for requests.
 #include "tests/parlor/core/hall_message_fixture.h"
 
+#include <new>
+
+#include "engine/core/memory_manager.h"
 #include "expand/expand_events.h"
 
 namespace {
@@ -120,6 +123,36 @@ TEST_F(HallItemMessages, AMalformedReplyOfAnUnguardedHandlerShowsTheRuntimeBox) 
     EXPECT_EQ(boxes.back().text.find("Error:#"), std::string::npos) << reply;
   }
   EXPECT_TRUE(exchange.GetBuyRows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class HallBagUse : public qvtest::HallMessageFixture {
+ protected:
+  // An item description in the bag's table, allocated as the bag frees it.
+  void Describe(int32_t id, uint8_t type, int32_t levelLimit, const char* contents) {
+    void* block = CSimpleMemoryManager::Malloc(sizeof(tagStoreDesc));
+    tagStoreDesc* desc = new (block) tagStoreDesc;
+    desc->ID = id;
+    desc->Type = type;
+    desc->LevelLimited = levelLimit;
+    desc->Useinfo = contents;
+    (*bag.getItemTable())[id] = desc;
+  }
+};
+
+TEST_F(HallBagUse, AnEmptyCellOrAPackageAboveTheLevelOpensNothing) {
+  Describe(40, 3, 5, "[[301,2]]");
+  g_GlobalUnit.m_UserData.nLevel = 4;
+  EXPECT_EQ(hall.OnUseProp(DBLCLKItemEvent(40, 0, 0)), 0);
+  EXPECT_EQ(hall.OnUseProp(DBLCLKItemEvent(40, 0, 1)), 0);
+  EXPECT_FALSE(award._GetVisiable());
+  g_GlobalUnit.m_UserData.nLevel = 5;
+  EXPECT_EQ(hall.OnUseProp(DBLCLKItemEvent(40, 0, 1)), 0);
+  EXPECT_TRUE(award._GetVisiable());
+  EXPECT_EQ(award.GetCellItem(0), 301);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersThe
   EXPECT_EQ(list.CardOfKind(1)->GetFieldCount(), 1u);
   EXPECT_EQ(list.CardOfKind(4)->GetFieldCount(), 1u);
   EXPECT_EQ(list.CardOfKind(2)->GetFieldCount(), 0u);
+  EXPECT_STREQ(list.CardOfKind(4)->FindField(2002)->m_txtName.GetText().c_str(), "g(约30分钟)");
+  EXPECT_STREQ(list.CardOfKind(4)->FindField(2002)->m_txtInfo.GetText().c_str(), "r1 r2  3");
   EXPECT_STREQ(g_GlobalUnit.m_CircusStore.FindGroup(2001)->szMatchName, "kept");
   const tagGroupInfo* group = g_GlobalUnit.m_CircusStore.FindGroup(2002);
   ASSERT_NE(group, nullptr);
