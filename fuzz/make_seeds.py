@@ -147,6 +147,17 @@ def table_layout_seeds() -> dict:
         "cut.hdd": table_layout.table_hdd(truncate=4 + 7 * 416 + 100),
         "header.hdd": table_layout.table_hdd(truncate=4),
     }
+def hall_messages_seeds() -> dict:
+    """Every hall message the test bed sends, valid, as the hall's dispatch receives it."""
+    from qvtestbed.hall import catalogue
+    return {func: wire.encode_message(catalogue.build(func)) for func in sorted(catalogue.MESSAGES)}
+
+
+HALL_DICT = [(f"func_{func}", f'"func":"{func}"'.encode()) for func in (
+    "CircusKindList", "groupListResult", "groupListUpdate", "groupListFresh", "resultMatchInfo",
+    "GlobalDicResult", "signUpList", "enterForInfo", "startGame", "updataUserInfo", "timeFresh",
+    "sendMsg", "usePropResult", "mailListResult", "openMailResult", "getPropMailOK", "deleteMailOK",
+    "sendMailOK", "buyPanlInfo", "sellPanlInfo", "fastJoinResult")]
 
 
 def write(target: str, seeds: dict, dictionary=None) -> None:
@@ -174,6 +185,7 @@ def main() -> None:
     write("channel_block_fuzz", channel_block_seeds())
     write("arbor_fuzz", arbor_seeds())
     write("table_layout_fuzz", table_layout_seeds())
+    write("hall_messages_fuzz", hall_messages_seeds(), HALL_DICT)
 
 
 if __name__ == "__main__":

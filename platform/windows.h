@@ -27,6 +27,7 @@
 #include "platform/win32/ini.h"
 #include "platform/win32/version.h"
 #include "platform/win32/module.h"
+#include "platform/win32/library.h"
 
 // Windows, message queues, timers, message boxes, clipboard; showing windows, painting, the
 // screen, input, cursors and icons, resources, hot keys, the tray icon, menus, input method.

@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "parlor/core/circus_records.h"
+
 class ICircusToySink;
 
-// A match kind; the kind id is its first field.
-struct tagCircusKind {
-  uint16_t wKindID = 0;
-};
-
-// A match group; the match id is the key.
-struct tagGroupInfo {
-  int32_t nMatchID = 0;
-  uint16_t wRoomKind = 0;
-};
 
 class CCircusStore {
  public:

@@ -1,6 +1,9 @@
 #include "parlor/views/circus_datum.h"
 
+#include "depict/sign_circus.h"
+#include "engine/core/dx_engine.h"
 #include "parlor/core/owned_list.h"
+#include "platform/win32/library.h"
 
 #include <cstring>
 
@@ -23,6 +26,9 @@ CCircusDatum::~CCircusDatum() {
   RemoveAllChild();
   for (CCircusItem* card : m_pCards) delete card;
   for (tagEnterFor* condition : m_vecEnterFor) delete condition;
+  // The component's window refers to this list; it goes first, and the library stays loaded
+  // until the process ends, as its objects live in it.
+  if (m_pSpanCircus) m_pSpanCircus->DestroySign();
 }
 
 void CCircusDatum::InitCircusDatum() {
@@ -64,7 +70,7 @@ bool CCircusDatum::ArrangeCards(bool show) {
 
 void CCircusDatum::AddGroupItem(const tagGroupInfo* group) {
   if (!group) return;
-  if (CCircusItem* card = CardOfKind(group->wRoomKind)) card->AddFieldItem(group);
+  if (CCircusItem* card = CardOfKind(group->cbRoomKind)) card->AddFieldItem(group);
 }
 
 void CCircusDatum::UpdateGroupItem(int32_t matchId, const tagGroupInfo* group) {
@@ -104,11 +110,29 @@ float CCircusDatum::GetCardsBottom() const {
   return bottom;
 }
 
+void CCircusDatum::StartGameCircus(const tagStartGame* start) {
+  if (start) m_StartBlock = *start;
+}
+
+bool CCircusDatum::LoadDepict(const char* path) {
+  if (m_pSignCircus) return true;
+  if (!m_hDepict) m_hDepict = LoadLibraryA(path);
+  if (!m_hDepict) return false;
+  auto create = reinterpret_cast<CreateSpanCircusFunc>(
+      reinterpret_cast<void*>(GetProcAddress(m_hDepict, kCreateSpanCircusName)));
+  NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr();
+  m_pSpanCircus = create ? create(engine ? engine->GetWindowsHdwd() : nullptr) : nullptr;
+  m_pSignCircus = m_pSpanCircus ? m_pSpanCircus->GetSignCircus() : nullptr;
+  if (m_pSignCircus) m_pSignCircus->SetItemSink(this);
+  return m_pSignCircus != nullptr;
+}
+
 tagEnterFor* CCircusDatum::NewEnterFor() { return AppendNewRecord(m_vecEnterFor); }
 
 void CCircusDatum::AddSignInfo(const tagSignInfo* sign) {
   if (!sign) return;
-  m_mapSigns[sign->nMatchID] = *sign;
+  const int32_t matchId = sign->nMatchID;  // a copy: the record is byte-packed
+  m_mapSigns[matchId] = *sign;
   ApplySignStates();
 }
 

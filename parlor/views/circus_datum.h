@@ -10,6 +10,10 @@
 #include "parlor/core/circus_store.h"
 #include "parlor/views/circus_item.h"
 #include "parlor/views/item_depict.h"
+#include "platform/win32/types.h"
+
+class ISpanCircus;
+class ISignCircus;
 
 class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
  public:
@@ -44,6 +48,15 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   void DeleteSignInfo(int32_t matchId) override;
   bool GetEnterForText(int32_t id, char* out) override;
 
+  // Copies the start of a match into the start block, from which the match hall is started.
+  void StartGameCircus(const tagStartGame* start);
+  const tagStartGame& GetStartBlock() const { return m_StartBlock; }
+
+  // Loads the sign-up component (Depict.dll beside the program unless a path is given), makes its
+  // window and hands it this list as its IItemDepict; false when it is missing or refuses.
+  bool LoadDepict(const char* path = "Depict.dll");
+  ISignCircus* GetSignCircus() const { return m_pSignCircus; }
+
   // The card of a room kind (1, 2 or 4), null for other kinds.
   CCircusItem* CardOfKind(uint16_t roomKind);
   const tagSignInfo* FindSign(int32_t matchId) const;
@@ -54,4 +67,8 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   CCircusItem* m_pCards[kCards];
   std::map<int32_t, tagSignInfo> m_mapSigns;
   std::vector<tagEnterFor*> m_vecEnterFor;
+  tagStartGame m_StartBlock;
+  HMODULE m_hDepict = nullptr;
+  ISpanCircus* m_pSpanCircus = nullptr;
+  ISignCircus* m_pSignCircus = nullptr;
 };

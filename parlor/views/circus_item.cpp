@@ -26,11 +26,15 @@ void CCircusItem::AddFieldItem(const tagGroupInfo* group) {
   if (!group || FindField(group->nMatchID)) return;
   auto* field = new CCircusField;
   field->m_nMatchID = group->nMatchID;
-  char name[32];
-  std::snprintf(name, sizeof name, "%d", group->nMatchID);
+  // The match name with its length, then the prize texts and the players signed up.
+  char name[192];
+  std::snprintf(name, sizeof name, "%s(约%d分钟)", group->szMatchName, static_cast<int>(group->wDuration));
   lobby_view::AddSongText(*field, field->m_txtName, SPoint(8, 2), 0xFF000000);
   field->m_txtName.SetText(name);
+  char info[600];
+  std::snprintf(info, sizeof info, "%s %s  %d", group->szRowText1, group->szRowText2, static_cast<int>(group->nSignCount));
   lobby_view::AddSongText(*field, field->m_txtInfo, SPoint(8, 16), 0xFF404040);
+  field->m_txtInfo.SetText(info);
   field->AddChild(&field->m_imgState);
   field->AddChild(&field->m_imgExpand);
   m_vecFields.push_back(field);

@@ -12,7 +12,8 @@
 
 class EventOPenAward : public NEngine::CEventArgs {
  public:
-  EventOPenAward() { m_strTypeName = "EventOPenAward"; }
+  explicit EventOPenAward(int32_t pageKind = 0) : m_nPageKind(pageKind) { m_strTypeName = "EventOPenAward"; }
+  int32_t m_nPageKind;  // 0 awards, 1 exchange, 2 face
 };
 
 // The strip's five tool buttons and which of them animates.

@@ -6,6 +6,7 @@
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
         [--module-variants]
+    python3 -m qvtestbed hall-forms --out file
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>".
@@ -68,6 +69,10 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    forms = sub.add_parser("hall-forms",
+                           help="write every hall message, valid and malformed, for the client's tests")
+    forms.add_argument("--out", required=True, help="file: a JSON line of func, variant and box, "
+                       "then the message's payload, per form")
     return parser
 
 
@@ -132,6 +137,10 @@ def main(argv=None) -> int:
         return content_command.run(args)
     if args.server == "lobby-content":
         return _write_lobby_content(args)
+    if args.server == "hall-forms":
+        from .hall import forms as hall_forms
+        print(hall_forms.write(args.out))
+        return 0
     try:
         server = _build(args)
         server.start()

@@ -45,6 +45,8 @@ Json::Value ReadJson(const std::string& path) {
 
 }  // namespace
 
+bool WriteHallForms(const std::string& out) { return RunTestbed({"hall-forms", "--out", out}, "/dev/null"); }
+
 Json::Value GenerateContent(const std::string& out, const std::string& malformedSub) {
   std::vector<std::string> words = {"content", "--out", out};
   if (!malformedSub.empty()) {

@@ -22,4 +22,9 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
                                  const std::string& fault = "", bool moduleVariants = false);
 
+// Writes every hall message of the test bed, valid and in each malformed variant, to out: per
+// form a JSON line {"func", "variant", "box"} and then the message's payload as the hall server
+// frames it. False when the generator failed.
+bool WriteHallForms(const std::string& out);
+
 }  // namespace qvtest

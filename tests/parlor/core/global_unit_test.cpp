@@ -219,7 +219,7 @@ TEST(CircusStoreTest, KindsAndGroupsAreFoundFirstInListOrderAndNeverTwice) {
   EXPECT_FALSE(store.AddGroup(&group));
   EXPECT_FALSE(store.AddGroup(nullptr));
   ASSERT_EQ(store.Groups().size(), 1u);
-  EXPECT_EQ(store.FindGroup(77)->nMatchID, 77);
+  EXPECT_EQ(+store.FindGroup(77)->nMatchID, 77);
   EXPECT_EQ(store.FindGroup(78), nullptr);
 }
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-tagGroupInfo Group(int32_t matchId, uint16_t roomKind) {
+tagGroupInfo Group(int32_t matchId, uint8_t roomKind) {
   tagGroupInfo group;
   group.nMatchID = matchId;
-  group.wRoomKind = roomKind;
+  group.cbRoomKind = roomKind;
   return group;
 }
 

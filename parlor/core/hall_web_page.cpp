@@ -1,0 +1,38 @@
+// The player's web pages, opened in the desktop's browser with a signed link.
+#include <string>
+
+#include "parlor/core/global_unit.h"
+#include "parlor/core/hall_view_item.h"
+#include "parlor/core/index_page_link.h"
+#include "parlor/views/tool_item_view.h"
+#include "platform/win32/crt.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/time.h"
+#include "platform/win32/window_display.h"
+
+NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
+  if (m_cbOnLine == 0) {
+    ShowHallNotice("你的账号已在其他地方登录，你被迫下线！", false);
+    return NEngine::TR_HANDLED;
+  }
+  const uint32_t elapsed = m_dwServerTimeTick ? (GetTickCount() - m_dwServerTimeTick) / 1000 : 0;
+  const int64_t t = index_page::SignTime(m_wServerTime, elapsed);
+  const tagLoginUser& user = g_GlobalUnit.m_UserData;
+  char sign[33];
+  if (!index_page::MakeSign(m_MessageViews.pSignCircus, user.szAccount, user.szPassMD5, t, sign)) {
+    OutputDebugStringA("CHallViewItem: web page not opened: no digest maker\r\n");
+    return NEngine::TR_UNHANDLED;
+  }
+  const tagHallConfig& config = g_GlobalUnit.m_Config;
+  const char* base = event.m_nPageKind == 0 ? config.web_AwardLink
+                     : event.m_nPageKind == 1 ? config.web_duihuan
+                     : event.m_nPageKind == 2 ? config.web_LoadFace
+                                              : "";
+  std::string link;
+  if (!index_page::BuildLink(base, user.nUid, sign, &link)) {
+    OutputDebugStringA("CHallViewItem: web page not opened: its address is not https\r\n");
+    return NEngine::TR_UNHANDLED;
+  }
+  ShellExecuteA(nullptr, "Open", link.c_str(), nullptr, nullptr, SW_SHOW);
+  return NEngine::TR_HANDLED;
+}
