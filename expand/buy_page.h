@@ -40,6 +40,7 @@ class buyPage : public NEngine::CDxContainer {
   NEngine::CScrollCtrlEx& GetScrollView() { return m_scrView; }
   buyItem& GetRow(int n) { return m_Rows[n]; }
   size_t GetOfferCount() const { return m_vecOffers.size(); }
+  const tagBuyOffer* GetOffer(size_t i) const { return i < m_vecOffers.size() ? m_vecOffers[i] : nullptr; }
 
  protected:
   NEngine::TResult OnClickSort(const NEngine::CEventArgs& args);

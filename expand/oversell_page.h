@@ -47,6 +47,7 @@ class oversellPage : public NEngine::CDxContainer {
   const BaseString& GetTotalText() const { return m_txtTotal.GetText(); }
   const BaseString& GetPercentText() const { return m_txtPercent.GetText(); }
   size_t GetOfferCount() const { return m_vecOffers.size(); }
+  const tagOversellOffer* GetOffer(size_t i) const { return i < m_vecOffers.size() ? m_vecOffers[i] : nullptr; }
 
   NEngine::TResult OnSelectItem(const NEngine::CEventArgs& args);
   NEngine::TResult OnRecompute(const NEngine::CEventArgs& args);

@@ -56,7 +56,7 @@ bool CAttemper::EnterRoom(const tagGameRoom* room) {
     return false;
   }
   if (m_pRoomView) {
-    if (m_pRoomView->m_wRoomID == room->wRoomID) return true;
+    if (m_pRoomView->GetRoomData().wRoomID == room->wRoomID) return true;
     g_GlobalUnit.ShowMessageBox("请退出当前房间", kSystemCaption, 2, -1);
     return true;
   }
@@ -84,7 +84,7 @@ bool CAttemper::ExitRoomView(IRoomViewItem*) {
   if (m_pHallView) {
     CRoomHotView& hot = m_pHallView->GetRoomHotView();
     hot.ClearColumns();
-    const uint16_t kindId = m_pRoomView->m_wHotKindID, gameId = m_pRoomView->m_wHotGameID;
+    const uint16_t kindId = m_pRoomView->GetHotKindID(), gameId = m_pRoomView->GetHotGameID();
     if (kindId != 0xFFFF && gameId != 0xFFFF) hot.SetShowGame(kindId, gameId);
     hot.RefreshHotView(g_GlobalUnit.m_cbScreenMode);
   }
@@ -131,7 +131,7 @@ bool CAttemper::RefreshMoney() {
 bool ConfirmExit() {
   CAttemper* attemper = CAttemper::SingletonPtr();
   CRoomViewItem* room = attemper ? attemper->m_pRoomView : nullptr;
-  if (room && room->m_nRoomState != 2 && !room->IsGameIdle()) {
+  if (room && room->GetRoomState() != CRoomViewItem::kStateIdle && !room->IsGameIdle()) {
     ShowNotifyOnce("请退出游戏再操作", 1);
     return true;
   }

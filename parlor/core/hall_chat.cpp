@@ -44,7 +44,7 @@ bool CHallViewItem::SendChatRecord(const char* text, uint32_t& lastTime, uint32_
   CRoomViewItem* room = m_pAttemper->m_pRoomView;
   tagChatRecord record = {};
   const size_t length = std::strlen(text);
-  record.wTableID = room->m_wTableID;
+  record.wTableID = room->GetOwnTable();
   record.wLength = static_cast<uint16_t>(length);
   record.dwColor = 0xFF000000;
   record.lSenderID = g_GlobalUnit.m_UserData.nUid;

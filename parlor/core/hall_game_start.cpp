@@ -33,7 +33,7 @@ void CHallViewItem::OfferModuleUpdate(const tagGameItem& game, uint8_t flags) {
 bool CHallViewItem::StartGameModule(const tagGameRoom* room, CHallViewItem*) {
   if (!room) return false;
   if (CRoomViewItem* open = m_pAttemper->m_pRoomView) {
-    if (open->m_wRoomID != room->wRoomID) {
+    if (open->GetRoomData().wRoomID != room->wRoomID) {
       // The new room is entered once the open one is closed.
       m_pAttemper->SetPendingRoom(room, 1);
       m_pAttemper->ExitRoomView();

@@ -23,7 +23,7 @@ NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
     OutputDebugStringA("CHallViewItem: web page not opened: no digest maker\r\n");
     return NEngine::TR_UNHANDLED;
   }
-  const tagHallConfig& config = g_GlobalUnit.m_Config;
+  const CLobbyConfig& config = g_GlobalUnit.m_Config;
   const char* base = event.m_nPageKind == 0 ? config.web_AwardLink
                      : event.m_nPageKind == 1 ? config.web_duihuan
                      : event.m_nPageKind == 2 ? config.web_LoadFace

@@ -106,8 +106,12 @@ class CRoomViewItem : public NEngine::CDxContainer,
   const tagRoomData& GetRoomData() const { return m_RoomData; }
   uint16_t GetHotKindID() const { return m_wHotKindID; }
   uint16_t GetHotGameID() const { return m_wHotGameID; }
+  // The game the hot-room list shows once the room is left.
+  void SetHotGame(uint16_t kindId, uint16_t gameId) { m_wHotKindID = kindId, m_wHotGameID = gameId; }
   uint32_t GetRoomState() const { return m_dwRoomState; }
   uint16_t GetOwnChair() const { return m_wOwnChair; }
+  // The user's table, 0xFFFF while not seated.
+  uint16_t GetOwnTable() const { return m_wOwnTable; }
   NEngine::CExpandSocket& GetClientSocket() { return m_ClientSocket; }
 
   // The global leave-game dialog; cleared by the global service object when it goes.

@@ -22,7 +22,7 @@ class AttemperRooms : public HallGamesTest {
 TEST_F(AttemperRooms, EnterRoomOpensTheRoomUnderTheRootAtIndexOne) {
   ASSERT_TRUE(attemper().EnterRoom(Room(2)));
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 2);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 2);
   EXPECT_EQ(root_->GetChildAt(1), room());
   // The same room again changes nothing and says nothing.
   CRoomViewItem* open = room();
@@ -86,7 +86,7 @@ TEST_F(AttemperRooms, SwitchingRoomsGoesThroughThePendingRoom) {
   EXPECT_EQ(room(), nullptr);
   Advance(25);  // timer 4: the pending room is entered and forgotten
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 3);
   EXPECT_EQ(attemper().GetPendingFlag(), 0);
   EXPECT_EQ(attemper().GetPendingRoom().wRoomID, 0);
   // Starting the open room again only returns to it.
@@ -105,7 +105,7 @@ TEST_F(AttemperRooms, AnotherRoomChosenWhileLeavingIsEnteredOnceTheOldRoomIsGone
   EXPECT_EQ(room(), nullptr);
   Advance(25);
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 2);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 2);
   EXPECT_EQ(TakeNotice(), "");
 }
 
@@ -116,10 +116,10 @@ TEST_F(AttemperRooms, ARoomEnteredWhileTheSwitchIsUnderWayIsNotJoinedByThePendin
   ASSERT_EQ(room(), nullptr);
   // Meanwhile the player picks room 3: it is entered at once and the pending room forgotten.
   ASSERT_TRUE(hall_->StartGameModule(Room(3), hall_.get()));
-  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 3);
   EXPECT_EQ(attemper().GetPendingFlag(), 0);
   Advance(25);
-  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 3);
   EXPECT_EQ(TakeNotice(), "");
 }
 
@@ -127,9 +127,9 @@ TEST_F(AttemperRooms, AModuleThatIsNotReadyGoesToTheUpdaterInsteadOfTheRoom) {
   std::filesystem::remove(folder_.path() / "games" / "cardgame" / "cardgame.aud");
   EXPECT_FALSE(hall_->StartGameModule(Room(1), hall_.get()));
   EXPECT_EQ(room(), nullptr);
-  EXPECT_EQ(hall_->GetFileUpdate().GetUpdateParts(), 4);
-  EXPECT_EQ(hall_->GetFileUpdate().GetShownMode(), 2);
-  EXPECT_EQ(hall_->GetFileUpdate().GetUpdateItem().wGameID, 10);
+  EXPECT_EQ(hall_->GetFileUpdate().GetParts(), 4);
+  EXPECT_TRUE(hall_->GetFileUpdate()._GetVisiable());
+  EXPECT_EQ(hall_->GetFileUpdate().GetRecord().wGameID, 10);
   tagGameRoom missing = *Room(1);
   missing.wGameID = 55;
   EXPECT_FALSE(hall_->StartGameModule(&missing, hall_.get()));

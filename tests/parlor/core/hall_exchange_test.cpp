@@ -95,10 +95,10 @@ TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !award._GetVisiable(); }));
 
   hall.OnGetEmailList(EventGetMailList());
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return !mail.GetEmails().empty(); }));
-  const uint32_t first = mail.GetEmails().front()->dwEmailID;
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return mail.GetEmailCount() > 0; }));
+  const uint32_t first = mail.GetEmailAt(0)->dwEmailID;
   hall.OnOpenEmail(EventOPenEmail(first, 1, 0));
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return mail.GetEmails().front()->bHasContent; }));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return mail.GetEmailAt(0)->content.nEmailID != -1; }));
 
   BuyAndoversellEvent search;
   search.m_cbAction = 6;
@@ -106,11 +106,11 @@ TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   search.m_nSearch[0] = 1;
   search.m_nSearch[1] = -1;
   hall.OnBuyAndoversell(search);
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return !exchange.GetBuyRows().empty(); }));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return exchange.GetBuyPage().GetOfferCount() > 0; }));
   BuyAndoversellEvent own;
   own.m_cbAction = 1;
   hall.OnBuyAndoversell(own);
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return !exchange.GetOversellRows().empty(); }));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return exchange.GetSellPage().GetOfferCount() > 0; }));
 
   EventSendEmail send;
   send.m_Buffer.strText[0] = "bob";

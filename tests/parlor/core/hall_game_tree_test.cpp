@@ -82,7 +82,7 @@ TEST_F(HallGameTree, AGameRowOpensItsRoomListAndARoomRowEntersTheRoom) {
   EXPECT_EQ(room(), nullptr);
   Click(tree().FindRoomRow(1, 10, 2));
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 2);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 2);
   // A game row while a room is open leaves the room first.
   Click(tree().FindGameRow(1, 10));
   Advance(25);
@@ -97,7 +97,7 @@ TEST_F(HallGameTree, OpeningAGameThatIsNotReadyOrUnknown) {
   feed_.AddGame(1, 11, "Missing", "missing.dll");
   feed_.AddRoom(1, 11, 1, "Room");
   EXPECT_TRUE(hall_->OpenGameRooms(1, 11, false));
-  EXPECT_EQ(hall_->GetFileUpdate().GetUpdateParts(), 13);
+  EXPECT_EQ(hall_->GetFileUpdate().GetParts(), 13);
   EXPECT_EQ(g_GlobalUnit.m_cbViewMode, 2);
   EXPECT_FALSE(hall_->OpenGameRooms(1, 99, false));
   EXPECT_EQ(TakeNotice(), "该游戏已关闭或未开放，\n请选择其他游戏!");

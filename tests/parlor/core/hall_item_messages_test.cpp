@@ -21,7 +21,7 @@ TEST_F(HallItemMessages, AnItemUsedHidesTheAwardBoxAndARefusalNamesTheItem) {
 
 TEST_F(HallItemMessages, MoreMailsThanLastTimeShowTheUnreadCountAndAsManyLeaveIt) {
   ASSERT_EQ(Receive(R"({"func":"mailListResult","args":[[[1,0,"a",0],[2,1,"b",1],[3,0,"c",2]]]})"), 0);
-  EXPECT_EQ(mail.GetEmails().size(), 3u);
+  EXPECT_EQ(static_cast<size_t>(mail.GetEmailCount()), 3u);
   EXPECT_EQ(CEmailDlg::m_SAllEmailCount, 3);
   EXPECT_STREQ(tools.GetEmailCountText().c_str(), "2");
   tools.SetEmailCount(0, 0);
@@ -33,8 +33,8 @@ TEST_F(HallItemMessages, MoreMailsThanLastTimeShowTheUnreadCountAndAsManyLeaveIt
 TEST_F(HallItemMessages, AnOpenedMailKeepsTheFirstCountOfAnItemListedTwice) {
   ASSERT_EQ(Receive(R"({"func":"mailListResult","args":[[[5,0,"a",0]]]})"), 0);
   ASSERT_EQ(Receive(R"({"func":"openMailResult","args":[5,"h1","h2","body",[[7,2],[7,9],[8,1]],"x","h3",48]})"), 0);
-  const CEmailDlg::EmailEntry* entry = mail.GetEmails().front();
-  ASSERT_TRUE(entry->bHasContent);
+  const tagStrEmail* entry = mail.GetEmailAt(0);
+  ASSERT_EQ(entry->content.nEmailID, 5);
   EXPECT_EQ(entry->content.mapAttachment.at(7), 2);
   EXPECT_EQ(entry->content.mapAttachment.at(8), 1);
   EXPECT_EQ(entry->content.nValue, 48);
@@ -47,13 +47,13 @@ TEST_F(HallItemMessages, MailAnswersAsATable) {
   EXPECT_EQ(Receive(R"({"func":"getPropMailOK","args":[-1]})"), -1);
   EXPECT_EQ(Receive(R"({"func":"getPropMailOK","args":[5]})"), 0);
   EXPECT_EQ(Receive(R"({"func":"deleteMailOK","args":[6,3]})"), 0);
-  EXPECT_EQ(mail.GetEmails().size(), 2u);
+  EXPECT_EQ(static_cast<size_t>(mail.GetEmailCount()), 2u);
   EXPECT_EQ(Notice(), "");
   EXPECT_EQ(Receive(R"({"func":"deleteMailOK","args":[6,2]})"), 0);
   EXPECT_EQ(Notice(), "删除邮件失败，道具未领取。");
-  EXPECT_EQ(mail.GetEmails().size(), 2u);
+  EXPECT_EQ(static_cast<size_t>(mail.GetEmailCount()), 2u);
   EXPECT_EQ(Receive(R"({"func":"deleteMailOK","args":[6,1]})"), 0);
-  EXPECT_EQ(mail.GetEmails().size(), 1u);
+  EXPECT_EQ(static_cast<size_t>(mail.GetEmailCount()), 1u);
   HideNotice();
   EXPECT_EQ(Receive(R"({"func":"sendMailOK","args":""})"), 0);
   EXPECT_EQ(Notice(), "　　　邮件发送成功");
@@ -61,17 +61,17 @@ TEST_F(HallItemMessages, MailAnswersAsATable) {
 
 TEST_F(HallItemMessages, TheBuyPageTakesTheFifthValueBeforeTheTextsAndAnEmptyPageClears) {
   ASSERT_EQ(Receive(R"({"func":"buyPanlInfo","args":[2,5,[[1,2,3,"seller",40,"text"]]]})"), 0);
-  ASSERT_EQ(exchange.GetBuyRows().size(), 1u);
-  const CMerchandise::TradeRow& row = exchange.GetBuyRows()[0];
-  EXPECT_EQ(row.nValue[3], 40);
-  EXPECT_STREQ(row.strText[0].c_str(), "seller");
-  EXPECT_STREQ(row.strText[1].c_str(), "text");
+  ASSERT_EQ(exchange.GetBuyPage().GetOfferCount(), 1u);
+  const tagBuyOffer& row = *exchange.GetBuyPage().GetOffer(0);
+  EXPECT_EQ(row.nPrice, 40);
+  EXPECT_STREQ(row.strSeller.c_str(), "seller");
+  EXPECT_STREQ(row.strText.c_str(), "text");
   ASSERT_EQ(Receive(R"({"func":"buyPanlInfo","args":[1,1,[]]})"), 0);
-  EXPECT_TRUE(exchange.GetBuyRows().empty());
+  EXPECT_EQ(exchange.GetBuyPage().GetOfferCount(), 0u);
   EXPECT_STREQ(exchange.GetPageText().c_str(), "1/1页");
   ASSERT_EQ(Receive(R"({"func":"sellPanlInfo","args":[[[1,2,3,4,"mine"],[5,6,7,8,"too"]]]})"), 0);
-  ASSERT_EQ(exchange.GetOversellRows().size(), 2u);
-  EXPECT_STREQ(exchange.GetOversellRows()[1].strText[0].c_str(), "too");
+  ASSERT_EQ(exchange.GetSellPage().GetOfferCount(), 2u);
+  EXPECT_STREQ(exchange.GetSellPage().GetOffer(1)->strText.c_str(), "too");
 }
 
 TEST_F(HallItemMessages, RegistrationAnswersShowTheirPromptOrTheSuccessNotice) {
@@ -122,7 +122,7 @@ TEST_F(HallItemMessages, AMalformedReplyOfAnUnguardedHandlerShowsTheRuntimeBox) 
     EXPECT_EQ(boxes.back().caption, "错误") << reply;
     EXPECT_EQ(boxes.back().text.find("Error:#"), std::string::npos) << reply;
   }
-  EXPECT_TRUE(exchange.GetBuyRows().empty());
+  EXPECT_EQ(exchange.GetBuyPage().GetOfferCount(), 0u);
 }
 
 }  // namespace

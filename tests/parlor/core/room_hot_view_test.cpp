@@ -133,14 +133,13 @@ TEST_F(RoomHotViewTest, PointingHighlightsOneRowAndPressAndReleaseOnItEntersTheR
   Mouse("EVT_LDOWN", RowPoint(1, 1));
   Mouse("EVT_LCLICK", RowPoint(1, 1));
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 7);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 7);
 }
 
 TEST_F(RoomHotViewTest, LeavingARoomRefreshesTheListForTheRoomsGame) {
   AddCardGame(4);
   ASSERT_TRUE(attemper().EnterRoom(g_GlobalUnit.m_IdlerStore.FindRoom(1, 10, 1)));
-  room()->m_wHotKindID = 1;
-  room()->m_wHotGameID = 10;
+  room()->SetHotGame(1, 10);
   ASSERT_TRUE(attemper().ExitRoomView());
   EXPECT_EQ(hot().GetShownGameID(), 10);
   EXPECT_EQ(hot().GetColumn(0).GetRowCount(), 4);

@@ -108,7 +108,7 @@ TEST_F(HallRoomsScene, AGameOpenedInTheTreeShowsItsRoomsOneIsEnteredAndLeft) {
   Mouse("EVT_LDOWN", x, y);
   Mouse("EVT_LCLICK", x, y);
   ASSERT_NE(room(), nullptr);
-  EXPECT_EQ(room()->m_wRoomID, 3);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 3);
   g_GlobalUnit.ChangeViewMode(16, false);
   g_GlobalUnit.ChangeViewMode(64, true);
   Draw("hall_rooms_3_room.png");
