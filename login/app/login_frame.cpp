@@ -303,6 +303,18 @@ void CLoginFrame::OnOK() {
 LRESULT CLoginFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PIPE_CREATED) return OnPipeCreated();
   if (message == WM_PIPE_NOTIFY) return OnPipeNotify();
+  if (message == kWorkerProgressMessage) {
+    OnWorkerProgress(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+    return 0;
+  }
+  if (message == kDownloadFinishedMessage) {
+    OnDownloadFinished();
+    return 0;
+  }
+  if (message == kParseFinishedMessage) {
+    OnParseFinished();
+    return 0;
+  }
   return CSkinDialog::WindowProc(message, wParam, lParam);
 }
 

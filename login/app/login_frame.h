@@ -33,6 +33,10 @@ class CLoginFrame : public CSkinDialog,
   static constexpr UINT_PTR kCloseTimer = 1004;
   static constexpr UINT_PTR kReplyTimer = 1006;
   static constexpr UINT kReplyTimeoutMs = 15000;
+  // The workers' reports, posted from their threads to the window's.
+  static constexpr UINT kWorkerProgressMessage = WM_USER + 101;
+  static constexpr UINT kDownloadFinishedMessage = WM_USER + 102;
+  static constexpr UINT kParseFinishedMessage = WM_USER + 103;
 
   CLoginFrame(bool noUpdate, bool isLogin1Copy, const char* windowName, bool loggedElsewhere);
   ~CLoginFrame() override;
@@ -94,6 +98,9 @@ class CLoginFrame : public CSkinDialog,
   void EnableLoginButtons(bool login, bool guest);
   // Puts the finished download in place when it is the file the manifest names.
   void InstallDownloaded();
+  void OnWorkerProgress(DWORD done, DWORD total);
+  void OnDownloadFinished();
+  void OnParseFinished();
   void FinishUpdate();
   void HandOverToNewLogin();
   void CancelPeer();

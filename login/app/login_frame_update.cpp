@@ -139,23 +139,29 @@ void CLoginFrame::DownloadNext(const char* folder) {
   FinishUpdate();
 }
 
-void CLoginFrame::OnDownProgress(DWORD done, DWORD total) {
+// The workers' calls come on their own threads: each is posted to the window, whose thread moves
+// the progress bar, arms timer 1002 and checks the downloaded file.
+void CLoginFrame::OnDownProgress(DWORD done, DWORD total) { PostMessage(kWorkerProgressMessage, done, total); }
+
+void CLoginFrame::OnDownFinish(int status, BYTE) {
+  if (status == kDownloadFinished) PostMessage(kDownloadFinishedMessage);
+}
+
+void CLoginFrame::OnParseProgress(DWORD done, DWORD total) { PostMessage(kWorkerProgressMessage, done, total); }
+
+void CLoginFrame::OnParseFinish() { PostMessage(kParseFinishedMessage); }
+
+void CLoginFrame::OnWorkerProgress(DWORD done, DWORD total) {
   if (total != 0 && total >= done) m_Progress.SetPos(static_cast<int>(done), static_cast<int>(total));
 }
 
-void CLoginFrame::OnDownFinish(int status, BYTE index) {
-  // On the worker's thread: only the next step's timer; the check runs on the window's thread.
-  if (status != kDownloadFinished) return;
-  (void)index;
+void CLoginFrame::OnDownloadFinished() {
   KillTimer(kNextDownloadTimer);
   SetTimer(kNextDownloadTimer, 25);
 }
 
-void CLoginFrame::OnParseProgress(DWORD done, DWORD total) {
-  if (total != 0 && total >= done) m_Progress.SetPos(static_cast<int>(done), static_cast<int>(total));
-}
-
-void CLoginFrame::OnParseFinish() {
+void CLoginFrame::OnParseFinished() {
+  Log("解压完成");
   m_SoundParse.SetPending(false);
   m_Progress.SetPos(0, 1);
   SetStatusText(kUpToDate, 2);
