@@ -1,6 +1,7 @@
 #include "platform/win32/process_start.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -30,7 +31,15 @@ std::string FirstWord(const char* line) {
   return std::string(line, end);
 }
 
-bool IsProgram(const std::string& hostPath) { return !hostPath.empty() && access(hostPath.c_str(), X_OK) == 0; }
+// Windows knows no execute permission: a program file the user owns that arrived without it (a
+// download) is given it for the user; other people's files are taken as they are.
+bool IsProgram(const std::string& hostPath) {
+  if (hostPath.empty()) return false;
+  if (access(hostPath.c_str(), X_OK) == 0) return true;
+  struct stat info {};
+  if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) return false;
+  return chmod(hostPath.c_str(), info.st_mode | S_IXUSR) == 0 && access(hostPath.c_str(), X_OK) == 0;
+}
 
 // The host path of the program: a name with a folder or an application name as it stands (from
 // the current directory), a bare name of the command line first in the program's folder.

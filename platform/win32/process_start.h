@@ -3,7 +3,9 @@
 // Implemented: CreateProcessA. With an application name, that file (relative names from the
 // current directory) is started; without one, the command line's first word (quoted or up to the
 // first blank) names the program, looked for in the program's own folder and then in the current
-// directory. Names are resolved without regard to ASCII letter case (paths.h). The child's
+// directory. Names are resolved without regard to ASCII letter case (paths.h). As Windows has no
+// execute permission, a program file of the user's that lacks it (a downloaded program) is given
+// it for the user before it starts. The child's
 // GetCommandLineA reads the command line exactly as given (module.h); without a command line it
 // reads the application name. The process information carries the child's id and a handle that
 // OpenProcess would give (PROCESS_TERMINATE), closed with CloseHandle; hThread is null and

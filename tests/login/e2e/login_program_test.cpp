@@ -404,7 +404,9 @@ TEST_P(LoginHandOff, ReactsToEachAnswerOfTheLobby) {
     EXPECT_TRUE(TickUntil([&] { return lobbyText().find("200 3 0") != std::string::npos; }));
   }
   const std::string lines = lobbyText();
-  EXPECT_EQ(lines.rfind("ready 0\n" + handOver + "\n", 0), 0u) << lines;
+  // The lobby's number counts every lobby of the user already running, so it is not checked.
+  EXPECT_EQ(lines.rfind("ready ", 0), 0u) << lines;
+  EXPECT_NE(lines.find("\n" + handOver + "\n"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("200 3 0") != std::string::npos, c.cancels) << lines;
   EXPECT_EQ(lines.find("200 4 0"), std::string::npos) << lines;
   if (c.ends) {

@@ -8,7 +8,8 @@
 // It answers the first block with (100, QV_LOBBY_PEER_REPLY), handing back the account for 3.
 // With QV_LOBBY_PEER_IMPOSTOR set it instead starts a copy of itself, which makes the windows
 // and talks to Login as if it were the lobby Login started, and waits for it.
-// It ends when Login sends (200, 3) or (200, 4), or after a minute.
+// It ends when Login sends (200, 3) or (200, 4), after a successful answer (unless
+// QV_LOBBY_PEER_WAIT_SWAP is set), or after a minute.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -80,7 +81,10 @@ void OnNotify() {
   if (!g_answered && head[2] == 200 && (head[3] == 1 || head[3] == 5)) {
     g_answered = true;
     if (g_reply == 3) {
+      // Logged in: Login hides and ends, and so does this stand-in (nothing more comes unless a
+      // swap is due, which a test that wants it waits for with QV_LOBBY_PEER_WAIT_SWAP).
       Send(100, 3, &account, sizeof account);
+      if (!std::getenv("QV_LOBBY_PEER_WAIT_SWAP")) PostQuitMessage(0);
     } else {
       Send(100, static_cast<WORD>(g_reply), nullptr, 0);
     }
