@@ -1,7 +1,10 @@
 #include "login/app/close_task.h"
 
+#include <string>
+
 #include "platform/win32/crt.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/module.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/process_access.h"
 #include "platform/win32/threads.h"
@@ -16,7 +19,31 @@ bool EndProcess(DWORD processId) {
   return ended && closed;
 }
 
-// Calls visit(entry) for each running process of the name.
+// The folder of a program path, with its last separator.
+std::string FolderOf(const char* path) {
+  const std::string text(path);
+  const size_t slash = text.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+}
+
+// Whether the process runs a program of this program's folder: Login minds only its own
+// installation's programs, never another copy's.
+bool InOurFolder(DWORD processId) {
+  static const std::string ours = [] {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return FolderOf(path);
+  }();
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return false;
+  char path[MAX_PATH] = {};
+  DWORD size = sizeof path;
+  const bool read = QueryFullProcessImageNameA(process, 0, path, &size) != FALSE;
+  CloseHandle(process);
+  return read && _stricmp(FolderOf(path).c_str(), ours.c_str()) == 0;
+}
+
+// Calls visit(entry) for each running process of the name in this program's folder.
 template <class Visit>
 void ForEachProcess(const char* exeName, Visit visit) {
   if (!exeName) return;
@@ -25,7 +52,7 @@ void ForEachProcess(const char* exeName, Visit visit) {
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    if (_stricmp(entry.szExeFile, exeName) == 0) visit(entry);
+    if (_stricmp(entry.szExeFile, exeName) == 0 && InOurFolder(entry.th32ProcessID)) visit(entry);
   }
   CloseHandle(snapshot);
 }

@@ -1,6 +1,7 @@
 // Ending and counting the running processes of one executable file name (compared without regard
-// to case): Login ends the lobby and the match hall before an update, and the new login program
-// ends the old one.
+// to case) of Login's own program folder: Login ends the lobby and the match hall before an
+// update, and the new login program ends the old one. Programs of another installation (another
+// folder) are left alone and not counted.
 #pragma once
 
 #include "platform/win32/toolhelp.h"

@@ -4,27 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "login/core/http_get.h"
 #include "login/update/hall_manifest.h"
 #include "platform/win32/ini.h"
-#include "platform/wininet/wininet.h"
 
 namespace {
 
-constexpr DWORD kConnectRetries = 2;
-constexpr DWORD kConnectTimeoutMs = 2000;
 constexpr DWORD kPieceBytes = 2045;
 constexpr DWORD kConfigValueBytes = 260;
-
-struct InternetHandles {
-  HINTERNET session = nullptr;
-  HINTERNET connection = nullptr;
-  HINTERNET request = nullptr;
-  ~InternetHandles() {
-    if (request) InternetCloseHandle(request);
-    if (connection) InternetCloseHandle(connection);
-    if (session) InternetCloseHandle(session);
-  }
-};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,33 +29,8 @@ int HexByte(const char* text) {
 // otherwise.
 std::string Fetch(const char* address) {
   InternetHandles net;
-  net.session = InternetOpenA("Login", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!net.session) return std::string();
-  DWORD retries = kConnectRetries, timeout = kConnectTimeoutMs;
-  InternetSetOptionA(net.session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
-  InternetSetOptionA(net.session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-  char server[MAX_PATH + 1], path[MAX_PATH + 1], extra[MAX_PATH + 1];
-  URL_COMPONENTSA parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.lpszHostName = server;
-  parts.dwHostNameLength = sizeof server;
-  parts.lpszUrlPath = path;
-  parts.dwUrlPathLength = sizeof path;
-  parts.lpszExtraInfo = extra;
-  parts.dwExtraInfoLength = sizeof extra;
-  if (!InternetCrackUrlA(address, 0, 0, &parts)) return std::string();
-  net.connection = InternetConnectA(net.session, server, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-  if (!net.connection) return std::string();
-  const std::string object = std::string(path) + extra;
-  const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-  net.request = HttpOpenRequestA(net.connection, "GET", object.c_str(), nullptr, nullptr, nullptr,
-                                 INTERNET_FLAG_EXISTING_CONNECT | secure, 0);
-  if (!net.request || !HttpSendRequestA(net.request, nullptr, 0, nullptr, 0)) return std::string();
-  DWORD status = 0, length = sizeof status;
-  if (!HttpQueryInfoA(net.request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr) ||
-      status != 200) {
-    return std::string();
-  }
+  DWORD status = 0;
+  if (!SendHttpGet(address, &net, &status) || status != 200) return std::string();
   std::string text;
   char piece[kPieceBytes];
   DWORD read = 0;

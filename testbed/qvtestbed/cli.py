@@ -76,6 +76,7 @@ def _parser() -> argparse.ArgumentParser:
                               help="also write the listed files into the program folder (nothing to do)")
     update_files.add_argument("--login-exe", help="list this file as login.exe (a marker is appended)")
     update_files.add_argument("--fault", choices=update_content.UPDATE_FAULTS, help="a broken variant")
+    update_files.add_argument("--delay", type=float, default=0.0, help="seconds before every answer")
     return parser
 
 
@@ -85,7 +86,8 @@ def _write_update_content(args) -> int:
         if args.login_exe:
             with open(args.login_exe, "rb") as f:
                 files["login.exe"] = ("0", f.read() + b"\0QV-UPDATED-LOGIN")
-        listing = update_content.write_update_content(args.out, args.http_base, files, args.installed, args.fault)
+        listing = update_content.write_update_content(args.out, args.http_base, files, args.installed, args.fault,
+                                                      delay=args.delay)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2

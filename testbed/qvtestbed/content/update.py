@@ -72,10 +72,11 @@ HOSTILE_ENTRIES = [("..\\evil.exe", "0"), ("evil.dll", "..\\.."), ("C:evil.exe",
 
 def write_update_content(out: str, http_base: str, files: Dict[str, Tuple[str, bytes]],
                          install: bool = False, fault: Optional[str] = None,
-                         login_host: str = "127.0.0.1") -> dict:
+                         login_host: str = "127.0.0.1", delay: float = 0.0) -> dict:
     """Writes the update server's folder <out>/web/ (update/hall.xml, files/...), the HTTP
     controls <out>/resources.json, and <out>/program/config.ini. `files` maps each listed name to
-    (folder, content); with `install` each is also written where Login keeps it (nothing to do). Returns a listing: for each file its digest, size and
+    (folder, content); with `install` each is also written where Login keeps it (nothing to do);
+    `delay` seconds pass before every answer. Returns a listing: for each file its digest, size and
     the path below the program folder where Login keeps it."""
     if fault is not None and fault not in UPDATE_FAULTS:
         raise ValueError(f"unknown update fault {fault!r}")
@@ -113,6 +114,11 @@ def write_update_content(out: str, http_base: str, files: Dict[str, Tuple[str, b
         for i in range(256 - len(entries)):
             entries.append((f"extra{i}.txt", "0", md5_64(b"")))
     write(os.path.join(web, "update", "hall.xml"), hall_xml(base, entries))
+    if delay > 0:
+        # Every answer waits: the benchmark tells the suite's own time from the server's.
+        for path in ["update/hall.xml"] + ["files/" + served_path(n, f) for n, (f, _) in files.items()]:
+            controls = resources.setdefault("/" + path, {"file": os.path.join(web, *path.split("/"))})
+            controls["delay"] = delay
     with open(listing["resources"], "w", encoding="utf-8") as f:
         json.dump({"resources": resources}, f)
     write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host)))

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/net/md5_64.h"
 #include "login/lobby/account_file.h"
 #include "platform/windows.h"
+#include "tests/login/tick_until.h"
 #include "tests/support/testbed_server.h"
 
 extern char** environ;
@@ -29,10 +31,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-
-constexpr DWORD kTickMs = 20;
-constexpr int kPatienceTicks = 3000;
+using logintest::TickUntil;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,27 +39,6 @@ std::string ReadFile(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-// Runs the message loop, ticking every 20 ms, until done() is true or a minute has passed.
-template <class Done>
-bool TickUntil(Done done) {
-  UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, nullptr);
-  bool reached = done();
-  MSG msg;
-  for (int ticks = 0; ticks < kPatienceTicks && !reached && GetMessageA(&msg, nullptr, 0, 0) > 0;) {
-    if (msg.message == WM_TIMER && msg.wParam == timer) {
-      ++ticks;
-      reached = done();
-    }
-    DispatchMessageA(&msg);
-  }
-  KillTimer(nullptr, timer);
-  return reached;
-}
-
-
-
-
 
 class LoginProgram {
  public:
@@ -160,7 +138,10 @@ Json::Value LoginProgram::ServeUpdate(const std::vector<std::string>& options) {
 
 pid_t LoginProgram::Start(const std::string& commandLine, const std::string& program,
                           const std::vector<std::string>& environment) {
-  std::vector<std::string> variables = {"QV_COMMAND_LINE=" + commandLine, "SDL_VIDEODRIVER=offscreen",
+  // Headless unless the run names a video driver (the Xvfb run names SDL's X11 one).
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::vector<std::string> variables = {"QV_COMMAND_LINE=" + commandLine,
+                                        std::string("SDL_VIDEODRIVER=") + (driver ? driver : "offscreen"),
                                         "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + ConfigHome(),
                                         "QV_MSGBOX_LOG=" + (root_ / "msgbox.log").string(),
                                         std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp"};
@@ -168,7 +149,9 @@ pid_t LoginProgram::Start(const std::string& commandLine, const std::string& pro
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(&variable[0]);
   for (char** variable = environ; *variable; ++variable) {
-    if (std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0) envp.push_back(*variable);
+    if (std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*variable, "SDL_VIDEODRIVER=", 16) != 0) {
+      envp.push_back(*variable);
+    }
   }
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
