@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,15 +14,20 @@
 
 namespace {
 
+// The target's folder, kept in plain memory so the removal at exit never meets a destroyed string.
+char g_folder[256];
+
+void RemoveFolder() { std::filesystem::remove_all(g_folder); }
+
 std::string Folder() {
-  static const std::string folder = [] {
-    const std::string path = std::filesystem::temp_directory_path().string() + "/qv-account-fuzz-" + std::to_string(getpid());
-    std::filesystem::create_directories(path + "/config");
-    setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return path;
-  }();
-  return folder;
+  if (!g_folder[0]) {
+    std::snprintf(g_folder, sizeof g_folder, "%s/qv-account-fuzz-%d", std::filesystem::temp_directory_path().c_str(),
+                  static_cast<int>(getpid()));
+    std::filesystem::create_directories(std::string(g_folder) + "/config");
+    setenv("XDG_CONFIG_HOME", (std::string(g_folder) + "/config").c_str(), 1);
+    std::atexit(&RemoveFolder);
+  }
+  return g_folder;
 }
 
 }  // namespace

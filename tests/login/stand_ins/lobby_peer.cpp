@@ -9,7 +9,7 @@
 // With QV_LOBBY_PEER_IMPOSTOR set it instead starts a copy of itself, which makes the windows
 // and talks to Login as if it were the lobby Login started, and waits for it.
 // It ends when Login sends (200, 3) or (200, 4), after a successful answer (unless
-// QV_LOBBY_PEER_WAIT_SWAP is set), or after a minute.
+// QV_LOBBY_PEER_WAIT_SWAP is set), when Login's window is gone, or after a minute.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,6 +28,7 @@ constexpr UINT WM_PIPE_CREATED = 1073;
 constexpr UINT WM_PIPE_NOTIFY = 1074;
 constexpr DWORD kMappingSize = 153600;
 constexpr UINT_PTR kSafetyTimer = 9;
+constexpr UINT_PTR kLoginGoneTimer = 10;
 
 struct AccountOption {
   char szAccount[32];
@@ -99,6 +100,8 @@ LRESULT CALLBACK PipeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (message == WM_TIMER && wParam == kSafetyTimer) PostQuitMessage(1);
+  // A lobby whose Login has gone is not left behind for the next test to find.
+  if (message == WM_TIMER && wParam == kLoginGoneTimer && !IsWindow(g_login)) PostQuitMessage(0);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -148,6 +151,7 @@ int main(int argc, char**) {
   Record("ready " + title.substr(title.find('_') + 1));
   PostMessageA(g_login, WM_PIPE_CREATED, 0, 0);
   SetTimer(pipe, kSafetyTimer, 60000, nullptr);
+  SetTimer(pipe, kLoginGoneTimer, 100, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   DestroyWindow(frame);
