@@ -22,8 +22,9 @@ start_server() {
 
 # lobby_testbed PROGRAM-FOLDER [LOBBY-SERVER ARGS...]: writes the folder's pictures, sounds and
 # packs, and config.ini (pointing at this run's servers), the word list and the game modules;
-# starts the update server (Games.xml, modules) and the login and hall servers. The login server
-# listens on its fixed port 2020 on a loopback address of this run's own ($login_host).
+# starts the update server (Games.xml, modules; its port in $lobby_http_port, its files in
+# $work/lobby/web) and the login and hall servers. The login server listens on its fixed port
+# 2020 on a loopback address of this run's own ($login_host).
 lobby_testbed() {
   local program=$1
   shift
@@ -31,6 +32,7 @@ lobby_testbed() {
   (cd "$here/testbed" && python3 -m qvtestbed content --out "$program" >/dev/null)
   mkdir -p "$work/lobby/web"
   start_server http --port 0 --root "$work/lobby/web"
+  lobby_http_port=$port
   (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
     --http-base "http://127.0.0.1:$port/" --login-host "$login_host" >/dev/null)
   cp -r "$work/lobby/program/." "$program/"
@@ -39,4 +41,5 @@ lobby_testbed() {
 
 # The test bed's account: alice, whose password "pw" Login hands over as its digest.
 testbed_account=alice
+testbed_password=pw
 testbed_digest=8fe4c11451281c094a6578e6ddbf5eed
