@@ -2,6 +2,7 @@
 lobby's pictures."""
 
 from .gadgets import GADGET_FILES
+from .hall_pictures import HALL_FILES
 from .lobby_pictures import LOBBY_FILES
 
 DIGITS = [str(d) for d in range(10)]
@@ -153,3 +154,5 @@ DEMO = {
 DEMO["files"] += GADGET_FILES
 # The lobby's pictures.
 DEMO["files"] += LOBBY_FILES
+# The hall view's pictures.
+DEMO["files"] += HALL_FILES
