@@ -144,10 +144,8 @@ bool CHallViewItem::InitHallView(uint8_t) {
   for (NEngine::CDxElement* element : hidden) element->_SetVisiable(false);
   m_txtEnterStatus.SetText(" ");
   m_txtEnterGame.SetText(" ");
-  // 20: the hall's sounds.
-  m_MusicManager.SetAudFileName("hall.aud");
-  m_MusicManager.AddMusic(NEngine::SOUND_HALL, 0, "item.mp3", 0);
-  m_MusicManager.AddMusic(NEngine::SOUND_HALL, 1, "NewEmail.mp3", 0);
+  // 20.
+  LoadHallSounds();
   // 21.
   m_HeadImage._SetEnableMouse(true);
   _SetEnableMouse(true);
@@ -157,6 +155,12 @@ bool CHallViewItem::InitHallView(uint8_t) {
   // The global views are laid out for the mode the hall is built for.
   g_GlobalUnit.ApplyScreenMode();
   return true;
+}
+
+void CHallViewItem::LoadHallSounds() {
+  m_MusicManager.SetAudFileName("hall.aud");
+  m_MusicManager.AddMusic(NEngine::SOUND_HALL, 0, "item.mp3", 0);
+  m_MusicManager.AddMusic(NEngine::SOUND_HALL, 1, "NewEmail.mp3", 0);
 }
 
 void CHallViewItem::HookHallEvents() {

@@ -73,6 +73,8 @@ class CHallViewItem : public NEngine::CDxContainer,
   virtual bool StartLocalLink();
   // Builds the whole hall, then lays it out for the global screen mode. True.
   virtual bool InitHallView(uint8_t screenMode);
+  // The hall's two sounds from the sound pack "hall.aud", which must be registered first.
+  void LoadHallSounds();
 
   // ---- Layout, view modes and timers (hall_layout.cpp, hall_timers.cpp)
   // 1 normal, 2 small; another mode only places the disconnected notice. True.
