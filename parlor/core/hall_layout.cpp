@@ -1,6 +1,7 @@
 // The hall's layout for each screen mode, the panels each view mode shows and hides, and the
 // entering status.
 #include "engine/core/dx_engine.h"
+#include "expand/picture_loading.h"
 #include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/circus_item.h"
@@ -38,14 +39,6 @@ const ScreenPlaces kPlaces[2] = {
 constexpr float kTopGamePitch = 60;
 constexpr float kCardX = 22, kFirstCardY = 6, kCardGap = 10;
 
-void LoadPicture(NEngine::CDxImage& image, const char* name) {
-  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) {
-    engine->LoadResource(name, NEngine::RES_PNG_FILE, false);
-  }
-  image.LoadResource(name);
-  image._SetSize(image.GetResourceSize());
-}
-
 void ShowAll(std::initializer_list<NEngine::CDxElement*> elements, bool show) {
   for (NEngine::CDxElement* element : elements) element->_SetVisiable(show);
 }
@@ -73,9 +66,9 @@ bool CHallViewItem::ApplyScreenMode(uint8_t screenMode) {
 void CHallViewItem::LayoutScreen(uint8_t screenMode) {
   const ScreenPlaces& p = kPlaces[screenMode - 1];
   _SetSize(SSize(1024, screenMode == 2 ? 546 : 738));
-  LoadPicture(m_imgRoofTop, p.roofTop);
+  LoadPictureInto(m_imgRoofTop, p.roofTop);
   m_imgRoofTop._SetPos(p.roofTopAt);
-  LoadPicture(m_imgRoofGround, p.roofGround);
+  LoadPictureInto(m_imgRoofGround, p.roofGround);
   m_imgRoofGround._SetPos(p.roofGroundAt);
   m_Activity._SetPos(p.activity);
   m_btnGameHelp._SetPos(p.gameHelp);
@@ -184,7 +177,7 @@ void CHallViewItem::EnterView(uint8_t mode) {
       return;
   }
   if (mode == 2 || mode == 4 || mode == 8) {
-    LoadPicture(m_imgRoofGround,
+    LoadPictureInto(m_imgRoofGround,
                 g_GlobalUnit.m_cbScreenMode == 1 ? "QV\\roof_1\\ground_norB.png" : "QV\\roof_1\\ground_norS.png");
   }
 }
