@@ -21,6 +21,8 @@
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/win32/msgbox.h"
 #include "platform/test/window_capture.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window_display.h"
@@ -98,8 +100,15 @@ TEST(HallPicturesChild, DrawsEveryViewModeInBothScreenModes) {
   frame->ShowWindow(SW_SHOW);
   FillPlayer(*hall);
   AddMatchGroups(*hall);
-  // The hall's sounds come from the generated pack of the program folder.
-  ASSERT_TRUE(frame->LoadResource((folder + "/data\\hall").c_str(), NEngine::RES_SOUND_PACK, false));
+  // The hall's packs of the program folder, as the start-up registers them: both load without a
+  // box, and the hall's sounds come from the sound pack.
+  int boxes = 0;
+  qvwin::test::SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) { return ++boxes, IDOK; });
+  const std::string packs = folder + "/data\\hall";
+  ASSERT_TRUE(frame->LoadResource(packs.c_str(), NEngine::RES_IMAGE_PACK, false));
+  ASSERT_TRUE(frame->LoadResource(packs.c_str(), NEngine::RES_SOUND_PACK, false));
+  qvwin::test::ClearMessageBoxHandler();
+  EXPECT_EQ(boxes, 0);
   hall->LoadHallSounds();
   EXPECT_EQ(hall->m_MusicManager.GetCount(), 2);
   for (int screen : {1, 2}) {
