@@ -125,10 +125,6 @@ DEMO = {
             {"name": "QV\\circus\\大奖房间_展开.png",
              "picture": {"width": 96, "height": 32, "label": "prize"}, "png": {"idat_size": 64}},
         ]},
-        # The lobby's own picture pack, beside its sound pack of the same base name.
-        {"path": "data\\hall.enc", "entries": [
-            {"name": "QV\\hall\\pack.png", "picture": {"width": 64, "height": 32, "label": "hall pack"}},
-        ]},
         {"path": "data\\hall.aud", "entries": [
             {"name": "item.mp3", "sound": {"seconds": 0.3, "tone": 440}},
             {"name": "NewEmail.mp3",

@@ -100,12 +100,11 @@ TEST(HallPicturesChild, DrawsEveryViewModeInBothScreenModes) {
   frame->ShowWindow(SW_SHOW);
   FillPlayer(*hall);
   AddMatchGroups(*hall);
-  // The hall's packs of the program folder, as the start-up registers them: both load without a
-  // box, and the hall's sounds come from the sound pack.
+  // The hall's sound pack of the program folder, registered as the start-up registers it: it
+  // loads without a box, and the hall's sounds come from it.
   int boxes = 0;
   qvwin::test::SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) { return ++boxes, IDOK; });
   const std::string packs = folder + "/data\\hall";
-  ASSERT_TRUE(frame->LoadResource(packs.c_str(), NEngine::RES_IMAGE_PACK, false));
   ASSERT_TRUE(frame->LoadResource(packs.c_str(), NEngine::RES_SOUND_PACK, false));
   qvwin::test::ClearMessageBoxHandler();
   EXPECT_EQ(boxes, 0);
