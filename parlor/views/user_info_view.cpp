@@ -7,6 +7,7 @@
 namespace {
 
 constexpr float kChatWidth = 260;
+constexpr float kUserListWidth = 184, kUserListHeight = 136, kUserRowHeight = 20;
 // The user list's own interface, {94C85E96-E0A6-4556-960C-358FC61A362A}.
 constexpr GUID kUserInfoSinkId = {0x94C85E96, 0xE0A6, 0x4556, {0x96, 0x0C, 0x35, 0x8F, 0xC6, 0x1A, 0x36, 0x2A}};
 
@@ -33,6 +34,11 @@ void CUserInfoView::InitUserInfoView() {
   AddChild(&m_ChatOutput);
   m_ChatInput.EditCreate(SRect(0, 515, kChatWidth, 22), nullptr, nullptr, 0, nullptr);
   AddChild(&m_ChatInput);
+  // The room's users, above the chat; hidden in the hall.
+  m_UserList.Initialize(SRect(0, 0, kUserListWidth, kUserListHeight), kUserRowHeight, nullptr);
+  m_UserList._SetVisiable(false);
+  AddChild(&m_UserList);
+  m_pUserList = &m_UserList;
   _SetEnableMouse(true);
 }
 

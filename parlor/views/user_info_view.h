@@ -8,6 +8,7 @@
 #include "engine/core/container.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/rich_edit.h"
+#include "gadgets/rich_box.h"
 #include "parlor/views/user_chat_sink.h"
 
 class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {
@@ -35,10 +36,12 @@ class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {
 
   NEngine::CRichEdit& GetChatOutput() { return m_ChatOutput; }
   NEngine::CEdit& GetChatInput() { return m_ChatInput; }
+  CRichBox& GetUserList() { return m_UserList; }
 
  private:
   NEngine::CRichEdit m_ChatOutput;
   NEngine::CEdit m_ChatInput;
+  CRichBox m_UserList;
 };
 
 // "[caption]:text" cut to `limit` bytes at a character boundary of GBK text.

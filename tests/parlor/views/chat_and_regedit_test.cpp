@@ -24,8 +24,12 @@ TEST(UserInfoViewTest, TheChatSinkAnswersItsIdAndAppendsAndClears) {
   view.InitUserInfoView();
   auto* sink = static_cast<IUserChatSink*>(view.QueryInterface(IID_IUserChatSink, 0x01010100));
   ASSERT_EQ(sink, static_cast<IUserChatSink*>(&view));
-  EXPECT_EQ(view.QueryInterface(IID_IUserChatSink, 0x02010100), nullptr);
-  EXPECT_EQ(view.QueryInterface(IID_IUnknownEx, 0x01010100), nullptr);  // no user list yet
+  // A refused version is another request too.
+  EXPECT_NE(view.QueryInterface(IID_IUserChatSink, 0x02010100), static_cast<void*>(sink));
+  // Every other request goes to the user list, which answers with its own interface.
+  EXPECT_EQ(view.QueryInterface(IID_IUnknownEx, 0x01010100),
+            view.GetUserList().QueryInterface(IID_IUserInfoSink, 0x01010100));
+  EXPECT_NE(view.QueryInterface(IID_IUnknownEx, 0x01010100), nullptr);
   EXPECT_FALSE(sink->AppendUserChat(nullptr, "text", 0));
   EXPECT_FALSE(sink->AppendUserChat("caption", "", 0));
   EXPECT_FALSE(sink->AppendUserChat("caption", nullptr, 0));
