@@ -1,43 +1,48 @@
 #!/usr/bin/env bash
-# The lobby's login against the local test bed: the time from the account's arrival (the stand-in
-# Login's hand-over) to the lobby's shown window (its (100, 3) to Login, sent right after the
-# window shows), against the login server's own reply delay, which is the whole of the test bed's
-# share of that time. The ratio tells the client's own share: 1.0 would mean the lobby adds
-# nothing. Usage: bench/login.sh <build folder> [runs per delay, default 5]
+# Login's start against the test bed's update server, whose every answer waits --delay seconds:
+# the time from the start to the window (Login logs the manifest fetch as its window opens) and
+# to the end of an update of one file, and the suite's own share of the latter (what is left
+# after the server's two delays, as a ratio of the whole). Usage: bench/login.sh <build folder>
 set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
-runs=${2:-5}
+build=${1:?build folder}
 here=$(cd "$(dirname "$0")/.." && pwd)
-program="$build/dist"
-peer="$build/testbed/login_peer"
-[[ -x "$program/Parlor.exe" && -x "$peer" ]] || { echo "login: Parlor.exe or login_peer not built in $build" >&2; exit 1; }
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fi
+[[ -x "$build/dist/Login.exe" ]] || { echo "login: $build/dist/Login.exe not built" >&2; exit 1; }
+delay=0.2
+runs=5
 work=$(mktemp -d)
-source "$here/tools/testbed.sh"
-stop_servers() {
-  ((${#servers[@]} == 0)) || kill "${servers[@]}" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop_servers EXIT
-export QV_RUNTIME_DIR="$work/runtime"
-
-for delay in 0.05 0.2; do
-  ((${#servers[@]} == 0)) || kill "${servers[@]}" 2>/dev/null || true
-  servers=()
-  echo "{\"login\": {\"delay\": $delay}}" >"$work/delay.json"
-  lobby_testbed "$program" --script "$work/delay.json"
-  total=0
-  for _ in $(seq "$runs"); do
-    result=0
-    (cd "$program" && "$peer" 0 account --account "$testbed_account" --digest "$testbed_digest" \
-      --start "$program/Parlor.exe" --expect 3 --then quit --timing >"$work/peer.out") || result=$?
-    answered=$(awk '/^answered after/ {print $3}' "$work/peer.out")
-    ((result == 42)) && [[ -n "$answered" ]] || { echo "login: the lobby did not log in" >&2; exit 1; }
-    total=$(awk -v a="$total" -v b="$answered" 'BEGIN {print a + b}')
-  done
-  awk -v total="$total" -v runs="$runs" -v delay="$delay" 'BEGIN {
-    mean = total / runs; printf "login with a %.0f ms reply delay: %.1f ms to the shown window\n", delay * 1000, mean
-    printf "ratio %.2f (client %.1f ms of it)\n", mean / (delay * 1000), mean - delay * 1000 }'
-done
+trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QV_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+(cd "$here/testbed" && python3 -m qvtestbed update-content --out "$work" --http-base http://127.0.0.1:1/ --files one --delay $delay >/dev/null)
+(cd "$here/testbed" && exec python3 -m qvtestbed http --root "$work/web" --resources "$work/resources.json" --port 0 >"$work/port" </dev/null) &
+server=$!
+for _ in $(seq 100); do read -r word port <"$work/port" 2>/dev/null && [[ "$word" == listening ]] && break; sleep 0.1; done
+(cd "$here/testbed" && python3 -m qvtestbed update-content --out "$work" --http-base "http://127.0.0.1:$port/" --files one --delay $delay >/dev/null)
+python3 - "$build/dist" "$work" "$delay" "$runs" <<'PY'
+import glob, os, shutil, subprocess, sys, time
+dist, work, delay, runs = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4])
+window, done = [], []
+for run in range(runs):
+    program = os.path.join(work, f"run{run}")
+    shutil.copytree(dist, program)
+    shutil.copy(os.path.join(work, "program", "config.ini"), program)
+    start = time.monotonic()
+    login = subprocess.Popen(["./Login.exe"], cwd=program)
+    seen_window = None
+    while time.monotonic() - start < 60:
+        text = b"".join(open(p, "rb").read() for p in glob.glob(os.path.join(program, "log", "*")))
+        if seen_window is None and "开始下载大厅XML文件".encode("gbk") in text:
+            seen_window = time.monotonic() - start
+        if "下载完成".encode("gbk") in text:
+            done.append(time.monotonic() - start)
+            break
+        time.sleep(0.005)
+    window.append(seen_window or float("nan"))
+    login.kill()
+    login.wait()
+def median(values):
+    return sorted(values)[len(values) // 2]
+total = median(done)
+print(f"login start to window: {median(window) * 1000:.0f} ms (median of {runs})")
+print(f"login start to update done: {total * 1000:.0f} ms, of which the server waited {2 * delay * 1000:.0f} ms")
+print(f"suite's own share: {(total - 2 * delay) / total:.2f}")
+PY

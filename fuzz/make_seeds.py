@@ -16,7 +16,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "testbed"))
 
 from qvtestbed import wire  # noqa: E402
-from qvtestbed.content import packs, table_layout  # noqa: E402
+from qvtestbed.content import packs, table_layout, update  # noqa: E402
 from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
 from qvtestbed.content.picture import Picture  # noqa: E402
 from qvtestbed.content.png import encode_png  # noqa: E402
@@ -132,6 +132,31 @@ def channel_block_seeds() -> dict:
     }
 
 
+def hall_manifest_seeds() -> dict:
+    def manifest(entries):
+        return update.hall_xml("http://127.0.0.1:8080/files/", entries)
+    digest = "0123456789abcdef0123456789abcdef"
+    return {
+        "two_files": manifest([("Parlor.exe", "0", digest), ("gameinfo.zip", "data", digest)]),
+        "hostile": manifest([(name, folder, digest) for name, folder in update.HOSTILE_ENTRIES]),
+        "empty_list": manifest([]),
+    }
+
+
+HALL_MANIFEST_DICT = [("setup", b"<SETUP name="), ("md5", b"<MD5>"), ("folder", b"<PATHCURRENT>"),
+                      ("path", b"<PATH>http://h/</PATH>"), ("parent", b"..\\"), ("device", b"CON")]
+
+
+def account_file_seeds() -> dict:
+    record = b"player01".ljust(32, b"\0") + bytes(66)
+    return {
+        "one": struct.pack("<i", 1) + record,
+        "huge_count": struct.pack("<i", 0x7FFFFFFF) + record,
+        "negative": struct.pack("<i", -1) + record,
+        "cut": struct.pack("<i", 3) + record + record[:40],
+    }
+
+
 def arbor_seeds() -> dict:
     # Pool settings, one level of text keys, then operations on keys drawn from the alphabet.
     return {
@@ -186,6 +211,8 @@ def main() -> None:
     write("arbor_fuzz", arbor_seeds())
     write("table_layout_fuzz", table_layout_seeds())
     write("hall_messages_fuzz", hall_messages_seeds(), HALL_DICT)
+    write("hall_manifest_fuzz", hall_manifest_seeds(), HALL_MANIFEST_DICT)
+    write("account_file_fuzz", account_file_seeds())
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-# The test bed as the main job (tools/run-suite) and the login benchmark (bench/login.sh) use it:
+# The test bed as the main job (tools/run-suite) and the lobby login benchmark (bench/lobby_login.sh) use it:
 # its servers and a lobby program folder pointing at them. Sourced; the caller sets $here (the
 # source folder) and $work (a scratch folder), and kills the processes in ${servers[@]} on exit.
 servers=()

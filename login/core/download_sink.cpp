@@ -4,31 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "login/core/http_get.h"
 #include "platform/win32/files.h"
 #include "platform/win32/handles.h"
-#include "platform/wininet/wininet.h"
 
 char CDownloadSink::s_szAddress[MAX_PATH];
 char CDownloadSink::s_szLocalPath[MAX_PATH];
 
 namespace {
-
-constexpr DWORD kConnectRetries = 2;
-constexpr DWORD kConnectTimeoutMs = 2000;
-// Longer than any server name or object of an address that fits MAX_PATH.
-constexpr DWORD kPartBuffer = MAX_PATH + 1;
-
-// Closes the handles of one download in reverse order of opening.
-struct InternetHandles {
-  HINTERNET session = nullptr;
-  HINTERNET connection = nullptr;
-  HINTERNET request = nullptr;
-  ~InternetHandles() {
-    if (request) InternetCloseHandle(request);
-    if (connection) InternetCloseHandle(connection);
-    if (session) InternetCloseHandle(session);
-  }
-};
 
 bool CopyText(char (&buffer)[MAX_PATH], const char* text) {
   size_t length = std::strlen(text);
@@ -74,38 +57,11 @@ void CDownloadSink::OnThreadConclude() {
 
 CDownloadSink::EmOutcome CDownloadSink::Download() {
   InternetHandles net;
-  net.session = InternetOpenA("Login", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (net.session == nullptr) return DOWN_NO_CONNECTION;
-  DWORD retries = kConnectRetries, timeout = kConnectTimeoutMs;
-  InternetSetOptionA(net.session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
-  InternetSetOptionA(net.session, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-
-  char server[kPartBuffer], path[kPartBuffer], extra[kPartBuffer];
-  URL_COMPONENTSA parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.lpszHostName = server;
-  parts.dwHostNameLength = sizeof server;
-  parts.lpszUrlPath = path;
-  parts.dwUrlPathLength = sizeof path;
-  parts.lpszExtraInfo = extra;
-  parts.dwExtraInfoLength = sizeof extra;
-  if (!InternetCrackUrlA(s_szAddress, 0, 0, &parts)) return DOWN_NO_CONNECTION;
-  std::string object = std::string(path) + extra;
-  net.connection =
-      InternetConnectA(net.session, server, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-  if (net.connection == nullptr) return DOWN_NO_CONNECTION;
-  DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-  net.request = HttpOpenRequestA(net.connection, "GET", object.c_str(), nullptr, nullptr, nullptr,
-                                 INTERNET_FLAG_EXISTING_CONNECT | secure, 0);
-  if (net.request == nullptr || !HttpSendRequestA(net.request, nullptr, 0, nullptr, 0)) return DOWN_NO_CONNECTION;
-
-  DWORD status = 0, length = sizeof status;
-  if (!HttpQueryInfoA(net.request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr) ||
-      status != 200) {
-    return DOWN_BAD_STATUS;
-  }
+  DWORD status = 0;
+  if (!SendHttpGet(s_szAddress, &net, &status)) return DOWN_NO_CONNECTION;
+  if (status != 200) return DOWN_BAD_STATUS;
   DWORD announced = 0;
-  length = sizeof announced;
+  DWORD length = sizeof announced;
   bool known =
       HttpQueryInfoA(net.request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &announced, &length, nullptr) !=
       FALSE;

@@ -66,6 +66,8 @@ bool CAttemper::EnterRoom(const tagGameRoom* room) {
   if (m_pHallView) m_pRoomView->SetChatView(&m_pHallView->GetUserInfoView());
   NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr();
   if (!root || !root->AddChildAt(m_pRoomView, 1)) return DropFailedRoom("初始房间渲染列表失败");
+  // The hall's chat view lists the room's users and carries its chat.
+  if (m_pHallView) m_pRoomView->SetChatView(&m_pHallView->GetUserInfoView());
   if (!m_pRoomView->InitRoom(room)) return DropFailedRoom("初始化房间失败");
   if (!m_pRoomView->ConnectServer()) return DropFailedRoom("游戏房间连接失败");
   return true;

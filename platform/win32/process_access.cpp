@@ -5,23 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
 
 namespace {
 
 class ProcessObject : public qvwin::detail::KernelObject {
  public:
-  explicit ProcessObject(int pidfd) : pidfd_(pidfd) {}
+  ProcessObject(int pidfd, pid_t id) : pidfd_(pidfd), id_(id) {}
   ~ProcessObject() override { close(pidfd_); }
   int pidfd() const { return pidfd_; }
+  pid_t id() const { return id_; }
 
  private:
   int pidfd_;
+  pid_t id_;
 };
 
 int OpenPidfd(pid_t id) { return static_cast<int>(syscall(SYS_pidfd_open, id, 0)); }
@@ -43,7 +47,7 @@ bool ReadUserIds(pid_t id, uid_t* real, uid_t* effective) {
 }  // namespace
 
 HANDLE OpenProcess(DWORD desiredAccess, BOOL, DWORD processId) {
-  if (desiredAccess != PROCESS_TERMINATE) {
+  if (desiredAccess == 0 || (desiredAccess & ~(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION)) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -65,7 +69,7 @@ HANDLE OpenProcess(DWORD desiredAccess, BOOL, DWORD processId) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  return qvwin::detail::AddHandle(std::make_shared<ProcessObject>(pidfd));
+  return qvwin::detail::AddHandle(std::make_shared<ProcessObject>(pidfd, id));
 }
 
 BOOL TerminateProcess(HANDLE process, UINT) {
@@ -77,5 +81,30 @@ BOOL TerminateProcess(HANDLE process, UINT) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  return TRUE;
+}
+
+BOOL QueryFullProcessImageNameA(HANDLE process, DWORD, LPSTR name, DWORD* size) {
+  auto object = qvwin::detail::LookupHandleAs<ProcessObject>(process);
+  if (!object) return FALSE;
+  if (!name || !size) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The pidfd pins the process: while it runs, its id is still its own.
+  char host[4096];
+  const ssize_t length = readlink(("/proc/" + std::to_string(object->id()) + "/exe").c_str(), host, sizeof host - 1);
+  std::string windows;
+  if (length <= 0 || syscall(SYS_pidfd_send_signal, object->pidfd(), 0, nullptr, 0) != 0 ||
+      !qvwin::detail::WindowsPathOf(std::string(host, static_cast<size_t>(length)), &windows)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (windows.size() + 1 > *size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(name, windows.c_str(), windows.size() + 1);
+  *size = static_cast<DWORD>(windows.size());
   return TRUE;
 }

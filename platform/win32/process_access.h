@@ -1,6 +1,8 @@
-// Ending other processes of the same user.
+// Ending other processes of the same user, and finding which program file they run.
 //
-// Implemented: OpenProcess with PROCESS_TERMINATE, TerminateProcess, CloseHandle of the handle.
+// Implemented: OpenProcess with PROCESS_TERMINATE and/or PROCESS_QUERY_LIMITED_INFORMATION,
+// TerminateProcess, QueryFullProcessImageNameA (the program's path in Windows form, while the
+// process runs; a buffer too small fails with ERROR_INSUFFICIENT_BUFFER), CloseHandle.
 // The handle pins the process it was opened for (a Linux pidfd), so a process id that is reused
 // after the process ended is never hit. OpenProcess opens only processes of the calling user:
 // the process's real and effective user ids must both be the caller's effective user id, even
@@ -16,6 +18,8 @@
 #include "platform/win32/types.h"
 
 #define PROCESS_TERMINATE 0x0001u
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000u
 
 HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+BOOL QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR name, DWORD* size);

@@ -29,6 +29,7 @@ from .framed_server import FramedServer, load_script
 from .http_server import HttpServer, Resource
 from .content import command as content_command
 from .content import lobby as lobby_content
+from .content import update as update_content
 from .lobby_servers import LobbyServers
 
 
@@ -73,7 +74,34 @@ def _parser() -> argparse.ArgumentParser:
                            help="write every hall message, valid and malformed, for the client's tests")
     forms.add_argument("--out", required=True, help="file: a JSON line of func, variant and box, "
                        "then the message's payload, per form")
+    update_files = sub.add_parser("update-content",
+                                  help="write the update server's hall.xml, files and config.ini")
+    update_files.add_argument("--out", required=True,
+                              help="folder: program/ (config.ini), web/ (update server), resources.json")
+    update_files.add_argument("--http-base", required=True, help="update server URL ending in /")
+    update_files.add_argument("--files", default="one", choices=("none", "one", "data"),
+                              help="the files listed besides --login-exe")
+    update_files.add_argument("--installed", action="store_true",
+                              help="also write the listed files into the program folder (nothing to do)")
+    update_files.add_argument("--login-exe", help="list this file as login.exe (a marker is appended)")
+    update_files.add_argument("--fault", choices=update_content.UPDATE_FAULTS, help="a broken variant")
+    update_files.add_argument("--delay", type=float, default=0.0, help="seconds before every answer")
     return parser
+
+
+def _write_update_content(args) -> int:
+    try:
+        files = update_content.standard_files(args.files)
+        if args.login_exe:
+            with open(args.login_exe, "rb") as f:
+                files["login.exe"] = ("0", f.read() + b"\0QV-UPDATED-LOGIN")
+        listing = update_content.write_update_content(args.out, args.http_base, files, args.installed, args.fault,
+                                                      delay=args.delay)
+    except (OSError, ValueError) as exc:
+        print(f"qvtestbed: {exc}", file=sys.stderr)
+        return 2
+    print(json.dumps(listing, ensure_ascii=False))
+    return 0
 
 
 def _common(parser: argparse.ArgumentParser) -> None:
@@ -141,6 +169,8 @@ def main(argv=None) -> int:
         from .hall import forms as hall_forms
         print(hall_forms.write(args.out))
         return 0
+    if args.server == "update-content":
+        return _write_update_content(args)
     try:
         server = _build(args)
         server.start()

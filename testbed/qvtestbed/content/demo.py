@@ -117,10 +117,6 @@ DEMO = {
                      "sized": False}},
     ],
     "packs": [
-        # The lobby registers the hall's picture pack beside its sound pack.
-        {"path": "data\\hall.enc", "entries": [
-            {"name": "QV\\hall\\pack.png", "picture": {"width": 32, "height": 32, "label": "hall"}},
-        ]},
         {"path": "data\\demo.enc", "entries": [
             {"name": "QV\\circus\\nor_back.png",
              "picture": {"width": 200, "height": 120, "label": "nor_back", "alpha": "gradient"}},
@@ -151,6 +147,11 @@ DEMO = {
             {"letter": "i", "name": "notes", "first_hex": "00010203", "second_hex": "ff"},
             {"letter": "k", "name": "plain",
              "picture": {"width": 48, "height": 48, "label": "plain"}, "regions": []},
+        ]},
+        # The lobby registers the hall's picture pack beside its sound pack (last, so the
+        # engine's tests find the demo's packs at their places).
+        {"path": "data\\hall.enc", "entries": [
+            {"name": "QV\\hall\\pack.png", "picture": {"width": 32, "height": 32, "label": "hall"}},
         ]},
     ],
 }

@@ -85,7 +85,12 @@ TEST_F(PackFormatTest, SoundPackReadsWithTheAudExtension) {
   ASSERT_TRUE(ReadIndexPack(kIndexPackSound, base.c_str(), contents));
   ASSERT_EQ(contents.m_Entries.size(), 2u);
   EXPECT_STREQ(contents.m_Entries[1].m_szName, "NewEmail.mp3");
-  EXPECT_FALSE(CheckIndexPack(kIndexPackImage, base.c_str(), contents)) << "no .enc of that name";
+  // The picture pack of the same name is the .enc beside it, with its own single entry.
+  SIndexPackData pictures;
+  ASSERT_TRUE(CheckIndexPack(kIndexPackImage, base.c_str(), pictures));
+  ASSERT_TRUE(ReadIndexPack(kIndexPackImage, base.c_str(), pictures));
+  ASSERT_EQ(pictures.m_Entries.size(), 1u);
+  EXPECT_STREQ(pictures.m_Entries[0].m_szName, "QV\\hall\\pack.png");
 }
 
 TEST_F(PackFormatTest, RecordPackGivesPicturesWithTheirRegionsAndSkipsOtherLetters) {

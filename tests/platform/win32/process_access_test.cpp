@@ -51,3 +51,29 @@ TEST(ProcessAccess, BadRequestsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessAccess, NamesTheProgramFileOfARunningProcess) {
+  qvtest::ScratchFolder folder;
+  const std::string path = folder.Host("idle.exe");
+  ASSERT_TRUE(qvtest::MakeIdleProgram(path));
+  const pid_t child = qvtest::StartIdleChild(path);
+  ASSERT_GT(child, 0);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(child));
+  ASSERT_NE(process, nullptr);
+  char name[MAX_PATH] = {};
+  DWORD size = sizeof name;
+  ASSERT_TRUE(QueryFullProcessImageNameA(process, 0, name, &size));
+  EXPECT_EQ(std::string(name), folder.Windows("idle.exe"));
+  EXPECT_EQ(size, std::string(name).size());
+  DWORD tiny = 3;
+  EXPECT_FALSE(QueryFullProcessImageNameA(process, 0, name, &tiny));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  kill(child, SIGKILL);
+  qvtest::ReapChild(child);
+  EXPECT_FALSE(QueryFullProcessImageNameA(process, 0, name, &size));
+  CloseHandle(process);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+"""Writes Login's pictures (first versions, drawn by the test bed's picture generator) into this
+folder: the main window and the notice popup, their buttons, the progress bar pieces, the check
+box and the account box's drop button and row marks. Run again after changing a size:
+
+    python3 login/res/make_pictures.py
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "testbed"))
+
+from qvtestbed.content.picture import CellPicture, draw_cells  # noqa: E402
+from qvtestbed.content.png import encode_png  # noqa: E402
+
+STATES = ["", "hot", "down", "off"]
+
+PICTURES = {
+    132: dict(width=571, height=470, label="QV login", hue=0.6),
+    130: dict(width=120, height=20, label="x", columns=4, labels=["x"] * 4),
+    133: dict(width=120, height=20, label="_", columns=4, labels=["_"] * 4),
+    131: dict(width=640, height=90, label="login", columns=4, labels=["LOGIN"] * 4),
+    161: dict(width=240, height=22, label="register", columns=4, labels=["register"] * 4),
+    162: dict(width=240, height=22, label="forgot", columns=4, labels=["forgot"] * 4),
+    172: dict(width=240, height=26, label="guest", columns=4, labels=["guest"] * 4),
+    163: dict(width=22, height=11, label="check", columns=2, labels=["", "v"]),
+    164: dict(width=72, height=18, label="drop", columns=4, labels=["v"] * 4),
+    173: dict(width=18, height=6, label="rows", columns=3, labels=["", "", ""]),
+    156: dict(width=377, height=10, label="", hue=0.1, alpha=255),
+    157: dict(width=3, height=10, label="", hue=0.3),
+    155: dict(width=2, height=10, label="", hue=0.3),
+    158: dict(width=3, height=10, label="", hue=0.3),
+    136: dict(width=320, height=170, label="notice", hue=0.15),
+    137: dict(width=240, height=24, label="ok", columns=4, labels=["OK"] * 4),
+    138: dict(width=40, height=40, label="!", hue=0.0),
+    139: dict(width=40, height=40, label="i", hue=0.5),
+}
+
+
+def main() -> None:
+    for number, plan in PICTURES.items():
+        picture = draw_cells(CellPicture(**plan))
+        with open(os.path.join(HERE, f"{number}.png"), "wb") as out:
+            out.write(encode_png(picture.width, picture.height, bytes(picture.pixels)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,432 @@
+// Login.exe end to end: a program folder of its own (a copy of the built program with the test
+// bed's config.ini), the test bed's update server, the stand-in lobby as Parlor.exe, and the
+// program started as the player or another program starts it. Everything is checked by the
+// files on disk, Login's log and what the stand-in lobby received.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "engine/net/md5_64.h"
+#include "login/lobby/account_file.h"
+#include "platform/windows.h"
+#include "tests/login/tick_until.h"
+#include "tests/support/testbed_server.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using logintest::TickUntil;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LoginProgram {
+ public:
+  LoginProgram();
+  ~LoginProgram();
+
+  // Writes the update server's content (python3 -m qvtestbed update-content with `options`),
+  // starts the server on it and points config.ini at it; the listing.
+  Json::Value ServeUpdate(const std::vector<std::string>& options);
+  // Starts Login.exe (or `program`, a file of the folder) with the command line; the process id.
+  pid_t Start(const std::string& commandLine, const std::string& program = "Login.exe",
+              const std::vector<std::string>& environment = {});
+  // Waits until Login's log holds `text` or the process has ended.
+  bool WaitForLog(const std::string& text, pid_t process);
+  // Waits for the process to end; its wait status, or -1 after a minute.
+  int WaitForExit(pid_t process);
+  // Posts WM_CLOSE to Login's window and waits for the end.
+  void Close(pid_t process);
+  // Login's window ("QV游戏登录_<n>" for n 0 to 2), or null.
+  static void* FindLoginWindow();
+
+  std::string LogText() const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const { return fs::exists(program_ / relative); }
+  std::string Digest(const std::string& relative) const;
+  const fs::path& program() const { return program_; }
+  const fs::path& root() const { return root_; }
+  // The key folder of the data protection Login is started with.
+  std::string ConfigHome() const { return (root_ / "config").string(); }
+
+ private:
+  std::string RunGenerator(const std::vector<std::string>& options, const std::string& base);
+
+  fs::path root_, program_;
+  std::unique_ptr<qvtest::TestbedServer> server_;
+  std::vector<pid_t> started_;
+};
+
+
+LoginProgram::LoginProgram() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test->name();
+  for (char& c : name) {
+    if (c == '/') c = '-';
+  }
+  root_ = fs::temp_directory_path() / ("qv-login-" + std::to_string(getpid()) + "-" + name);
+  fs::remove_all(root_);
+  program_ = root_ / "program";
+  fs::create_directories(program_);
+  fs::create_directories(root_ / "config");
+  const fs::path dist = fs::path(QV_LOGIN_EXE).parent_path();
+  for (const char* file : {"Login.exe", "Engine.dll", "libqvplatform.so"}) {
+    fs::copy_file(dist / file, program_ / file, fs::copy_options::overwrite_existing);
+  }
+}
+
+LoginProgram::~LoginProgram() {
+  for (pid_t process : started_) {
+    if (waitpid(process, nullptr, WNOHANG) == 0) {
+      kill(process, SIGKILL);
+      waitpid(process, nullptr, 0);
+    }
+  }
+  if (server_) server_->Stop();
+  if (!::testing::Test::HasFailure()) fs::remove_all(root_);
+}
+
+std::string LoginProgram::RunGenerator(const std::vector<std::string>& options, const std::string& base) {
+  std::string command = "cd '" + qvtest::TestbedFolder() + "' && python3 -m qvtestbed update-content --out '" +
+                        root_.string() + "' --http-base " + base;
+  for (const std::string& option : options) command += " '" + option + "'";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char piece[4096];
+    size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, pipe)) > 0) output.append(piece, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+Json::Value LoginProgram::ServeUpdate(const std::vector<std::string>& options) {
+  // The server's controls name paths only; the manifest names the port, so it is written again
+  // once the server listens.
+  RunGenerator(options, "http://127.0.0.1:1/");
+  server_ = std::make_unique<qvtest::TestbedServer>(
+      "http", std::vector<std::string>{"--root", (root_ / "web").string(), "--resources", (root_ / "resources.json").string()});
+  Json::Value listing;
+  if (server_->port() == 0) return listing;
+  const std::string text = RunGenerator(options, "http://127.0.0.1:" + std::to_string(server_->port()) + "/");
+  std::istringstream in(text);
+  Json::CharReaderBuilder reader;
+  std::string errors;
+  Json::parseFromStream(reader, in, &listing, &errors);
+  return listing;
+}
+
+pid_t LoginProgram::Start(const std::string& commandLine, const std::string& program,
+                          const std::vector<std::string>& environment) {
+  // Headless unless the run names a video driver (the Xvfb run names SDL's X11 one).
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::vector<std::string> variables = {"QV_COMMAND_LINE=" + commandLine,
+                                        std::string("SDL_VIDEODRIVER=") + (driver ? driver : "offscreen"),
+                                        "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + ConfigHome(),
+                                        "QV_MSGBOX_LOG=" + (root_ / "msgbox.log").string(),
+                                        std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp"};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(&variable[0]);
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*variable, "SDL_VIDEODRIVER=", 16) != 0) {
+      envp.push_back(*variable);
+    }
+  }
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, program_.c_str());
+  const std::string path = (program_ / program).string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t process = -1;
+  if (posix_spawn(&process, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) process = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (process > 0) started_.push_back(process);
+  return process;
+}
+
+std::string LoginProgram::LogText() const {
+  std::string text;
+  if (!fs::exists(program_ / "log")) return text;
+  for (const auto& entry : fs::directory_iterator(program_ / "log")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(u8"登陆日志") != std::string::npos) text += ReadFile(entry.path());
+  }
+  return text;
+}
+
+bool LoginProgram::WaitForLog(const std::string& text, pid_t process) {
+  return TickUntil([&] {
+    return LogText().find(text) != std::string::npos || waitpid(process, nullptr, WNOHANG) == process;
+  }) && LogText().find(text) != std::string::npos;
+}
+
+int LoginProgram::WaitForExit(pid_t process) {
+  int status = -1;
+  const bool ended = TickUntil([&] { return waitpid(process, &status, WNOHANG) == process; });
+  return ended ? status : -1;
+}
+
+void* LoginProgram::FindLoginWindow() {
+  for (int n = 0; n < 3; ++n) {
+    const std::string title = "QV\xd3\xce\xcf\xb7\xb5\xc7\xc2\xbc_" + std::to_string(n);
+    if (HWND window = FindWindowA(nullptr, title.c_str())) return window;
+  }
+  return nullptr;
+}
+
+void LoginProgram::Close(pid_t process) {
+  if (HWND window = static_cast<HWND>(FindLoginWindow())) PostMessageA(window, WM_CLOSE, 0, 0);
+  WaitForExit(process);
+}
+
+std::string LoginProgram::Read(const std::string& relative) const { return ReadFile(program_ / relative); }
+
+std::string LoginProgram::Digest(const std::string& relative) const {
+  const std::string bytes = Read(relative);
+  MD5_64 digest(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return digest.toString();
+}
+
+
+}  // namespace
+
+namespace {
+
+// Texts of Login's log (GBK, as Login writes them).
+const char kUpdateDone[] = "下载完成";
+const char kUnpacked[] = "解压完成";
+const char kFetchFailed[] = "连接更新服务器失败，无法下载更新参数，请稍候再试！";
+
+struct UpdateCase {
+  const char* label;
+  std::vector<std::string> options;
+  const char* waitFor;
+  std::vector<std::string> present;  // files of the program folder afterwards, by their digests
+  std::vector<std::string> absent;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.label; }
+
+class LoginUpdate : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(LoginUpdate, LeavesTheProgramFolderAsTheManifestAndTheAnswersAllow) {
+  const UpdateCase& c = GetParam();
+  LoginProgram login;
+  const Json::Value listing = login.ServeUpdate(c.options);
+  ASSERT_TRUE(listing.isObject()) << c.label;
+  const pid_t process = login.Start("");
+  ASSERT_GT(process, 0);
+  EXPECT_TRUE(login.WaitForLog(c.waitFor, process)) << c.label << "\n" << login.LogText();
+  for (const std::string& name : c.present) {
+    const Json::Value& file = listing["files"][name];
+    EXPECT_EQ(login.Digest(file["local"].asString()), file["md5_64"].asString()) << c.label << " " << name;
+  }
+  for (const std::string& relative : c.absent) EXPECT_FALSE(login.Exists(relative)) << c.label << " " << relative;
+  // No temporary file is left anywhere.
+  for (const auto& entry : fs::recursive_directory_iterator(login.root())) {
+    EXPECT_NE(entry.path().extension(), ".dl") << c.label << " " << entry.path();
+  }
+  login.Close(process);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LoginUpdate,
+    ::testing::Values(
+        UpdateCase{"nothing to do", {"--files", "one", "--installed"}, kUpdateDone, {"Parlor.txt"}, {}},
+        UpdateCase{"one file", {"--files", "one"}, kUpdateDone, {"Parlor.txt"}, {}},
+        UpdateCase{"data files and gameinfo.zip", {"--files", "data"}, kUnpacked, {"desc.enc", "gameinfo.zip"}, {}},
+        UpdateCase{"404", {"--files", "one", "--fault", "not_found"}, kUpdateDone, {}, {"Parlor.txt"}},
+        UpdateCase{"wrong digest", {"--files", "one", "--fault", "wrong_digest"}, kUpdateDone, {}, {"Parlor.txt"}},
+        UpdateCase{"cut-off body", {"--files", "one", "--fault", "cut_off"}, kUpdateDone, {}, {"Parlor.txt"}},
+        UpdateCase{"hostile names", {"--files", "one", "--fault", "hostile_names"}, kFetchFailed, {},
+                   {"Parlor.txt", "../evil.exe", "evil.exe", "../../evil.dll"}},
+        UpdateCase{"257 entries", {"--files", "one", "--fault", "too_many"}, kFetchFailed, {}, {"Parlor.txt"}}),
+    [](const ::testing::TestParamInfo<UpdateCase>& info) {
+      std::string name;
+      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+TEST(LoginUpdateData, UnpacksGameinfoZipIntoTheDataFolder) {
+  LoginProgram login;
+  ASSERT_TRUE(login.ServeUpdate({"--files", "data"}).isObject());
+  const pid_t process = login.Start("");
+  ASSERT_TRUE(login.WaitForLog(kUnpacked, process)) << login.LogText();
+  EXPECT_EQ(login.Read("data/gameinfo/1.html"), "<html><body>match 1</body></html>");
+  login.Close(process);
+}
+
+TEST(LoginUpdateSelf, HandsOverToTheNewLoginWhichTakesTheOldOnesPlace) {
+  LoginProgram login;
+  const Json::Value listing = login.ServeUpdate({"--files", "none", "--login-exe", QV_LOGIN_EXE});
+  ASSERT_TRUE(listing.isObject());
+  const std::string fresh = listing["files"]["login.exe"]["md5_64"].asString();
+  const pid_t old = login.Start("");
+  ASSERT_GT(old, 0);
+  // The old program ends itself once the new one is started; the new one deletes it and takes
+  // its name.
+  EXPECT_NE(login.WaitForExit(old), -1);
+  EXPECT_TRUE(TickUntil([&] { return !login.Exists("Login1.exe") && login.Digest("Login.exe") == fresh; }))
+      << login.LogText();
+  EXPECT_NE(login.LogText().find("删除Login.exe成功"), std::string::npos);
+  EXPECT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() != nullptr; }));
+  if (HWND window = static_cast<HWND>(LoginProgram::FindLoginWindow())) PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() == nullptr; }));
+}
+
+TEST(LoginStart, EachModeStartsAsItShould) {
+  struct Case {
+    const char* commandLine;
+    bool updates;
+    const char* notice;
+  };
+  const Case cases[] = {{"", true, nullptr},
+                        {"LOGIN.EXE 369", false, nullptr},
+                        {"login.exe  369", true, nullptr},
+                        {"Login.exe 147", false, "   账号已在其他地方登录！"}};
+  for (const Case& c : cases) {
+    LoginProgram login;
+    login.ServeUpdate({"--files", "one", "--installed"});
+    const pid_t process = login.Start(c.commandLine);
+    ASSERT_GT(process, 0);
+    EXPECT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() != nullptr; })) << c.commandLine;
+    if (c.updates) {
+      EXPECT_TRUE(login.WaitForLog(kUpdateDone, process)) << c.commandLine;
+    }
+    if (c.notice) {
+      EXPECT_TRUE(login.WaitForLog(c.notice, process)) << c.commandLine;
+    }
+    EXPECT_EQ(login.LogText().find("开始下载大厅XML文件") != std::string::npos, c.updates) << c.commandLine;
+    login.Close(process);
+  }
+}
+
+TEST(LoginStart, ASecondLoginDefersToTheFirstAndTheNewCopyEndsIt) {
+  LoginProgram login;
+  const pid_t first = login.Start("login.exe 369");
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() != nullptr; }));
+  const pid_t second = login.Start("login.exe 369");
+  const int secondStatus = login.WaitForExit(second);
+  ASSERT_NE(secondStatus, -1);
+  EXPECT_TRUE(WIFEXITED(secondStatus));
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first Login still runs";
+
+  // A freshly delivered copy runs all the same, ends the first and takes its name.
+  fs::copy_file(login.program() / "Login.exe", login.program() / "Login1.exe");
+  const pid_t copy = login.Start("Login1.exe 456", "Login1.exe");
+  int firstStatus = login.WaitForExit(first);
+  ASSERT_NE(firstStatus, -1);
+  EXPECT_TRUE(WIFSIGNALED(firstStatus));
+  EXPECT_TRUE(TickUntil([&] { return !login.Exists("Login1.exe") && login.Exists("Login.exe"); }));
+  login.Close(copy);
+}
+
+// The saved account the hand-off tests log in with: "player01", password "secret" remembered.
+void SaveAccount(const LoginProgram& login) {
+  setenv("XDG_CONFIG_HOME", login.ConfigHome().c_str(), 1);
+  AccountOption account{};
+  std::snprintf(account.szAccount, sizeof account.szAccount, "player01");
+  std::snprintf(account.szPassword, sizeof account.szPassword, "secret");
+  ASSERT_TRUE(account_file::Save((login.program() / "userinfo.db").string(), {account}));
+}
+
+struct HandOffCase {
+  int reply;
+  const char* notice;  // in Login's log
+  bool cancels;        // Login sends (200, 3)
+  bool ends;           // Login ends by itself (success)
+};
+
+void PrintTo(const HandOffCase& c, std::ostream* out) { *out << "sub " << c.reply; }
+
+class LoginHandOff : public ::testing::TestWithParam<HandOffCase> {};
+
+TEST_P(LoginHandOff, ReactsToEachAnswerOfTheLobby) {
+  const HandOffCase& c = GetParam();
+  LoginProgram login;
+  SaveAccount(login);
+  fs::copy_file(QV_LOBBY_PEER, login.program() / "Parlor.exe");
+  const std::string received = (login.root() / "lobby.txt").string();
+  const pid_t process = login.Start("login.exe 369", "Login.exe",
+                                    {"QV_LOBBY_PEER_OUT=" + received, "QV_LOBBY_PEER_REPLY=" + std::to_string(c.reply)});
+  ASSERT_GT(process, 0);
+  HWND window = nullptr;
+  ASSERT_TRUE(TickUntil([&] { return (window = static_cast<HWND>(LoginProgram::FindLoginWindow())) != nullptr; }));
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0);
+  const std::string handOver = "200 1 98 player01 0 5ebe2294ecd0e0f08eab7690d2a6ee69";
+  if (c.ends) {
+    EXPECT_NE(login.WaitForExit(process), -1);
+  } else {
+    EXPECT_TRUE(login.WaitForLog(c.notice, process)) << login.LogText();
+  }
+  const auto lobbyText = [&] { return ReadFile(received); };
+  if (c.cancels) {
+    EXPECT_TRUE(TickUntil([&] { return lobbyText().find("200 3 0") != std::string::npos; }));
+  }
+  const std::string lines = lobbyText();
+  // The lobby's number counts every lobby of the user already running, so it is not checked.
+  EXPECT_EQ(lines.rfind("ready ", 0), 0u) << lines;
+  EXPECT_NE(lines.find("\n" + handOver + "\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("200 3 0") != std::string::npos, c.cancels) << lines;
+  EXPECT_EQ(lines.find("200 4 0"), std::string::npos) << lines;
+  if (c.ends) {
+    const account_file::Loaded saved = account_file::Load((login.program() / "userinfo.db").string());
+    ASSERT_EQ(saved.accounts.size(), 1u);
+    EXPECT_STREQ(saved.accounts[0].szPassword, "secret");
+  } else {
+    login.Close(process);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LoginHandOff,
+    ::testing::Values(HandOffCase{2, "(错误编号：61101)", true, false}, HandOffCase{3, nullptr, false, true},
+                      HandOffCase{4, "(错误编号:61108)", true, false},
+                      HandOffCase{5, "登录失败,账号已在别处登陆！", true, false},
+                      HandOffCase{32, "登录失败,账号或密码错误，请重新输入！", true, false},
+                      HandOffCase{33, "登录失败,游客登录暂未开放！", false, false},
+                      HandOffCase{35, "(错误编号:61109)", true, false}, HandOffCase{36, "(错误编号：61102)", true, false}),
+    [](const ::testing::TestParamInfo<HandOffCase>& info) { return "Sub" + std::to_string(info.param.reply); });
+
+TEST(LoginHandOffPeer, HandsNothingToALobbyWindowOfAnotherProcess) {
+  LoginProgram login;
+  SaveAccount(login);
+  fs::copy_file(QV_LOBBY_PEER, login.program() / "Parlor.exe");
+  const std::string received = (login.root() / "lobby.txt").string();
+  const pid_t process = login.Start("login.exe 369", "Login.exe", {"QV_LOBBY_PEER_OUT=" + received, "QV_LOBBY_PEER_IMPOSTOR=1"});
+  HWND window = nullptr;
+  ASSERT_TRUE(TickUntil([&] { return (window = static_cast<HWND>(LoginProgram::FindLoginWindow())) != nullptr; }));
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0);
+  EXPECT_TRUE(login.WaitForLog("大厅窗口不属于本程序启动的进程", process)) << login.LogText();
+  std::ifstream in(received);
+  std::stringstream lines;
+  lines << in.rdbuf();
+  EXPECT_NE(lines.str().find("impostor"), std::string::npos);
+  EXPECT_EQ(lines.str().find("200 1"), std::string::npos) << lines.str();
+  login.Close(process);
+}
+
+}  // namespace
