@@ -62,8 +62,6 @@ bool CAttemper::EnterRoom(const tagGameRoom* room) {
   }
   m_pRoomView = new (std::nothrow) CRoomViewItem;
   if (!m_pRoomView) return false;
-  // The room's users and chat lines go to the hall's chat view.
-  if (m_pHallView) m_pRoomView->SetChatView(&m_pHallView->GetUserInfoView());
   NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr();
   if (!root || !root->AddChildAt(m_pRoomView, 1)) return DropFailedRoom("初始房间渲染列表失败");
   // The hall's chat view lists the room's users and carries its chat.
