@@ -164,4 +164,27 @@ TEST_F(HallViewItemTest, LinksTheScrollBarsAndTheUserList) {
   EXPECT_EQ(hall_.m_UserInfoView.QueryInterface(IID_IUnknownEx, kInterfaceVersion) != nullptr, true);
 }
 
+// What the build wires for the other topics: the hall server's messages on the hall connection,
+// the panels they act on, the store's listener and the module updater over everything.
+TEST_F(HallViewItemTest, WiresTheHallMessagesTheStoreAndTheUpdater) {
+  const tagHallMessageViews& views = hall_.m_MessageViews;
+  EXPECT_EQ(views.pHallSocket, &hall_.GetHallSocket());
+  EXPECT_NE(HookPeek::Target(hall_.GetHallSocket(), "CircusKindList"), nullptr);
+  EXPECT_EQ(views.pCircusDatum, &hall_.m_CircusDatum);
+  EXPECT_EQ(views.pCircusScroll, &hall_.m_CircusFrame);
+  EXPECT_EQ(views.pMeteVision, &hall_.m_MeteVision);
+  EXPECT_EQ(views.pSystemTips, &hall_.m_SystemTips);
+  EXPECT_EQ(views.pUserRegedit, &hall_.m_UserRegedit);
+  EXPECT_EQ(views.pMoneyNumber, &hall_.m_numMoney);
+  EXPECT_EQ(views.pQVGoldNumber, &hall_.m_numQVGold);
+  EXPECT_EQ(views.pLevelNumber, &hall_.m_numLevel);
+  EXPECT_EQ(views.pMusic, &hall_.m_MusicManager);
+  EXPECT_EQ(views.pTimers, static_cast<NEngine::CGameTimer*>(&hall_));
+  EXPECT_EQ(views.pCycleEngine, &hall_.GetCycleEngine());
+  EXPECT_EQ(g_GlobalUnit.m_IdlerStore.GetToySink(), static_cast<IIdlerToySink*>(&hall_));
+  // The updater floats in the root's top level, not in the hall.
+  ASSERT_NE(hall_.m_FileUpdate._GetParent(), nullptr);
+  EXPECT_NE(hall_.m_FileUpdate._GetParent(), static_cast<NEngine::CDxContainer*>(&hall_));
+}
+
 }  // namespace
