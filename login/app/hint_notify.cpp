@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/gdi/layered.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/screen.h"
 
@@ -13,7 +14,11 @@ constexpr int kDragStrip = 21;
 
 }  // namespace
 
-void MakeColourKeyed(CWnd* window, COLORREF) { window->ModifyStyleEx(0, WS_EX_LAYERED); }
+void MakeColourKeyed(CWnd* window, COLORREF key) {
+  // The style first: a window that is not layered refuses the key.
+  window->ModifyStyleEx(0, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window->GetSafeHwnd(), key, 0, LWA_COLORKEY);
+}
 
 void SetLoginCursor() {
   if (HCURSOR cursor = LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(160))) SetCursor(cursor);

@@ -57,7 +57,10 @@ class ContentCommandTest(unittest.TestCase):
             self.assertEqual(struct.unpack(">II", data[16:24]), (item["width"], item["height"]))
         self.assertIn("QV/userinfo/总等级 数字.png", [i["file"] for i in listing["files"]])
 
-        kinds = {pack["kind"]: pack for pack in listing["packs"]}
+        # The demo's own pack of each kind comes first; the hall's picture pack follows.
+        kinds = {}
+        for pack in listing["packs"]:
+            kinds.setdefault(pack["kind"], pack)
         self.assertEqual(set(kinds), {"image", "sound", "record"})
         for kind in ("image", "sound"):
             pack = kinds[kind]
