@@ -69,6 +69,18 @@ class RawSdlScreen {
     SDL_RenderPresent(renderer_);
   }
 
+  // A picture of ARGB pixels to draw from, sampled smoothly as the device samples sprites; the
+  // caller destroys it.
+  SDL_Texture* PictureOf(const uint32_t* pixels, int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+  }
+
   SDL_Texture* atlas = nullptr;
   SDL_Texture* glyphs = nullptr;
 

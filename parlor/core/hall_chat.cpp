@@ -67,10 +67,10 @@ NEngine::TResult CHallViewItem::SendChat(const NEngine::CEventArgs&) {
 }
 
 NEngine::TResult CHallViewItem::OnPhraseClick(const NEngine::CEventArgs& args) {
-  m_lstPhrase.Visiable(false);
+  m_PhraseList.Visiable(false);
   m_UserInfoView.ResetUserChat(2);
   const auto* event = dynamic_cast<const NEngine::ListEvent*>(&args);
-  const char* text = event ? m_lstPhrase.GetContent(event->m_wRow) : nullptr;
+  const char* text = event ? m_PhraseList.GetContent(event->m_wRow) : nullptr;
   if (!m_pAttemper->m_pRoomView || g_GlobalUnit.m_UserData.nUid == 0 || !text || !*text) return NEngine::TR_HANDLED;
   // Phrases are the lobby's own texts; one longer than a chat line is not sent.
   if (strnlen(text, sizeof(tagChatRecord::szText)) >= sizeof(tagChatRecord::szText)) return NEngine::TR_HANDLED;
@@ -79,11 +79,11 @@ NEngine::TResult CHallViewItem::OnPhraseClick(const NEngine::CEventArgs& args) {
 }
 
 NEngine::TResult CHallViewItem::OnPhraseButton(const NEngine::CEventArgs&) {
-  if (m_lstPhrase._GetVisiable()) {
-    m_lstPhrase.Visiable(false);
+  if (m_PhraseList._GetVisiable()) {
+    m_PhraseList.Visiable(false);
   } else {
-    m_lstPhrase.Visiable(true);
-    m_lstPhrase.UpdateList(SPoint(18, m_btnPhrase._GetY() - 2), 126);
+    m_PhraseList.Visiable(true);
+    m_PhraseList.UpdateList(SPoint(18, m_btnPhrase._GetY() - 2), 126);
   }
   return NEngine::TR_HANDLED;
 }
@@ -99,7 +99,7 @@ bool CHallViewItem::UpdateMoney(int32_t money, int32_t secondMoney, CHallViewIte
   m_numMoney.ShowNumber(money);
   if (secondMoney >= 0) {
     user.nQVGold = secondMoney;
-    m_numSecondMoney.ShowNumber(secondMoney);
+    m_numQVGold.ShowNumber(secondMoney);
   }
   return true;
 }

@@ -306,9 +306,9 @@ TResult CHallViewItem::OnUserRegedit(const UserRegeditEvent& event) {
     m_MessageViews.pHallSocket->Call("%s%s%s%s%d%", "fastJoin", event.m_strAccount.c_str(), passMD5,
                                      event.m_strNickName.c_str(), event.m_nChoice);
   }
-  parlor::CopyBounded(m_SavedAccount.szAccount, event.m_strAccount.c_str());
-  parlor::CopyBounded(m_SavedAccount.szPassword, event.m_strPassword.c_str());
-  parlor::CopyBounded(m_SavedAccount.szPassMD5, passMD5);
+  parlor::CopyBounded(m_SaveAccount.szAccount, event.m_strAccount.c_str());
+  parlor::CopyBounded(m_SaveAccount.szPassword, event.m_strPassword.c_str());
+  parlor::CopyBounded(m_SaveAccount.szPassMD5, passMD5);
   return NEngine::TR_HANDLED;
 }
 
@@ -336,7 +336,4 @@ TResult CHallViewItem::OnRegisterButton(const NEngine::CEventArgs&) {
   return NEngine::TR_HANDLED;
 }
 
-bool CHallViewItem::ConnectSavedAccount() {
-  // The login connection's owner replaces this with the login sequence on the saved account.
-  return false;
-}
+bool CHallViewItem::ConnectSavedAccount() { return ConnectLogin(m_SaveAccount, false); }

@@ -86,21 +86,6 @@ std::vector<tagHallBinding> HallLoginBindings() {
   };
 }
 
-void* CHallPipeSink::QueryInterface(const GUID& id, DWORD version) {
-  if (InterfaceMatches(id, version, IID_IPipeSink) || InterfaceMatches(id, version, IID_IUnknownEx)) {
-    return static_cast<IPipeSink*>(this);
-  }
-  return nullptr;
-}
-
-bool CHallPipeSink::OnPipeData(DWORD command, const void* data, int size) {
-  return m_pHall->OnPipeData(command, data, size);
-}
-
-LONG CHallLinkSink::OnLinkClose(CExpandSocket* link) { return m_pHall->OnLinkClose(link); }
-
-bool CHallLinkSink::OnLinkAccept(CExpandSocket* link) { return m_pHall->OnLinkAccept(link); }
-
 bool CHallViewItem::BindServerProtocol(const char* loginCaption) {
   HWND login = FindWindowA(nullptr, loginCaption);
   for (const tagHallBinding& row : HallBindings()) {
@@ -108,11 +93,12 @@ bool CHallViewItem::BindServerProtocol(const char* loginCaption) {
     CExpandSocket& socket = row.connection == HallConnection::kLogin ? m_LoginSocket : m_HallSocket;
     socket.HookEvent(row.name, TCallBack(row.handler, this));
   }
+  BindHallMessages(&m_HallSocket);
   // Without the engine there is no window for the channel to live under (a hall built alone).
   NEngine::CDxEngine* engine = Engine();
   if (!engine) return true;
   try {
-    if (!m_PipingSocket.SetPipeSink(&m_PipeSink)) throw "设置PIPE通道失败,请重新登录";
+    if (!m_PipingSocket.SetPipeSink(static_cast<IPipeSink*>(this))) throw "设置PIPE通道失败,请重新登录";
     if (!m_PipingSocket.PipeCreate(kPipeName, login, engine->GetWindowsHdwd())) throw "创建PIPE通道失败，请重新登录";
   } catch (const char* text) {
     MessageBoxA(nullptr, text, "错误", MB_OK);
@@ -122,7 +108,7 @@ bool CHallViewItem::BindServerProtocol(const char* loginCaption) {
 }
 
 bool CHallViewItem::StartLocalLink() {
-  m_CycleEngine.SetSink(&m_LinkSink);
+  m_CycleEngine.SetSink(this);
   if (!m_CycleEngine.StartListen()) {
     MessageBoxA(nullptr, "本地监听引擎启动失败", "错误", MB_OK);
     return false;
@@ -269,6 +255,8 @@ void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
   FillUserFigures(reply);
   CopyAccount(m_SaveAccount, user.szAccount, user.szPassword, user.szPassMD5);
   m_wReconnectCount = 0;
+  KillGameTimer(kTimerReconnect);
+  KillGameTimer(kTimerReconnectWait);
   if (CEconomyTool* tool = g_GlobalUnit.m_pEconomyTool) tool->ApplyOption(m_SaveAccount.szAccount, 0);
   EnterHall(reply, true);
 }
@@ -315,11 +303,16 @@ TResult CHallViewItem::OnHallConnect(const SocketEvent&) {
 
 TResult CHallViewItem::OnHallClose(const SocketEvent&) {
   g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "与服务器链接断开");
+  m_imgNoticeGround._SetVisiable(true);
+  m_txtNotice._SetVisiable(true);
+  m_btnNotice._SetVisiable(true);
   return NEngine::TR_HANDLED;
 }
 
 TResult CHallViewItem::OnHallTimeOut(const SocketEvent&) {
   g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "大厅连接超时");
+  // The reconnection cycle of timers 25 and 26 logs in again with the saved account.
+  SetGameTimer(kTimerReconnect, 2000, NEngine::CGameTimer::INFINITE_FIRES);
   return NEngine::TR_HANDLED;
 }
 

@@ -354,11 +354,11 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
   }
   if (!List(args[1u]).empty()) {
     for (const auto& entry : experience) {
-      if (entry.second < 0) m_mapKindExper[entry.first] += std::abs(entry.second);
-      else if (entry.second > 0) m_mapKindExper[entry.first] = entry.second;
+      if (entry.second < 0) m_KindExper[entry.first] += std::abs(entry.second);
+      else if (entry.second > 0) m_KindExper[entry.first] = entry.second;
     }
     double total = 0;
-    for (const auto& entry : m_mapKindExper) total += entry.second;
+    for (const auto& entry : m_KindExper) total += entry.second;
     user.dTotalExper = total;
     user.nLevel = CLoginReply::LevelFromExperience(total);
     if (g_GlobalUnit.m_pParcelDlg) g_GlobalUnit.m_pParcelDlg->SetLevel(user.nLevel);
@@ -456,7 +456,7 @@ TResult CHallViewItem::OnSendMsg(const SocketEvent& event) {
       g_GlobalUnit.ShowMessageBox(text, "提示", 1, -1);
       if (m_MessageViews.pHallSocket) m_MessageViews.pHallSocket->CloseSocket();
       GoBackView();
-      m_cbOnLine = 0;
+      m_cbOnline = 0;
       if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->ShutdownEnginePtr();
       ShellExecuteA(nullptr, "open", "login.exe", "147", nullptr, SW_SHOWNORMAL);
       break;

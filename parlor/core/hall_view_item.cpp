@@ -8,48 +8,62 @@
 #include "parlor/core/global_unit.h"
 #include "parlor/core/level_figures.h"
 #include "parlor/views/tool_item_view.h"
-#include "parlor/views/view_support.h"
 
-CHallViewItem::CHallViewItem() : m_pAttemper(new CAttemper) {
+namespace {
+
+// The match-kind strip's cells as the hall sets them up, and again when it is torn down.
+void ResetKindStrip(CMeteVision& strip) {
+  strip.RecycleKinds();
+  strip.SetCellSize(114.0f, 144.0f);
+  strip.SetInsertCartoon(true);
+}
+
+}  // namespace
+
+CHallViewItem::CHallViewItem()
+    : NEngine::CDxContainer(),
+      m_nTipsTargetY(0),
+      m_nTipsCurrentY(0),
+      m_nTipsAlpha(255),
+      m_pAttemper(new CAttemper) {
   std::memset(m_cbAccountRecord, 0, sizeof m_cbAccountRecord);
   m_pAttemper->m_pHallView = this;
+  ResetKindStrip(m_MeteVision);
 }
 
 CHallViewItem::~CHallViewItem() {
+  ResetKindStrip(m_MeteVision);
   m_HallSocket.CloseSocket();
   m_LoginSocket.CloseSocket();
   m_PipingSocket.PipeDestory("IPC_QV");
   ReleaseGameViews();
-  RemoveAllChild();
   delete m_pAttemper;
+  m_pAttemper = nullptr;
+  m_CycleEngine.StopListen();
+  KillGameTimer(kTimerRegister1);
+  KillGameTimer(kTimerRegister2);
+  RemoveAllChild();
 }
 
-bool CHallViewItem::InitHallView(uint8_t screenMode) {
-  lobby_view::AddSongText(*this, m_txtNickName, SPoint(20, 80), 0xFFFFFFFF);
-  lobby_view::AddSongText(*this, m_txtLevel, SPoint(20, 100), 0xFFFFFFFF);
-  m_ExitExtend.InitExitExtend();
-  if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->AddPeakLevel(&m_ExitExtend);
-  InitGameViews();
-  ApplyScreenMode(screenMode);
-  // The global views are laid out for the mode the hall is built for.
-  g_GlobalUnit.ApplyScreenMode();
+bool CHallViewItem::IsValid() { return true; }
+
+bool CHallViewItem::Release() {
+  if (IsValid()) delete this;
   return true;
 }
 
-void CHallViewItem::ApplyScreenMode(uint8_t screenMode) {
-  _SetSize(SSize(1024, screenMode == 2 ? 546 : 738));
-}
-
-void CHallViewItem::ChangeViewMode(uint8_t mode, uint8_t step) {
-  m_cbLastMode = mode;
-  m_cbLastStep = step;
+void* CHallViewItem::QueryInterface(const GUID& id, DWORD version) {
+  if (!InterfaceVersionAccepted(version)) return nullptr;
+  if (SameInterfaceId(id, IID_IPipeSink)) return static_cast<IPipeSink*>(this);
+  if (SameInterfaceId(id, IID_IIdlerToySink)) return static_cast<IIdlerToySink*>(this);
+  if (SameInterfaceId(id, IID_ICircusToySink)) return static_cast<ICircusToySink*>(this);
+  if (SameInterfaceId(id, IID_IUnknownEx)) return static_cast<IPipeSink*>(this);
+  return nullptr;
 }
 
 void CHallViewItem::UpdateLevelText(const tagLoginUser& user) {
   m_txtNickName.SetText(user.szNickName);
-  char level[16];
-  std::snprintf(level, sizeof level, "%d", user.nLevel);
-  m_txtLevel.SetText(level);
+  m_numLevel.ShowNumber(user.nLevel);
   int32_t into = 0, span = 0;
   ComputeLevelFigures(user.nLevel, user.dTotalExper, &into, &span);
   if (g_GlobalUnit.m_pToolItemView) g_GlobalUnit.m_pToolItemView->SetExperience(into, span);

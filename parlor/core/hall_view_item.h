@@ -1,33 +1,52 @@
-// The hall view (first version): the container every hall panel goes into, the operations the
-// start-up chain and the global service object call, and the hall's exit window.
+// The hall view: the one large container of the lobby's main screen. It owns every hall panel,
+// the login and hall connections, the channel to Login, the local link for the match hall, the
+// music, and answers the game-room store, the match store, the channel and the local link as
+// their sink. The frame creates the one hall; it lives until the frame goes.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/container.h"
+#include "engine/core/game_timer.h"
+#include "engine/core/image.h"
+#include "engine/core/music.h"
+#include "engine/core/singleton.h"
 #include "engine/core/text.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/piping_socket.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/list_ctrl.h"
 #include "engine/widgets/number_image.h"
+#include "engine/widgets/scroll_ctrl.h"
+#include "engine/widgets/scroll_ctrl_ex.h"
 #include "expand/global_sink.h"
+#include "gadgets/head_image.h"
 #include "parlor/core/circus_records.h"
+#include "parlor/core/circus_toy_sink.h"
 #include "parlor/core/cycle_engine.h"
 #include "parlor/core/file_update.h"
 #include "parlor/core/hall_game_tree.h"
-#include "parlor/core/hall_login_sinks.h"
 #include "parlor/core/hall_message_views.h"
+#include "parlor/core/idler_toy_sink.h"
+#include "parlor/core/item_bank.h"
 #include "parlor/core/login_channel.h"
 #include "parlor/core/room_hot_view.h"
+#include "parlor/views/activity.h"
+#include "parlor/views/circus_datum.h"
 #include "parlor/views/exit_extend.h"
 #include "parlor/views/inter_banner.h"
+#include "parlor/views/mete_vision.h"
+#include "parlor/views/rank_datum.h"
+#include "parlor/views/system_tips.h"
 #include "parlor/views/toylist_view.h"
 #include "parlor/views/user_info_view.h"
+#include "parlor/views/user_regedit.h"
 
 class CAttemper;
+class CircusEvent;
 struct tagLoginReply;
 namespace NEngine {
 class SocketEvent;
@@ -41,36 +60,87 @@ class EventSendEmail;
 class BuyAndoversellEvent;
 class UserRegeditEvent;
 
-class CHallViewItem : public NEngine::CDxContainer {
+class CHallViewItem : public NEngine::CDxContainer,
+                      public IIdlerToySink,
+                      public ICircusToySink,
+                      public IPipeSink,
+                      public ICycleSocketSink,
+                      public NEngine::CGameTimer,
+                      public NEngine::CSingleton<CHallViewItem>,
+                      public IItemBank {
  public:
+  // ---- Structure: construction, interfaces, the build (hall_view_item.cpp, hall_view_build.cpp)
   // Creates the dispatcher, which knows the hall from then on.
   CHallViewItem();
   ~CHallViewItem() override;
   CHallViewItem(const CHallViewItem&) = delete;
   CHallViewItem& operator=(const CHallViewItem&) = delete;
 
-  virtual bool InitHallView(uint8_t screenMode);
-  virtual void ApplyScreenMode(uint8_t screenMode);
-  // step 1 enters `mode`, 2 leaves it.
-  virtual void ChangeViewMode(uint8_t mode, uint8_t step);
-  // Hooks the connections' messages and opens the channel to Login, whose window has the
-  // caption; a failure shows its box and is thrown on as its text (const char*). True.
-  virtual bool BindServerProtocol(const char* loginCaption);
+  // IUnknownEx of the three interface tables.
+  bool IsValid() override;
+  // Deletes the hall; true.
+  bool Release() override;
+  void* QueryInterface(const GUID& id, DWORD version) override;
+  // IItemBank: nothing to do.
+  bool OnBankItem() override { return true; }
+  bool OnBankRefresh() override { return true; }
   // Opens the local link for the match hall and records where it listens; false after a box.
   virtual bool StartLocalLink();
+  // Builds the whole hall, then lays it out for the global screen mode. True.
+  virtual bool InitHallView(uint8_t screenMode);
+  // The hall's two sounds from the sound pack "hall.aud", which must be registered first.
+  void LoadHallSounds();
+
+  // ---- Layout, view modes and timers (hall_layout.cpp, hall_timers.cpp)
+  // 1 normal, 2 small; another mode only places the disconnected notice. True.
+  virtual bool ApplyScreenMode(uint8_t screenMode);
+  // step 1 enters `mode`, 2 leaves it. True.
+  virtual bool ChangeViewMode(uint8_t mode, uint8_t step);
+  // Shows or hides the entering picture with the game's name (timer 23 guards it).
+  void ShowEnterStatus(bool show, const char* gameName);
+  bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
+  // The Login file swap of timer 22, in `folder`; see login_swap.h.
+  void SwapLoginFile(const char* folder);
+
+  static constexpr WORD kTimerRegister1 = 19, kTimerRegister2 = 20, kTimerLoginSwap = 22, kTimerEnter = 23,
+                        kTimerFigures = 24, kTimerReconnect = 25, kTimerReconnectWait = 26, kTimerTipsMove = 28,
+                        kTimerTipsFade = 29;
+  static constexpr uint16_t kReconnectTries = 6;
+
+  // ---- Sinks of the stores (the game tree's and the match kinds' files)
+  // The game-room store's reports go on to the game tree.
+  bool InsertGameKind(const tagGameKind* kind) override;
+  bool InsertGameItem(const tagGameItem* game) override;
+  bool InsertGameRoom(const tagGameRoom* room) override;
+  bool SetGameOnline(const tagGameItem* game) override;
+  bool SetRoomOnline(const tagGameRoom* room) override;
+  // Adds the kind to the match-kind strip; true.
+  bool InsertCircusKind(tagCircusKind* kind) override;
+
+  // ---- Handlers hooked by the build (the face's in hall_view_build.cpp; those of topics not built
+  // yet in hall_pending_handlers.cpp)
+  NEngine::TResult OnKindSelect(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceClick(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceMove(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceLeave(const NEngine::CEventArgs& args);
+  NEngine::TResult OnCloseCircus(const CircusEvent& args);
+  NEngine::TResult OnSignCircusCheck(const NEngine::CEventArgs& args);
+  NEngine::TResult OnOpenExchangePage(const NEngine::CEventArgs& args);
+
+  // ---- Start-up view (hall_view_item.cpp)
   // The nickname, the level and the experience figures of the tool strip.
   void UpdateLevelText(const tagLoginUser& user);
-
   CExitExtend& GetExitExtend() { return m_ExitExtend; }
   const BaseString& GetNickText() const { return m_txtNickName.GetText(); }
   uint8_t GetViewStep() const { return m_cbLastStep; }
   uint8_t GetViewModeShown() const { return m_cbLastMode; }
 
-  // The account record received from Login (98 bytes), cleared once the figures are shown.
-  unsigned char m_cbAccountRecord[98];
-
   // ---- Login: the login and hall connections, the channel to Login, the local link (hall_login.cpp)
  public:
+  // Hooks the connections' messages (the hall server's among them) and opens the channel to Login,
+  // whose window has the caption; a failure shows its box and is thrown on as its text
+  // (const char*). True.
+  virtual bool BindServerProtocol(const char* loginCaption);
   using ReplyHandler = NEngine::TResult (CHallViewItem::*)(const NEngine::SocketEvent&);
   static constexpr unsigned short kLoginPort = 2020;
 
@@ -78,10 +148,10 @@ class CHallViewItem : public NEngine::CDxContainer {
   // with (100, 2)) when config.ini's login host cannot be reached.
   bool ConnectLogin(const AccountOption& record, bool guest);
   // A block from Login: the account or guest request, show, quit or swap. False when ignored.
-  bool OnPipeData(DWORD command, const void* data, int size);
-  LONG OnLinkClose(NEngine::CExpandSocket* link);
+  bool OnPipeData(DWORD command, const void* data, int size) override;
+  LONG OnLinkClose(NEngine::CExpandSocket* link) override;
   // Hooks the local link's messages on a new link.
-  bool OnLinkAccept(NEngine::CExpandSocket* link);
+  bool OnLinkAccept(NEngine::CExpandSocket* link) override;
 
   NEngine::TResult OnLoginConnect(const NEngine::SocketEvent& event);
   NEngine::TResult OnLoginClose(const NEngine::SocketEvent& event);
@@ -125,24 +195,14 @@ class CHallViewItem : public NEngine::CDxContainer {
   // Shows and restores the window after the match hall.
   void RestoreLobbyWindow();
 
-  AccountOption m_RecvAccount{};  // what the current login sends
-  AccountOption m_SaveAccount{};  // the last successful account login
-  uint8_t m_cbGuestLogin = 0;
-  int32_t m_nHallKey = -1;
-  uint16_t m_wReconnectCount = 0;
-  uint8_t m_cbOnline = 1;
-  std::map<int32_t, int32_t> m_KindExper;
-  CCycleEngine m_CycleEngine;
-  CPipingSocket m_PipingSocket;
-  NEngine::CExpandSocket m_HallSocket{"大厅连接", true};
-  NEngine::CExpandSocket m_LoginSocket{"登陆连接", true};
-  CHallPipeSink m_PipeSink{this};
-  CHallLinkSink m_LinkSink{this};
+  // Timers 25/26: logs in again with the saved account, at most kReconnectTries times.
+  void ReconnectStep();
+
   // ---- end of login
   // ---- Games: game tree, module checks, game start, chat, money (hall_game_*.cpp, hall_chat.cpp) ----
  public:
-  // Builds the game panels (tree frame, hot-room list, chat view, money numbers, the buttons and
-  // the quick-phrase list), hooks their events and makes the game tree the store's listener.
+  // Wires the game panels the build made: the game tree over the tree control, and the hall as
+  // the store's listener (its reports go on to the game tree).
   void InitGameViews();
   // The store's listener goes with the hall.
   void ReleaseGameViews();
@@ -169,10 +229,10 @@ class CHallViewItem : public NEngine::CDxContainer {
   CUserInfoView& GetUserInfoView() { return m_UserInfoView; }
   CFileUpdate& GetFileUpdate() { return m_FileUpdate; }
   NEngine::CNumberImage& GetMoneyNumber() { return m_numMoney; }
-  NEngine::CNumberImage& GetSecondMoneyNumber() { return m_numSecondMoney; }
+  NEngine::CNumberImage& GetSecondMoneyNumber() { return m_numQVGold; }
   NEngine::CButton& GetTopGameButton(int i) { return m_btnTopGame[i]; }
   NEngine::CButton& GetSendChatButton() { return m_btnSendChat; }
-  NEngine::CListCtrl& GetPhraseList() { return m_lstPhrase; }
+  NEngine::CListCtrl& GetPhraseList() { return m_PhraseList; }
 
  private:
   // The i (0..2) of a most-played-game button, or -1.
@@ -183,18 +243,6 @@ class CHallViewItem : public NEngine::CDxContainer {
   // attempt was `minimumGap` ms ago or less. `lastTime` becomes now either way.
   bool SendChatRecord(const char* text, uint32_t& lastTime, uint32_t minimumGap);
 
-  CToylistView m_ToylistView;
-  CHallGameTree m_GameTree;
-  CRoomHotView m_RoomHotView;
-  CUserInfoView m_UserInfoView;
-  CInterBanner m_InterBanner;
-  CFileUpdate m_FileUpdate;
-  NEngine::CNumberImage m_numMoney;
-  NEngine::CNumberImage m_numSecondMoney;
-  NEngine::CButton m_btnTopGame[3];
-  NEngine::CButton m_btnSendChat;
-  NEngine::CButton m_btnPhrase;
-  NEngine::CListCtrl m_lstPhrase;
   // ---- end of games ----
  public:
   // Hall server messages: matches, player figures, notices, items, mail, exchange, registration.
@@ -236,9 +284,8 @@ class CHallViewItem : public NEngine::CDxContainer {
   // Web pages of the player opened with a signed link (page kind 0 awards, 1 exchange, 2 face).
   NEngine::TResult OpenIndexPage(const EventOPenAward& args);
   void RestoreLobby();
-  // Logs in again as an account with the saved account (after a guest registered); false while
-  // the lobby has no login connection to do it on.
-  virtual bool ConnectSavedAccount();
+  // Logs in again as an account with the saved account (after a guest registered).
+  bool ConnectSavedAccount();
   // Information (false) or error (true) notice in the global message box, unless it is showing.
   void ShowHallNotice(const char* text, bool error);
 
@@ -246,25 +293,94 @@ class CHallViewItem : public NEngine::CDxContainer {
   std::map<int32_t, uint8_t> m_mapStartedMatch;
   uint16_t m_wServerTime[7] = {};  // year, month, day of week (not set), day, hour, minute, second
   DWORD m_dwServerTimeTick = 0;    // the tick count when the server time came
-  std::map<int32_t, int32_t> m_mapKindExper;
-  uint8_t m_cbOnLine = 1;
-  AccountOption m_SavedAccount = {};
   tagEnterFor m_EnterForScratch;
   NEngine::CExpandSocket* m_pPendingBuySocket = nullptr;
   int32_t m_nPendingBuyOffer = 0;
   // ---- end of hall messages
-
- private:
-  CAttemper* m_pAttemper;
-  CExitExtend m_ExitExtend;
-  NEngine::CDxText m_txtNickName;
-  NEngine::CDxText m_txtLevel;
-  uint8_t m_cbLastMode = 0;
-  uint8_t m_cbLastStep = 0;
 
   // Game modules (hall_file_update.cpp): the updater of missing and outdated game modules.
  public:
   // Builds the updater, puts it in the UI root's top level and gives it the games list; the
   // hall's set-up calls it once.
   void InitModuleUpdater(const CGamesXml* gamesList);
+
+  // ---- Members, in the hall's order (destroyed in reverse)
+  CHeadImage m_HeadImage;
+  NEngine::CDxImage m_imgRoofGround;
+  NEngine::CDxImage m_imgRoofTop;
+  NEngine::CDxImage m_imgEntering;
+  NEngine::CDxText m_txtVersion;
+  NEngine::CDxText m_txtNickName;
+  NEngine::CNumberImage m_numMoney;
+  NEngine::CNumberImage m_numQVGold;
+  NEngine::CDxText m_txtEnterStatus;
+  NEngine::CDxText m_txtEnterGame;
+  CActivity m_Activity;
+  NEngine::CDxImage m_imgNoticeGround;
+  NEngine::CDxText m_txtNotice;
+  NEngine::CButton m_btnNotice;
+  int32_t m_nTipsTargetY;
+  int32_t m_nTipsCurrentY;
+  int32_t m_nTipsAlpha;
+  CSystemTips m_SystemTips;
+  NEngine::CButton m_btnSendChat;
+  NEngine::CButton m_btnTopGame[3];
+  // The account record received from Login (98 bytes), cleared once the figures are shown.
+  unsigned char m_cbAccountRecord[98];
+  int32_t m_nHallKey = -1;
+  NEngine::CDxImage m_imgLevel;
+  NEngine::CNumberImage m_numLevel;
+  NEngine::CButton m_btnExchange;
+  NEngine::CButton m_btnRegister;
+  NEngine::CButton m_btnPhrase;
+  NEngine::CButton m_btnGameHelp;
+  uint8_t m_cbGuestLogin = 0;
+  uint16_t m_wReconnectCount = 0;
+  std::vector<void*> m_arrCircusRunning;
+  uint8_t m_cbOnline = 1;
+  NEngine::CListCtrl m_PhraseList;
+  CRankDatum m_RankDatum;
+  CInterBanner m_InterBanner;
+  CRoomHotView m_RoomHotView;
+  CToylistView m_ToylistView;
+  CHallGameTree m_GameTree;
+  CUserInfoView m_UserInfoView;
+  NEngine::CScrollCtrl m_UserListScroll;
+  NEngine::CScrollCtrl m_SpareScroll;
+  NEngine::CScrollCtrl m_TreeHScroll;
+  NEngine::CScrollCtrl m_TreeVScroll;
+  AccountOption m_RecvAccount{};  // what the current login sends
+  AccountOption m_SaveAccount{};  // the last successful account login, for the reconnection
+  std::map<int32_t, int32_t> m_KindExper;
+  CFileUpdate m_FileUpdate;
+  CMeteVision m_MeteVision;
+  CCircusDatum m_CircusDatum;
+  NEngine::CScrollCtrlEx m_CircusFrame;
+  CCycleEngine m_CycleEngine;
+  CPipingSocket m_PipingSocket;
+  NEngine::CExpandSocket m_HallSocket{"大厅连接", true};
+  NEngine::CExpandSocket m_LoginSocket{"登陆连接", true};
+  NEngine::CMusicManager m_MusicManager;
+  CUserRegedit m_UserRegedit;
+  CUserRegeditTips m_UserRegeditTips;
+  std::vector<void*> m_arrKindEntries;
+  std::vector<void*> m_arrGroupRequests;
+
+ private:
+  // The hooks of the build, in the hall's order.
+  void HookHallEvents();
+  // What the hall server's messages act on: the panels, the sounds, the timers, the local link.
+  void FillMessageViews();
+  void PlaceNotice();
+  void LayoutScreen(uint8_t screenMode);
+  void EnterView(uint8_t mode);
+  void LeaveView(uint8_t mode);
+
+  CAttemper* m_pAttemper;
+  CExitExtend m_ExitExtend;
+  uint8_t m_cbLastMode = 0;
+  uint8_t m_cbLastStep = 0;
 };
+
+// Moves the element horizontally so that it is centred between left and right; its y stays.
+void CenterBetween(NEngine::CDxElement& element, float left, float right);

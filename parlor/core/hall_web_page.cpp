@@ -11,7 +11,7 @@
 #include "platform/win32/window_display.h"
 
 NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
-  if (m_cbOnLine == 0) {
+  if (m_cbOnline == 0) {
     ShowHallNotice("你的账号已在其他地方登录，你被迫下线！", false);
     return NEngine::TR_HANDLED;
   }

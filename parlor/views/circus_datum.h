@@ -59,6 +59,8 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
 
   // The card of a room kind (1, 2 or 4), null for other kinds.
   CCircusItem* CardOfKind(uint16_t roomKind);
+  // The cards in their order (room kinds 1, 2, 4).
+  CCircusItem* GetCard(int index) { return index >= 0 && index < kCards ? m_pCards[index] : nullptr; }
   const tagSignInfo* FindSign(int32_t matchId) const;
 
  private:

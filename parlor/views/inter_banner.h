@@ -17,6 +17,8 @@ class CInterBanner : public NEngine::CDxContainer {
   bool SetBannerText(uint16_t value, const char* text);
   NEngine::TResult OnBack(const NEngine::CEventArgs& args);
 
+  // The back button, shown only in the views below a list.
+  NEngine::CDxImage& GetBackButton() { return m_imgBack; }
   uint16_t GetBannerValue() const { return m_wValue; }
   bool ShowsFirstFace() const { return m_imgFirst._GetVisiable(); }
   const BaseString& GetBannerText() const { return m_txtBanner.GetText(); }

@@ -48,6 +48,9 @@ class CMeteVision : public NEngine::CDxContainer {
   bool SetKindState(uint16_t kindId, int32_t value);
   void SetListMode(bool listMode) { m_bListMode = listMode; }
   void SetCellSize(float width, float height) { m_fCellWidth = width, m_fCellHeight = height; }
+  // Whether new kind items come in with their insert animation.
+  void SetInsertCartoon(bool play) { m_bInsertCartoon = play; }
+  bool GetInsertCartoon() const { return m_bInsertCartoon; }
   NEngine::TResult OnKindClick(const NEngine::CEventArgs& args);
 
   float GetPitch() const { return m_fPitch; }
@@ -62,6 +65,7 @@ class CMeteVision : public NEngine::CDxContainer {
   float m_fCellWidth = 114;
   float m_fCellHeight = 144;
   bool m_bListMode = false;
+  bool m_bInsertCartoon = true;
   CKindItem* m_pSelected = nullptr;
   std::vector<CKindItem*> m_vecShown;
   std::vector<CKindItem*> m_vecRecycle;

@@ -51,6 +51,8 @@ class COverItemView : public NEngine::CDxContainer, public IMissionSink {
   // The three integers of the server's last "timeFresh": the clock's hour, minute and second.
   void SetTimeFresh(int32_t hour, int32_t minute, int32_t second);
   const BaseString& GetClockText() const { return m_txtClock.GetText(); }
+  // Hour, minute and second of the last refresh, in their stored order.
+  const int32_t* GetTimeFresh() const { return m_nTime; }
   NEngine::CDxImage& GetButton(int index) { return m_imgButtons[index]; }
   NEngine::TResult OnButtonClick(const NEngine::CEventArgs& args);
 

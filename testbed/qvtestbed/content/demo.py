@@ -3,6 +3,7 @@ lobby's pictures."""
 
 from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
+from .hall_pictures import HALL_FILES
 from .lobby_pictures import LOBBY_FILES
 
 DIGITS = [str(d) for d in range(10)]
@@ -161,3 +162,5 @@ DEMO["files"] += GADGET_FILES
 DEMO["files"] += LOBBY_FILES
 # The bag's, the mail window's and the trading exchange's pictures.
 DEMO["files"] += EXPAND_FILES
+# The hall view's pictures.
+DEMO["files"] += HALL_FILES

@@ -127,8 +127,8 @@ TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   regedit._SetVisiable(true);
   hall.OnUserRegedit(registration);
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !regedit._GetVisiable(); }));
-  EXPECT_STREQ(hall.m_SavedAccount.szAccount, "newbie");
-  EXPECT_STREQ(hall.m_SavedAccount.szPassMD5, kPasswordDigest);
+  EXPECT_STREQ(hall.m_SaveAccount.szAccount, "newbie");
+  EXPECT_STREQ(hall.m_SaveAccount.szPassMD5, kPasswordDigest);
 
   hall.OnListExit(NEngine::CEventArgs());
   ASSERT_TRUE(qvtest::PumpUntil([&] { return Received("groupListExit"); }));

@@ -57,12 +57,18 @@ class HallLoginReply : public ::testing::Test {
  protected:
   void SetUp() override {
     std::memset(&g_GlobalUnit.m_UserData, 0, sizeof g_GlobalUnit.m_UserData);
+    // Another hall's login may have fixed the login host already; these replies start from none.
+    std::memcpy(savedHost_, g_GlobalUnit.m_Config.szLogCon, sizeof savedHost_);
+    g_GlobalUnit.m_Config.szLogCon[0] = '\0';
     qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
       boxes += text;
       return IDOK;
     });
   }
-  void TearDown() override { qvwin::test::ClearMessageBoxHandler(); }
+  void TearDown() override {
+    qvwin::test::ClearMessageBoxHandler();
+    std::memcpy(g_GlobalUnit.m_Config.szLogCon, savedHost_, sizeof savedHost_);
+  }
 
   NEngine::TResult Reply(const char* json, bool guest) {
     Json::Value message;
@@ -73,6 +79,7 @@ class HallLoginReply : public ::testing::Test {
 
   CHallViewItem hall_;
   std::string boxes;
+  char savedHost_[sizeof g_GlobalUnit.m_Config.szLogCon] = {};
 };
 
 TEST_F(HallLoginReply, AnAcceptedAccountFillsTheUserRecord) {

@@ -172,14 +172,14 @@ TEST_F(HallMatchMessages, AGameHostTooLongForItsFieldRefusesTheStart) {
 TEST_F(HallMatchMessages, FiguresKeepMoneyAtMinusOneAndWeighExperienceBySign) {
   g_GlobalUnit.m_UserData.nMoney = 50;
   g_GlobalUnit.m_UserData.nQVGold = 6;
-  hall.m_mapKindExper = {{101, 100}, {102, 100}, {103, 100}};
+  hall.m_KindExper = {{101, 100}, {102, 100}, {103, 100}};
   CParcelDlg::m_SAllParceCount = 1;
   ASSERT_EQ(Receive(R"({"func":"updataUserInfo","args":[-1,[{"101":-30},{"102":0,"103":250}],[[5,2],[6,1]],-1]})"), 0);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nMoney, 50);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nQVGold, 6);
-  EXPECT_EQ(hall.m_mapKindExper[101], 130);
-  EXPECT_EQ(hall.m_mapKindExper[102], 100);
-  EXPECT_EQ(hall.m_mapKindExper[103], 250);
+  EXPECT_EQ(hall.m_KindExper[101], 130);
+  EXPECT_EQ(hall.m_KindExper[102], 100);
+  EXPECT_EQ(hall.m_KindExper[103], 250);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.dTotalExper, 480);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nLevel, 2);
   EXPECT_EQ(rank.m_nRankValue, 3);
@@ -230,7 +230,7 @@ TEST_F(HallMatchMessages, NoticesOneToTenAsATable) {
   EXPECT_EQ(CEmailDlg::m_SAllEmailCount, 9);
   EXPECT_TRUE(CEmailDlg::m_Static_Is_Send);
   EXPECT_STREQ(tools.GetEmailCountText().c_str(), "2");
-  EXPECT_EQ(hall.m_cbOnLine, 0);
+  EXPECT_EQ(hall.m_cbOnline, 0);
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -77,7 +77,7 @@ TEST_F(IndexPageChild, OpensTheAwardPageOnlyAndRefusesThePlainOne) {
   bool ok = hall.OpenIndexPage(EventOPenAward(0)) == 0;
   ok = ok && hall.OpenIndexPage(EventOPenAward(1)) == -1;
   ok = ok && hall.OpenIndexPage(EventOPenAward(9)) == -1;
-  hall.m_cbOnLine = 0;
+  hall.m_cbOnline = 0;
   ok = ok && hall.OpenIndexPage(EventOPenAward(0)) == 0;
   ok = ok && Notice() == "你的账号已在其他地方登录，你被迫下线！";
   TearDown();  // the global object must not free the fixture's windows at exit

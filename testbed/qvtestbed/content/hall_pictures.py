@@ -1,0 +1,32 @@
+"""Pictures of the hall view: the roof of both screen modes, the entering picture, the notice
+strip's background, the hall's buttons (cells stacked in rows) and figures."""
+
+
+def _picture(path, width, height, label, **more):
+    return {"path": path, "picture": dict(width=width, height=height, label=label, **more)}
+
+
+def _button(path, width, height, label, states):
+    names = ["normal", "hover", "down", "off"][:states]
+    return _picture(path, width, height * states, label, rows=states, labels=names)
+
+
+HALL_FILES = [
+    # The roof: the left column's top and the ground right of it, for the normal (B) and the
+    # small (S) window.
+    _picture("QV\\roof_1\\normal_top.png", 220, 120, "roof top", alpha=230),
+    _picture("QV\\roof_1\\book_top.png", 220, 92, "roof top small", alpha=230),
+    _picture("QV\\roof_1\\ground_norB.png", 802, 660, "hall ground", alpha=120, sized=False, labels=[""]),
+    _picture("QV\\roof_1\\ground_norS.png", 802, 532, "hall ground small", alpha=120, sized=False,
+             labels=[""]),
+    _picture("QV\\roof_2\\arena.png", 700, 80, "arena"),
+    _button("QV\\roof_1\\play_help.png", 80, 28, "help", 3),
+    _picture("QV\\exitwnd\\ConnectGame.png", 200, 120, "entering"),
+    _picture("QV\\system\\TipsBack.png", 800, 50, "notice strip", alpha=180),
+    _picture("QV\\Common\\TISel.png", 8, 16, "phrase sel", labels=[""], alpha=150, sized=False),
+    _button("QV\\Common\\elect.png", 20, 20, "phrase", 4),
+    _button("QV\\Common\\UserRegedit.png", 60, 22, "regedit", 3),
+    _picture("QV\\userinfo\\总等级 图标.PNG", 20, 20, "lv"),
+    _picture("QV\\userinfo\\QVGold.png", 12, 176, "qvgold", rows=11,
+             labels=[str(d) for d in range(10)] + [","]),
+]
