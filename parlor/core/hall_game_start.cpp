@@ -49,6 +49,9 @@ bool CHallViewItem::StartGameModule(const tagGameRoom* room, CHallViewItem*) {
   }
   const uint8_t flags = CheckGameModule(game->szModuleName);
   if (flags != 0) {
+    // The room is entered once the updater has installed its game's module.
+    m_ModuleWaitingRoom = *room;
+    m_bModuleRoomWaiting = true;
     OfferModuleUpdate(*game, flags);
     return false;
   }

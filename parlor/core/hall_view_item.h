@@ -303,6 +303,14 @@ class CHallViewItem : public NEngine::CDxContainer,
   // Builds the updater, puts it in the UI root's top level and gives it the games list; the
   // hall's set-up calls it once.
   void InitModuleUpdater(const CGamesXml* gamesList);
+  // The updater's word that a module is installed: the game's icon, then the room that waited.
+  NEngine::TResult OnModuleInstalled(const NEngine::CEventArgs& args);
+ private:
+  // The room asked for while its game's module was missing or outdated.
+  tagGameRoom m_ModuleWaitingRoom{};
+  bool m_bModuleRoomWaiting = false;
+
+ public:
 
   // ---- Members, in the hall's order (destroyed in reverse)
   CHeadImage m_HeadImage;

@@ -60,12 +60,10 @@ LOBBY_FILES = [
     *[_picture(f"QV\\circus\\state{state}.png", 40, 16, f"state{state}", sized=False) for state in (0, 4, 6)],
     *[_picture(f"QV\\circus\\expand{kind}.png", 16, 16, f"e{kind}", sized=False) for kind in (1, 2, 4)],
     # The hall's games: the game tree's icons (a game whose module is not ready shows the cell 19
-    # further on), the hot-room list's row frames (normal, unused, lit) and its digits, the
-    # second currency (digits 0-9 and a sign, one above the other) and the quick-phrase button.
+    # further on), the hot-room list's row frames (normal, unused, lit) and its digits. The
+    # second currency's digits and the quick-phrase button are the hall's (hall_pictures).
     _picture("QV\\tree\\game_icon.png", 1024, 16, "icons", columns=64),
     _picture("QV\\server\\flag\\button.png", 627, 45, "room", columns=3, labels=["", "", ""]),
     _picture("QV\\server\\flag\\number.png", 100, 14, "digits", columns=10,
              labels=[str(d) for d in range(10)]),
-    _picture("QV\\userinfo\\QVGold.png", 12, 198, "qv gold", rows=11, labels=[*map(str, range(10)), "-"]),
-    _picture("QV\\Common\\elect.png", 40, 96, "phrase", rows=4, labels=["ph", "ph", "ph", "ph"]),
 ]

@@ -103,6 +103,27 @@ TEST_F(HallGameTree, OpeningAGameThatIsNotReadyOrUnknown) {
   EXPECT_EQ(TakeNotice(), "该游戏已关闭或未开放，\n请选择其他游戏!");
 }
 
+TEST_F(HallGameTree, ARoomWhoseModuleIsMissingIsEnteredOnceTheUpdaterInstallsIt) {
+  feed_.AddKind(1, "Cards");
+  feed_.AddGame(1, 11, "Later", "later.dll");
+  feed_.AddRoom(1, 11, 1, "Room");
+  feed_.AddGame(1, 12, "Other", "other.dll");
+  const tagGameRoom* waiting = g_GlobalUnit.m_IdlerStore.FindRoom(1, 11, 1);
+  EXPECT_FALSE(hall_->StartGameModule(waiting, hall_.get()));
+  EXPECT_TRUE(hall_->GetFileUpdate()._GetVisiable());
+  EXPECT_EQ(room(), nullptr);
+  // Another game's module does not open the room that waits.
+  hall_->GetFileUpdate().FireEvent(EVT_MODULE_INSTALLED,
+                                   ModuleInstalledEvent(*g_GlobalUnit.m_IdlerStore.FindGame(1, 12)));
+  EXPECT_EQ(room(), nullptr);
+  EXPECT_FALSE(hall_->StartGameModule(waiting, hall_.get()));
+  folder_.AddReadyModule("later");
+  hall_->GetFileUpdate().FireEvent(EVT_MODULE_INSTALLED,
+                                   ModuleInstalledEvent(*g_GlobalUnit.m_IdlerStore.FindGame(1, 11)));
+  ASSERT_NE(room(), nullptr);
+  EXPECT_EQ(room()->GetRoomData().wRoomID, 1);
+}
+
 TEST_F(HallGameTree, TheMostPlayedGameButtonsOpenTheirGames) {
   AddCardGame(2);
   std::filesystem::create_directories(folder_.path() / "log");
