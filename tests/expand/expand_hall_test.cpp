@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/ui_root.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/window_display.h"
@@ -42,7 +44,8 @@ std::string AnsiName(const std::string& utf8) {
 class ExpandHallTest : public qvtest::ScrollSceneTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = ::testing::TempDir() + "qvexpand_program";
+    // One folder a process: CTest runs this fixture's tests side by side.
+    folder_ = ::testing::TempDir() + "qvexpand_program_" + std::to_string(getpid());
     std::filesystem::remove_all(folder_);
     listing_ = qvtest::GenerateContent(folder_);
   }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace qvtest {
 
 // GBK text of the item file: ids 101 to 104 of types 1 to 4, a gift pack 110 opening at level
@@ -30,7 +32,8 @@ inline std::string ItemFileText() {
 // A fresh folder under the test temporary folder, ending in a slash, with data/desc.enc holding
 // the text.
 inline std::string ProgramFolderWith(const std::string& descText, const std::string& name) {
-  const std::string folder = ::testing::TempDir() + "qvexpand_" + name + "/";
+  // One folder a process: CTest runs the tests of one fixture side by side.
+  const std::string folder = ::testing::TempDir() + "qvexpand_" + name + "_" + std::to_string(getpid()) + "/";
   std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "data'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::ofstream(folder + "data/desc.enc", std::ios::binary) << descText;

@@ -23,11 +23,12 @@
 
 namespace qvtest {
 
-// Runs the loop until done() holds; false when a guard of 15 s ran out first. done() is also
+// Runs the loop until done() holds; false when a guard of 60 s ran out first (a bound for a hang,
+// generous for a machine running every test at once). done() is also
 // asked every 20 ms, for conditions that change outside this loop (a server's record file).
 inline bool PumpUntil(const std::function<bool()>& done) {
   if (done()) return true;
-  const UINT_PTR guard = SetTimer(nullptr, 0, 15000, nullptr);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 60000, nullptr);
   const UINT_PTR poll = SetTimer(nullptr, 0, 20, nullptr);
   MSG msg;
   bool ok = false;
