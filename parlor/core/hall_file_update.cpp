@@ -12,13 +12,11 @@ void CHallViewItem::InitModuleUpdater(const CGamesXml* gamesList) {
 NEngine::TResult CHallViewItem::OnModuleInstalled(const NEngine::CEventArgs& args) {
   const auto& installed = static_cast<const ModuleInstalledEvent&>(args);
   RefreshGameIcon(&installed.m_Game);
-  if (!m_bModuleRoomWaiting) return NEngine::TR_HANDLED;
-  m_bModuleRoomWaiting = false;
+  if (!m_ModuleWaitingRoom) return NEngine::TR_HANDLED;
+  const tagGameRoom room = *m_ModuleWaitingRoom;
+  m_ModuleWaitingRoom.reset();
   // Only the room of the game just installed; a room of another game waits for its own module.
-  if (m_ModuleWaitingRoom.wKindID == installed.m_Game.wKindID &&
-      m_ModuleWaitingRoom.wGameID == installed.m_Game.wGameID) {
-    const tagGameRoom room = m_ModuleWaitingRoom;
+  if (room.wKindID == installed.m_Game.wKindID && room.wGameID == installed.m_Game.wGameID)
     StartGameModule(&room, this);
-  }
   return NEngine::TR_HANDLED;
 }

@@ -51,7 +51,6 @@ bool CHallViewItem::StartGameModule(const tagGameRoom* room, CHallViewItem*) {
   if (flags != 0) {
     // The room is entered once the updater has installed its game's module.
     m_ModuleWaitingRoom = *room;
-    m_bModuleRoomWaiting = true;
     OfferModuleUpdate(*game, flags);
     return false;
   }

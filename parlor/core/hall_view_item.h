@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,8 +308,7 @@ class CHallViewItem : public NEngine::CDxContainer,
   NEngine::TResult OnModuleInstalled(const NEngine::CEventArgs& args);
  private:
   // The room asked for while its game's module was missing or outdated.
-  tagGameRoom m_ModuleWaitingRoom{};
-  bool m_bModuleRoomWaiting = false;
+  std::optional<tagGameRoom> m_ModuleWaitingRoom;
 
  public:
 
