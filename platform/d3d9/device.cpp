@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "platform/win32/paths.h"
 
@@ -284,8 +286,13 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
     return D3DERR_DRIVERINTERNALERROR;
   // Test switch: every presented picture replaces the file, so the last one stays for a test
   // that runs a whole program. Frames equal to the last are not presented, so this stays rare.
+  // The picture is written beside the file and renamed over it, so another process reading the
+  // file always finds one whole frame.
   static const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
-  if (lastFrame && *lastFrame) SaveScreenshot(lastFrame);
+  if (lastFrame && *lastFrame) {
+    const std::string written = std::string(lastFrame) + ".part";
+    if (SaveScreenshot(written)) std::rename(written.c_str(), lastFrame);
+  }
   return D3D_OK;
 }
 

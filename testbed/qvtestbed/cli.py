@@ -4,12 +4,15 @@
     python3 -m qvtestbed http --root folder --port 0 [--resources controls.json] [--record out.jsonl]
     python3 -m qvtestbed content --out folder [--manifest description.json] [--listing out.json]
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
+        [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
         [--module-variants]
     python3 -m qvtestbed hall-forms --out file
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
-"hall <port>".
+"hall <port>". With --control, the hall pushes what the lines written to that named pipe ask for:
+one JSON object a line, {"push": func, "with": {options}, "variant": malformed variant or absent}
+(see README.md, "Hall server").
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -52,6 +55,8 @@ def _parser() -> argparse.ArgumentParser:
     lobby = sub.add_parser("lobby", help="login server and the hall server")
     lobby.add_argument("--script",
                        help="accounts, guest, hall replies and pushes (JSON); see README.md")
+    lobby.add_argument("--control",
+                       help="named pipe of pushes to send now: one JSON object a line")
     _common(lobby)
 
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
@@ -149,6 +154,20 @@ def _write_lobby_content(args) -> int:
     return 0
 
 
+def _serve_control(path: str, servers: LobbyServers) -> None:
+    """Pushes what each line of the named pipe asks for to every logged-in hall connection.
+    The pipe is opened for reading and writing, so writers never wait for a reader and the
+    server never sees its end."""
+    with open(os.open(path, os.O_RDWR), "rb", buffering=0) as pipe:
+        for line in iter(pipe.readline, b""):
+            try:
+                order = json.loads(line.decode("utf-8"))
+                sent = servers.hall.push(order["push"], order.get("variant"), **(order.get("with") or {}))
+                print(f"pushed {order['push']} to {sent}", flush=True)
+            except (ValueError, KeyError, TypeError) as exc:
+                print(f"qvtestbed: control line refused: {exc}", file=sys.stderr, flush=True)
+
+
 def _stdin_is_watchable() -> bool:
     """Only a pipe, socket or terminal tells us the parent went away; /dev/null or a closed
     standard input would end the server at once."""
@@ -181,6 +200,8 @@ def main(argv=None) -> int:
     signal.signal(signal.SIGTERM, lambda *_: done.set())
     signal.signal(signal.SIGINT, lambda *_: done.set())
     print(f"listening {server.port}", flush=True)
+    if isinstance(server, LobbyServers) and args.control:
+        threading.Thread(target=_serve_control, args=(args.control, server), daemon=True).start()
     if isinstance(server, LobbyServers):
         try:
             print(f"hall {server.hall.port}", flush=True)

@@ -1,0 +1,185 @@
+// Plays the player at the running lobby's window for the suite's main job, with nothing but the
+// platform's Windows functions, and takes the job's pictures from the frames the lobby saves
+// (QV_LAST_FRAME_PNG). One action per run:
+//
+//   lobby_driver click X Y
+//       clicks the lobby window "QV游戏大厅_<n>" (n 0 to 2) at client coordinates: the pointer
+//       moves there, the left button goes down and up (posted to the window, as the display
+//       posts them).
+//   lobby_driver wait RECORD FUNC [COUNT]
+//       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
+//   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
+//       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
+//       REFERENCE in at least PERCENT per cent of its pixels; saves that frame as OUT, its top H
+//       rows only with --crop (the back buffer keeps the normal window's height, and the small
+//       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
+//       comparisons.
+//
+// Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
+// 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
+// error).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/renderer.h"
+#include "platform/windows.h"
+#include "tests/login/tick_until.h"
+
+namespace {
+
+constexpr int kPatienceTicks = 3000;  // a minute of 20 ms ticks
+
+enum Exit { kDone = 0, kUsage = 2, kNoLobby = 3, kTimedOut = 4 };
+
+HWND FindLobby() {
+  for (int n = 0; n < 3; ++n) {
+    const std::string caption = "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_" + std::to_string(n);
+    if (HWND window = FindWindowA(caption.c_str(), caption.c_str())) return window;
+  }
+  return nullptr;
+}
+
+int Click(int x, int y) {
+  HWND lobby = FindLobby();
+  if (!lobby) {
+    std::fprintf(stderr, "lobby_driver: no lobby window to click\n");
+    return kNoLobby;
+  }
+  const LPARAM at = MAKELPARAM(x, y);
+  PostMessageA(lobby, WM_MOUSEMOVE, 0, at);
+  PostMessageA(lobby, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(lobby, WM_LBUTTONUP, 0, at);
+  return kDone;
+}
+
+// Requests FUNC in the record file: message lines with that "func".
+int CountRequests(const std::string& record, const std::string& func) {
+  std::ifstream in(record);
+  const std::string name = "\"func\": \"" + func + "\"";
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"type\": \"message\"") != std::string::npos && line.find(name) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+int Wait(const std::string& record, const std::string& func, int count) {
+  if (logintest::TickUntil([&] { return CountRequests(record, func) >= count; }, kPatienceTicks)) return kDone;
+  std::fprintf(stderr, "lobby_driver: the hall server got %d \"%s\" of %d\n", CountRequests(record, func),
+               func.c_str(), count);
+  return kTimedOut;
+}
+
+struct Difference {
+  std::string reference;
+  int x, y, width, height;
+  int percent;
+};
+
+// The share (per cent) of the rectangle's pixels in which the two pictures differ; 0 when the
+// rectangle does not lie in both.
+int PercentDifferent(const qvwin::backend::Image& a, const qvwin::backend::Image& b, const Difference& d) {
+  if (d.width <= 0 || d.height <= 0 || d.x < 0 || d.y < 0) return 0;
+  for (const auto* image : {&a, &b}) {
+    if (d.x + d.width > image->width || d.y + d.height > image->height) return 0;
+  }
+  long differing = 0;
+  for (int y = d.y; y < d.y + d.height; ++y) {
+    for (int x = d.x; x < d.x + d.width; ++x) {
+      differing += a.pixels[static_cast<size_t>(y) * a.width + x] != b.pixels[static_cast<size_t>(y) * b.width + x];
+    }
+  }
+  return static_cast<int>(differing * 100 / (static_cast<long>(d.width) * d.height));
+}
+
+struct ShotCheck {
+  int crop = 0;  // 0: the whole frame
+  std::string keep;  // where the whole frame goes too, or empty
+  std::vector<Difference> differences;
+  std::string missing;  // what the last frame looked at did not show
+
+  bool Shows(const qvwin::backend::Image& frame) {
+    for (const Difference& d : differences) {
+      qvwin::backend::Image reference;
+      if (!qvwin::backend::DecodeImageFile(d.reference, &reference, nullptr)) {
+        missing = "no reference picture " + d.reference;
+        return false;
+      }
+      const int percent = PercentDifferent(frame, reference, d);
+      if (percent < d.percent) {
+        missing = std::to_string(percent) + "% of (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " +
+                  std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + d.reference +
+                  ", not " + std::to_string(d.percent) + "%";
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
+  qvwin::backend::Image image;
+  check.missing = "no frame in " + frame;
+  // The lobby replaces the frame file whole (renamed into place), so every read is one frame.
+  const bool shown = logintest::TickUntil(
+      [&] { return qvwin::backend::DecodeImageFile(frame, &image, nullptr) && check.Shows(image); }, kPatienceTicks);
+  if (!shown) {
+    std::fprintf(stderr, "lobby_driver: the lobby never showed it: %s\n", check.missing.c_str());
+    return kTimedOut;
+  }
+  if (!check.keep.empty() && !qvwin::backend::SavePng(image, check.keep)) {
+    std::fprintf(stderr, "lobby_driver: cannot write %s\n", check.keep.c_str());
+    return kUsage;
+  }
+  if (check.crop > 0 && check.crop < image.height) {
+    image.height = check.crop;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  }
+  if (!qvwin::backend::SavePng(image, out)) {
+    std::fprintf(stderr, "lobby_driver: cannot write %s\n", out.c_str());
+    return kUsage;
+  }
+  return kDone;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: lobby_driver click X Y\n"
+               "       lobby_driver wait RECORD FUNC [COUNT]\n"
+               "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
+               "                         [--differs REFERENCE X Y W H PERCENT]...\n");
+  return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "click") return Click(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "wait") {
+    return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
+  }
+  if (args.size() < 3 || args[0] != "shot") return Usage();
+  ShotCheck check;
+  for (size_t i = 3; i < args.size();) {
+    if (args[i] == "--crop" && i + 1 < args.size()) {
+      check.crop = std::atoi(args[i + 1].c_str());
+      i += 2;
+    } else if (args[i] == "--keep" && i + 1 < args.size()) {
+      check.keep = args[i + 1];
+      i += 2;
+    } else if (args[i] == "--differs" && i + 6 < args.size()) {
+      check.differences.push_back({args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()),
+                                   std::atoi(args[i + 4].c_str()), std::atoi(args[i + 5].c_str()),
+                                   std::atoi(args[i + 6].c_str())});
+      i += 7;
+    } else {
+      return Usage();
+    }
+  }
+  return Shot(args[1], args[2], check);
+}
