@@ -18,6 +18,8 @@
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
 // error).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,16 +102,24 @@ struct ShotCheck {
   int crop = 0;  // 0: the whole frame
   std::string keep;  // where the whole frame goes too, or empty
   std::vector<Difference> differences;
+  std::vector<qvwin::backend::Image> references;  // one per difference, read once
   std::string missing;  // what the last frame looked at did not show
 
-  bool Shows(const qvwin::backend::Image& frame) {
-    for (const Difference& d : differences) {
-      qvwin::backend::Image reference;
-      if (!qvwin::backend::DecodeImageFile(d.reference, &reference, nullptr)) {
-        missing = "no reference picture " + d.reference;
+  bool ReadReferences() {
+    references.resize(differences.size());
+    for (size_t i = 0; i < differences.size(); ++i) {
+      if (!qvwin::backend::DecodeImageFile(differences[i].reference, &references[i], nullptr)) {
+        std::fprintf(stderr, "lobby_driver: no reference picture %s\n", differences[i].reference.c_str());
         return false;
       }
-      const int percent = PercentDifferent(frame, reference, d);
+    }
+    return true;
+  }
+
+  bool Shows(const qvwin::backend::Image& frame) {
+    for (size_t i = 0; i < differences.size(); ++i) {
+      const Difference& d = differences[i];
+      const int percent = PercentDifferent(frame, references[i], d);
       if (percent < d.percent) {
         missing = std::to_string(percent) + "% of (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " +
                   std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + d.reference +
@@ -121,12 +131,28 @@ struct ShotCheck {
   }
 };
 
+// The frame file's identity: the lobby renames each new frame into place.
+std::string FrameStamp(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::string();
+  return std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec) + "/" + std::to_string(info.st_size);
+}
+
 int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
+  if (!check.ReadReferences()) return kUsage;
   qvwin::backend::Image image;
   check.missing = "no frame in " + frame;
-  // The lobby replaces the frame file whole (renamed into place), so every read is one frame.
+  std::string looked;
+  // Each new frame is looked at once; the file is replaced whole, so every read is one frame.
   const bool shown = logintest::TickUntil(
-      [&] { return qvwin::backend::DecodeImageFile(frame, &image, nullptr) && check.Shows(image); }, kPatienceTicks);
+      [&] {
+        const std::string stamp = FrameStamp(frame);
+        if (stamp.empty() || stamp == looked) return false;
+        looked = stamp;
+        return qvwin::backend::DecodeImageFile(frame, &image, nullptr) && check.Shows(image);
+      },
+      kPatienceTicks);
   if (!shown) {
     std::fprintf(stderr, "lobby_driver: the lobby never showed it: %s\n", check.missing.c_str());
     return kTimedOut;
