@@ -2,6 +2,8 @@
 
 #include "depict/sign_circus.h"
 #include "engine/core/dx_engine.h"
+#include "parlor/core/circus_event.h"
+#include "parlor/core/event_names.h"
 #include "parlor/core/owned_list.h"
 #include "platform/win32/library.h"
 
@@ -173,3 +175,5 @@ bool CCircusDatum::GetEnterForText(int32_t id, char* out) {
   }
   return false;
 }
+
+void CCircusDatum::CloseCircus(int64_t value) { FireEvent(lobby_events::EVT_CLOSE_CIRCUS, CircusEvent(value)); }

@@ -47,6 +47,7 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   void SetCircusState(int32_t matchId, uint8_t state) override;
   void DeleteSignInfo(int32_t matchId) override;
   bool GetEnterForText(int32_t id, char* out) override;
+  void CloseCircus(int64_t value) override;
 
   // Copies the start of a match into the start block, from which the match hall is started.
   void StartGameCircus(const tagStartGame* start);
