@@ -1,6 +1,5 @@
 #include "parlor/views/circus_datum.h"
 
-#include "depict/sign_circus.h"
 #include "engine/core/dx_engine.h"
 #include "parlor/core/circus_event.h"
 #include "parlor/core/event_names.h"
@@ -34,7 +33,10 @@ CCircusDatum::~CCircusDatum() {
 }
 
 void CCircusDatum::InitCircusDatum() {
-  for (CCircusItem* card : m_pCards) AddChild(card);
+  for (CCircusItem* card : m_pCards) {
+    AddChild(card);
+    card->HookEvent(lobby_events::SGIN_Circus, NEngine::TCallBack(&CCircusDatum::OnSignCircus, this));
+  }
   _SetEnableMouse(true);
   _SetVisiable(false);
 }

@@ -3,7 +3,10 @@
 // examined again), and the match list's sign-up question.
 #include "tests/parlor/core/hall_server_fixture.h"
 
+#include <cstring>
 #include <filesystem>
+
+#include "engine/core/input_events.h"
 
 #include "parlor/core/circus_event.h"
 #include "parlor/core/game_module_check.h"
@@ -29,11 +32,11 @@ TEST_F(HallMatchKinds, EachStoredKindBecomesAnItemOfTheStripInListModeOnly) {
   ASSERT_EQ(Receive(R"({"func":"CircusKindList","args":[[[7201,1,"ddz","c1",4],[7202,2,"mj","c2",0]]]})"), 0);
   const std::vector<CKindItem*>& shown = strip.ShownKinds();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0]->m_wKindID, 7201);
-  EXPECT_EQ(shown[0]->m_nValue, 4);
-  EXPECT_EQ(shown[0]->m_cbFlags, 4) << "made locked (5); its state unlocks it";
-  EXPECT_EQ(shown[1]->m_wKindID, 7202);
-  EXPECT_EQ(shown[1]->m_nValue, 0);
+  EXPECT_EQ(+shown[0]->m_wKindID, 7201);
+  EXPECT_EQ(+shown[0]->m_nValue, 4);
+  EXPECT_EQ(+shown[0]->m_cbFlags, 4) << "made locked (5); its state unlocks it";
+  EXPECT_EQ(+shown[1]->m_wKindID, 7202);
+  EXPECT_EQ(+shown[1]->m_nValue, 0);
   EXPECT_EQ(strip.GetSelected(), shown[1]) << "the visible strip selects the kind whose state came last";
 
   // Out of list mode, or without a kind, nothing is added; the sink reports success all the same.
@@ -61,6 +64,62 @@ TEST_F(HallMatchKinds, ASignUpGoesAheadOnlyForAStoredMatch) {
   // As the hall's build hooks it.
   list.HookEvent("SGIN_Circus", NEngine::TCallBack(&CHallViewItem::OnSignCircusCheck, &hall));
   for (const Case& c : cases) EXPECT_EQ(list.FireEvent("SGIN_Circus", *c.event), c.result);
+}
+
+// A click on a row's state picture, as the mouse gives it.
+void ClickState(CCircusField* row) {
+  NEngine::SMouseEvent click;
+  click.m_pObject = &row->m_imgState;
+  row->m_imgState.FireEvent("EVT_LCLICK", click);
+}
+
+// A row's sign-up asks the hall, and only a stored match goes to the sign-up component's window.
+TEST_F(HallMatchKinds, ARowsSignUpReachesTheSignUpWindowOnlyForAStoredMatch) {
+  ASSERT_TRUE(list.LoadDepict(QV_DEPICT_DLL));
+  list.HookEvent("SGIN_Circus", NEngine::TCallBack(&CHallViewItem::OnSignCircusCheck, &hall));  // as the build does
+  std::strcpy(g_GlobalUnit.m_UserData.szAccount, "alice");
+  std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, qvtest::kPasswordDigest);
+  std::strcpy(g_GlobalUnit.m_UserData.szNickName, "Al");
+  tagGroupInfo group;
+  group.nMatchID = 7260;
+  group.cbRoomKind = 1;
+  group.wKindID = 7201;
+  group.wRoutePort = 7300;
+  std::strcpy(group.szRouteHost, "10.0.0.5");
+  std::strcpy(group.szMatchName, "Cup");
+  std::strcpy(group.szDescribe, "20:30");
+  std::strcpy(group.szDescribe2, "[[1,1]]");
+  group.nMaxPlayers = -1;
+  group.nValueB = 8;
+  group.wState = 2;
+  group.wEnterKind = 3;
+  group.nPageFlag = 4;
+  tagGroupInfo unstored = group;
+  unstored.nMatchID = 7261;
+  list.AddGroupItem(&unstored);
+  ClickState(list.CardOfKind(1)->FindField(7261));
+  EXPECT_EQ(list.GetSignRecord().nMatchID, 0) << "the hall refused a match it does not hold";
+
+  g_GlobalUnit.m_CircusStore.AddGroup(&group);
+  list.AddGroupItem(&group);
+  ClickState(list.CardOfKind(1)->FindField(7260));
+  const tagSignMatchInfo& record = list.GetSignRecord();
+  EXPECT_EQ(+record.nMatchID, 7260);
+  EXPECT_EQ(+record.wKindID, 7201);
+  EXPECT_EQ(+record.wServerPort, 7300);
+  EXPECT_STREQ(record.szServerAddr, "10.0.0.5");
+  EXPECT_STREQ(record.szMatchName, "Cup");
+  EXPECT_STREQ(record.szStartTime, "20:30");
+  EXPECT_STREQ(record.szEnterFor, "[[1,1]]");
+  EXPECT_EQ(+record.nMaxPlayers, -1);
+  EXPECT_EQ(+record.nPlayingCount, 8);
+  EXPECT_EQ(+record.wMatchType, 2);
+  EXPECT_EQ(+record.wGroupState, 3);
+  EXPECT_EQ(+record.nPageFlag, 4);
+  EXPECT_EQ(+record.nButtonState, 1);
+  EXPECT_STREQ(record.szSignAccount, "alice");
+  EXPECT_STREQ(record.szSignKey, qvtest::kPasswordDigest);
+  EXPECT_STREQ(record.szNickName, "Al");
 }
 
 class HallMatchKindsServer : public qvtest::HallServerFixture {
@@ -109,8 +168,8 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
   const CFileUpdate& updater = hall.GetFileUpdate();
   EXPECT_TRUE(updater._GetVisiable());
   EXPECT_EQ(updater.GetParts(), kModuleDllStale | kModuleMfdStale | kModuleAudStale);
-  EXPECT_EQ(updater.GetRecord().wKindID, 7302);
-  EXPECT_EQ(updater.GetRecord().wGameID, 7302);
+  EXPECT_EQ(+updater.GetRecord().wKindID, 7302);
+  EXPECT_EQ(+updater.GetRecord().wGameID, 7302);
   EXPECT_STREQ(updater.GetRecord().szGameName, "Other");
   EXPECT_STREQ(updater.GetRecord().szModuleName, "missing.dll");
   EXPECT_FALSE(hall.IsKindReady(7302));
