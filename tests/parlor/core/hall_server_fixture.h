@@ -47,14 +47,20 @@ class HallServerFixture : public HallMessageFixture {
     if (servers_) servers_->Stop();
     HallMessageFixture::TearDown();
   }
+  // Every record of the hall server's, in order.
+  std::vector<Json::Value> Records() {
+    std::vector<Json::Value> records;
+    std::istringstream lines(ReadText(record_));
+    for (std::string line; std::getline(lines, line);) {
+      Json::Value record;
+      if (NEngine::ParseJsonText(line.data(), line.size(), record)) records.push_back(record);
+    }
+    return records;
+  }
   // The requests the hall server received, by name, and its complaints about their shapes.
   std::vector<std::string> Requests(std::vector<std::string>* faults) {
     std::vector<std::string> names;
-    std::istringstream lines(ReadText(record_));
-    std::string line;
-    while (std::getline(lines, line)) {
-      Json::Value record;
-      if (!NEngine::ParseJsonText(line.data(), line.size(), record)) continue;
+    for (const Json::Value& record : Records()) {
       if (record["type"] == "message") names.push_back(record["func"].asString());
       if (record["type"] == "request_fault") faults->push_back(record["fault"].asString());
     }
@@ -67,15 +73,10 @@ class HallServerFixture : public HallMessageFixture {
     }
     return false;
   }
-
   // The "args" of every request of that name the hall server received, in order.
   std::vector<Json::Value> RequestArgs(const std::string& func) {
     std::vector<Json::Value> args;
-    std::istringstream lines(ReadText(record_));
-    std::string line;
-    while (std::getline(lines, line)) {
-      Json::Value record;
-      if (!NEngine::ParseJsonText(line.data(), line.size(), record)) continue;
+    for (const Json::Value& record : Records()) {
       if (record["type"] == "message" && record["func"] == func) args.push_back(record["message"]["args"]);
     }
     return args;

@@ -65,15 +65,21 @@ TEST(IndexPageLinkTest, OnlyHttpsAddressesMakeALink) {
   EXPECT_EQ(link, "https://web.example/award?a=1&uid=7&sign=abc");
 }
 
-class IndexPageChild : public qvtest::HallMessageFixture {};
+class IndexPageChild : public qvtest::HallMessageFixture {
+ protected:
+  // Player 7, signed in with its account and password digest, and the digest maker loaded.
+  void SignIn() {
+    hall.m_MessageViews.pSignCircus = LoadedSignCircus(list);
+    std::strcpy(g_GlobalUnit.m_UserData.szAccount, kAccount);
+    std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, kPasswordDigest);
+    g_GlobalUnit.m_UserData.nUid = 7;
+  }
+};
 
 // In a child whose shell calls are written to a file instead of opening a browser.
 TEST_F(IndexPageChild, OpensTheAwardPageOnlyAndRefusesThePlainOne) {
   if (qvtest::ChildRole("QV_SHELL_LOG").empty()) GTEST_SKIP() << "runs as a child only";
-  hall.m_MessageViews.pSignCircus = LoadedSignCircus(list);
-  std::strcpy(g_GlobalUnit.m_UserData.szAccount, kAccount);
-  std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, kPasswordDigest);
-  g_GlobalUnit.m_UserData.nUid = 7;
+  SignIn();
   std::strcpy(g_GlobalUnit.m_Config.web_AwardLink, "https://web.example/award?a=1");
   std::strcpy(g_GlobalUnit.m_Config.web_duihuan, "http://web.example/exchange?a=1");
   Receive(R"({"func":"timeFresh","args":[[12,0,0,2026,12,13]]})");
@@ -108,10 +114,7 @@ TEST(IndexPageLinkTest, TheHallOpensTheSignedHttpsPageThroughTheShell) {
 // does not come from the face opens nothing.
 TEST_F(IndexPageChild, TheFaceAndTheExchangeButtonOpenTheirPages) {
   if (qvtest::ChildRole("QV_SHELL_LOG").empty()) GTEST_SKIP() << "runs as a child only";
-  hall.m_MessageViews.pSignCircus = LoadedSignCircus(list);
-  std::strcpy(g_GlobalUnit.m_UserData.szAccount, kAccount);
-  std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, kPasswordDigest);
-  g_GlobalUnit.m_UserData.nUid = 7;
+  SignIn();
   std::strcpy(g_GlobalUnit.m_Config.web_LoadFace, "https://web.example/face?a=1");
   std::strcpy(g_GlobalUnit.m_Config.web_duihuan, "https://web.example/exchange?a=1");
   NEngine::SMouseEvent elsewhere, onFace;
