@@ -66,6 +66,18 @@ TEST_F(HallMatchKinds, ASignUpGoesAheadOnlyForAStoredMatch) {
   for (const Case& c : cases) EXPECT_EQ(list.FireEvent("SGIN_Circus", *c.event), c.result);
 }
 
+// A module name that cannot become a file name with its ".dll" is refused before any file is
+// looked at: nothing is asked for and no module is offered for download.
+TEST_F(HallMatchKinds, AKindWhoseModuleNameDoesNotFitIsRefused) {
+  tagCircusKind* kind = g_GlobalUnit.m_CircusStore.NewKind();
+  ASSERT_NE(kind, nullptr);
+  kind->wKindID = 7240;
+  std::memset(kind->szModuleName, 'a', 60);
+  EXPECT_FALSE(hall.RequestGroupList(7240));
+  EXPECT_FALSE(hall.GetFileUpdate()._GetVisiable());
+  EXPECT_FALSE(hall.IsKindReady(7240));
+}
+
 // A click on a row's state picture, as the mouse gives it.
 void ClickState(CCircusField* row) {
   NEngine::SMouseEvent click;
