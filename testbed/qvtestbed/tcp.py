@@ -37,13 +37,8 @@ class TcpServer:
     def start(self) -> "TcpServer":
         if self._listener is not None:
             raise RuntimeError("already started")
-        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind((self.host, self._requested_port))
-        listener.listen(self._backlog)
-        listener.setblocking(False)
-        self._listener = listener
-        self._bound_port = listener.getsockname()[1]
+        self._listener = self._open_listener(self._requested_port)
+        self._bound_port = self._listener.getsockname()[1]
         self._wake_r, self._wake_w = socket.socketpair()
         self._accept_thread = threading.Thread(target=self._accept_loop, daemon=True,
                                                name=f"{type(self).__name__}-accept")
@@ -78,14 +73,17 @@ class TcpServer:
                 self._listener.close()
                 self._listener = None
             elif listening and self._listener is None:
-                listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-                listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                listener.bind((self.host, self._bound_port))
-                listener.listen(self._backlog)
-                listener.setblocking(False)
-                self._listener = listener
-                sel.register(listener, selectors.EVENT_READ)
+                self._listener = self._open_listener(self._bound_port)
+                sel.register(self._listener, selectors.EVENT_READ)
             done.set()
+
+    def _open_listener(self, port: int) -> socket.socket:
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind((self.host, port))
+        listener.listen(self._backlog)
+        listener.setblocking(False)
+        return listener
 
     @property
     def address(self) -> Tuple[str, int]:

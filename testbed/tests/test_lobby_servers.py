@@ -121,12 +121,17 @@ class ModesTest(unittest.TestCase):
 
 
 class LobbyCommandTest(unittest.TestCase):
-    def test_prints_both_ports(self):
+    def start(self):
+        """The lobby servers as a child process, ended when the test ends."""
         process = subprocess.Popen([sys.executable, "-m", "qvtestbed", "lobby", "--port", "0"],
                                    cwd=TESTBED, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(process.wait, 10)
         self.addCleanup(process.stdout.close)
         self.addCleanup(process.stdin.close)
+        return process
+
+    def test_prints_both_ports(self):
+        process = self.start()
         first = process.stdout.readline().decode().split()
         second = process.stdout.readline().decode().split()
         self.assertEqual(first[0], "listening")
@@ -137,11 +142,7 @@ class LobbyCommandTest(unittest.TestCase):
         self.assertEqual(client.next_message()["args"][2], int(second[1]))
 
     def test_commands_on_standard_input_change_the_servers(self):
-        process = subprocess.Popen([sys.executable, "-m", "qvtestbed", "lobby", "--port", "0"],
-                                   cwd=TESTBED, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.addCleanup(process.wait, 10)
-        self.addCleanup(process.stdout.close)
-        self.addCleanup(process.stdin.close)
+        process = self.start()
         login = int(process.stdout.readline().decode().split()[1])
         process.stdout.readline()
 
