@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +208,8 @@ struct DownCase {
   const char* command;
   size_t triesReceived;  // the login tries that reached the server, beside the first login
 };
+
+void PrintTo(const DownCase& c, std::ostream* out) { *out << c.name; }
 
 class HallStaysDown : public HallReconnect, public ::testing::WithParamInterface<DownCase> {};
 
