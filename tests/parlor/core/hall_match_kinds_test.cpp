@@ -73,8 +73,10 @@ TEST_F(HallMatchKinds, AKindWhoseModuleNameDoesNotFitIsRefused) {
   ASSERT_NE(kind, nullptr);
   kind->wKindID = 7240;
   std::memset(kind->szModuleName, 'a', 60);
+  hall.GetFileUpdate()._SetVisiable(false);
   EXPECT_FALSE(hall.RequestGroupList(7240));
   EXPECT_FALSE(hall.GetFileUpdate()._GetVisiable());
+  EXPECT_NE(+hall.GetFileUpdate().GetRecord().wKindID, 7240);
   EXPECT_FALSE(hall.IsKindReady(7240));
 }
 
@@ -176,6 +178,7 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return GroupRequests() == 2; }));
 
   // A kind whose module is missing goes to the module updater, as a game named by its caption.
+  hall.GetFileUpdate()._SetVisiable(false);
   EXPECT_TRUE(hall.RequestGroupList(7302));
   const CFileUpdate& updater = hall.GetFileUpdate();
   EXPECT_TRUE(updater._GetVisiable());
