@@ -23,7 +23,8 @@ bool MakeKindGame(const tagCircusKind& kind, tagGameItem* game) {
   game->wKindID = kind.wKindID;
   game->wGameID = kind.wKindID;
   std::memcpy(game->szGameName, kind.szCaption, strnlen(kind.szCaption, sizeof game->szGameName - 1));
-  const std::string module = std::string(kind.szModuleName, strnlen(kind.szModuleName, sizeof kind.szModuleName)) + ".dll";
+  const size_t stem = strnlen(kind.szModuleName, sizeof kind.szModuleName);
+  const std::string module = std::string(kind.szModuleName, stem) + ".dll";
   if (module.size() >= sizeof game->szModuleName) return false;
   std::memcpy(game->szModuleName, module.c_str(), module.size());
   return IsPlainModuleName(game->szModuleName);
@@ -66,7 +67,8 @@ bool CHallViewItem::RequestGroupList(uint16_t kindId) {
   tagGameItem game;
   if (!MakeKindGame(*kind, &game)) return false;
   const auto askGroups = [this, kindId] {
-    if (m_MessageViews.pHallSocket) m_MessageViews.pHallSocket->Call("%s%d%d%", "groupListGet", static_cast<int32_t>(kindId), 0);
+    NEngine::CExpandSocket* hall = m_MessageViews.pHallSocket;
+    if (hall) hall->Call("%s%d%d%", "groupListGet", static_cast<int32_t>(kindId), 0);
   };
   if (IsKindReady(kindId)) {
     askGroups();
