@@ -233,7 +233,10 @@ void CFileUpdate::ShowProgress(const char* form, DWORD total, DWORD done) {
 }
 
 void CFileUpdate::FailUpdate() {
+  // The worker may already have taken the next file: it is cancelled and waited for, so it
+  // cannot write a staged file after they are discarded and the failure is shown.
   m_DownThread.EndService(0);
+  m_DownThread.StopThread(INFINITE);
   m_bBusy = false;
   module_install::DiscardStagedFiles(m_PendingFiles);
   m_PendingFiles.clear();

@@ -118,14 +118,11 @@ class CHallViewItem : public NEngine::CDxContainer,
   // Adds the kind to the match-kind strip; true.
   bool InsertCircusKind(tagCircusKind* kind) override;
 
-  // ---- Handlers hooked by the build (the face's in hall_view_build.cpp; those of topics not built
-  // yet in hall_pending_handlers.cpp)
-  NEngine::TResult OnKindSelect(const NEngine::CEventArgs& args);
+  // ---- The face picture and the exchange button (hall_view_build.cpp; the clicks, which open the
+  // player's face page and exchange page, in hall_web_page.cpp)
   NEngine::TResult OnFaceClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceMove(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceLeave(const NEngine::CEventArgs& args);
-  NEngine::TResult OnCloseCircus(const CircusEvent& args);
-  NEngine::TResult OnSignCircusCheck(const NEngine::CEventArgs& args);
   NEngine::TResult OnOpenExchangePage(const NEngine::CEventArgs& args);
 
   // ---- Start-up view (hall_view_item.cpp)
@@ -203,9 +200,10 @@ class CHallViewItem : public NEngine::CDxContainer,
   // ---- Games: game tree, module checks, game start, chat, money (hall_game_*.cpp, hall_chat.cpp) ----
  public:
   // Wires the game panels the build made: the game tree over the tree control, and the hall as
-  // the store's listener (its reports go on to the game tree).
+  // the listener of the game-room store (its reports go on to the game tree) and of the match
+  // store (its kinds go on to the match-kind strip).
   void InitGameViews();
-  // The store's listener goes with the hall.
+  // The stores' listener goes with the hall.
   void ReleaseGameViews();
   bool RefreshGameIcon(const tagGameItem* game) { return m_GameTree.RefreshGameIcon(game); }
   // The module state flags of a module file name: 0 when the game is ready.
@@ -298,6 +296,27 @@ class CHallViewItem : public NEngine::CDxContainer,
   NEngine::CExpandSocket* m_pPendingBuySocket = nullptr;
   int32_t m_nPendingBuyOffer = 0;
   // ---- end of hall messages
+
+  // ---- Match kinds and the match list (hall_match_kinds.cpp, hall_match_list.cpp)
+ public:
+  // The strip's choice: type 1 the groups of a match kind (the value's low 16 bits), type 2 the
+  // rooms of a game (kind id in the low 16 bits, game id in the high). 0.
+  NEngine::TResult OnKindSelect(const NEngine::CEventArgs& args);
+  // Empties the match cards and asks the hall server for the kind's groups once the kind's module
+  // is ready, else hands the module to the updater. False for a kind the match store does not
+  // hold, or whose module name cannot become a file name.
+  bool RequestGroupList(uint16_t kindId);
+  // Tells every match hall on the local link that the match was withdrawn. 0.
+  NEngine::TResult OnCloseCircus(const CircusEvent& args);
+  // The match list's question before a sign-up: 0 when the match store holds the row's match,
+  // else -1.
+  NEngine::TResult OnSignCircusCheck(const NEngine::CEventArgs& args);
+  bool IsKindReady(uint16_t kindId) const { return m_mapReadyKinds.count(kindId) != 0; }
+
+ private:
+  // The match kinds whose module files were found ready: each is examined once a run.
+  std::map<uint16_t, uint8_t> m_mapReadyKinds;
+  // ---- end of match kinds
 
   // Game modules (hall_file_update.cpp): the updater of missing and outdated game modules.
  public:

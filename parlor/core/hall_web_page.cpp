@@ -1,4 +1,5 @@
-// The player's web pages, opened in the desktop's browser with a signed link.
+// The player's web pages, opened in the desktop's browser with a signed link: from the tool strip,
+// the face picture, the exchange button and the match hall.
 #include <string>
 
 #include "parlor/core/global_unit.h"
@@ -9,6 +10,13 @@
 #include "platform/win32/shell.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window_display.h"
+
+namespace {
+
+// The page kinds of the player's web pages.
+constexpr int32_t kAwardPage = 0, kExchangePage = 1, kFacePage = 2;
+
+}  // namespace
 
 NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
   if (m_cbOnline == 0) {
@@ -24,9 +32,9 @@ NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
     return NEngine::TR_UNHANDLED;
   }
   const CLobbyConfig& config = g_GlobalUnit.m_Config;
-  const char* base = event.m_nPageKind == 0 ? config.web_AwardLink
-                     : event.m_nPageKind == 1 ? config.web_duihuan
-                     : event.m_nPageKind == 2 ? config.web_LoadFace
+  const char* base = event.m_nPageKind == kAwardPage      ? config.web_AwardLink
+                     : event.m_nPageKind == kExchangePage ? config.web_duihuan
+                     : event.m_nPageKind == kFacePage     ? config.web_LoadFace
                                               : "";
   std::string link;
   if (!index_page::BuildLink(base, user.nUid, sign, &link)) {
@@ -34,5 +42,16 @@ NEngine::TResult CHallViewItem::OpenIndexPage(const EventOPenAward& event) {
     return NEngine::TR_UNHANDLED;
   }
   ShellExecuteA(nullptr, "Open", link.c_str(), nullptr, nullptr, SW_SHOW);
+  return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CHallViewItem::OnFaceClick(const NEngine::CEventArgs& args) {
+  const auto* event = dynamic_cast<const NEngine::CObjectEvent<NEngine::CDxElement>*>(&args);
+  if (event && event->m_pObject == &m_HeadImage) OpenIndexPage(EventOPenAward(kFacePage));
+  return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CHallViewItem::OnOpenExchangePage(const NEngine::CEventArgs&) {
+  OpenIndexPage(EventOPenAward(kExchangePage));
   return NEngine::TR_HANDLED;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "parlor/core/bounded_text.h"
 
@@ -11,12 +12,19 @@ namespace {
 
 // A reply value that cannot be used as it stands.
 struct Refusal {
-  const char* reason;
+  std::string reason;
 };
+
+// A text of the reply: missing reads as empty, but a number or anything else is the wrong type
+// (the message library would turn a number into its digits).
+std::string TextOf(const Json::Value& value, const char* what) {
+  if (!value.isNull() && !value.isString()) throw Refusal{std::string(what) + " is not a text"};
+  return value.asString();
+}
 
 // A text that must arrive whole (a host, an account, a password).
 void CopyWhole(char* out, size_t size, const Json::Value& value, const char* what) {
-  if (!parlor::CopyBounded(out, size, value.asString().c_str())) throw Refusal{what};
+  if (!parlor::CopyBounded(out, size, TextOf(value, what).c_str())) throw Refusal{std::string(what) + " is too long"};
 }
 
 int32_t KindId(const std::string& name) {
@@ -31,14 +39,14 @@ int32_t KindId(const std::string& name) {
 
 void ReadUser(const Json::Value& user, tagLoginReply& out) {
   if (!user.isNull() && !user.isObject()) throw Refusal{"the user is not an object"};
-  parlor::CopyBounded(out.szNickName, user["nickname"].asString().c_str());
+  parlor::CopyBounded(out.szNickName, TextOf(user["nickname"], "the nickname").c_str());
   out.cbGender = static_cast<uint8_t>(user["gender"].asInt());
   out.nMoney = user["money"].asInt();
   out.nSecondCurrency = user["QVmenoy"].asInt();
   out.nUid = user["uid"].asInt();
   out.cbEnthrallment = static_cast<uint8_t>(user["enthrallment"].asInt());
   out.cbTigerTime = static_cast<uint8_t>(user["tigertime"].asInt());
-  parlor::CopyBounded(out.szFaceUrl, user["regface"].asString().c_str());
+  parlor::CopyBounded(out.szFaceUrl, TextOf(user["regface"], "the face").c_str());
   const Json::Value& classes = user["classexp"];
   if (!classes.isNull() && !classes.isObject()) throw Refusal{"classexp is not an object"};
   out.dTotalExperience = 0;
@@ -65,13 +73,13 @@ LoginReplyRead CLoginReply::Read(const Json::Value& message, bool guest, tagLogi
     const Json::Value& args = message["args"];
     out.nCode = args[0u].asInt();
     if (out.nCode != kCodeOk) return LoginReplyRead::kRefused;
-    CopyWhole(out.szHallHost, sizeof out.szHallHost, args[1u], "the hall host is too long");
+    CopyWhole(out.szHallHost, sizeof out.szHallHost, args[1u], "the hall host");
     out.wHallPort = static_cast<uint16_t>(args[2u].asInt());
     out.nHallKey = args[3u].asInt();
     ReadUser(args[4u], out);
     if (guest) {
-      CopyWhole(out.szGuestAccount, sizeof out.szGuestAccount, args[5u], "the guest account is too long");
-      CopyWhole(out.szGuestPassword, sizeof out.szGuestPassword, args[6u], "the guest password is too long");
+      CopyWhole(out.szGuestAccount, sizeof out.szGuestAccount, args[5u], "the guest account");
+      CopyWhole(out.szGuestPassword, sizeof out.szGuestPassword, args[6u], "the guest password");
     }
     return LoginReplyRead::kAccepted;
   } catch (const Refusal& refusal) {

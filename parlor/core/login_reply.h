@@ -4,7 +4,8 @@
 //
 // Reading is kept apart from acting on it: a reply is read whole into a record first, so one
 // wrongly typed or over-long value refuses the reply before anything of the lobby changes.
-// Values that are missing read as 0 or empty, as the message library gives them.
+// Values that are missing read as 0 or empty, as the message library gives them; a number where a
+// text belongs is of the wrong type.
 #pragma once
 
 #include <cstddef>

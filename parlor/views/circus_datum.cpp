@@ -1,7 +1,8 @@
 #include "parlor/views/circus_datum.h"
 
-#include "depict/sign_circus.h"
 #include "engine/core/dx_engine.h"
+#include "parlor/core/circus_event.h"
+#include "parlor/core/event_names.h"
 #include "parlor/core/owned_list.h"
 #include "platform/win32/library.h"
 
@@ -32,7 +33,10 @@ CCircusDatum::~CCircusDatum() {
 }
 
 void CCircusDatum::InitCircusDatum() {
-  for (CCircusItem* card : m_pCards) AddChild(card);
+  for (CCircusItem* card : m_pCards) {
+    AddChild(card);
+    card->HookEvent(lobby_events::SGIN_Circus, NEngine::TCallBack(&CCircusDatum::OnSignCircus, this));
+  }
   _SetEnableMouse(true);
   _SetVisiable(false);
 }
@@ -173,3 +177,5 @@ bool CCircusDatum::GetEnterForText(int32_t id, char* out) {
   }
   return false;
 }
+
+void CCircusDatum::CloseCircus(int64_t value) { FireEvent(lobby_events::EVT_CLOSE_CIRCUS, CircusEvent(value)); }

@@ -6,14 +6,14 @@
 #include <map>
 #include <vector>
 
+#include "depict/sign_circus.h"
 #include "engine/core/container.h"
 #include "parlor/core/circus_store.h"
 #include "parlor/views/circus_item.h"
 #include "parlor/views/item_depict.h"
 #include "platform/win32/types.h"
 
-class ISpanCircus;
-class ISignCircus;
+class CircusEvent;
 
 class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
  public:
@@ -47,6 +47,7 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   void SetCircusState(int32_t matchId, uint8_t state) override;
   void DeleteSignInfo(int32_t matchId) override;
   bool GetEnterForText(int32_t id, char* out) override;
+  void CloseCircus(int64_t value) override;
 
   // Copies the start of a match into the start block, from which the match hall is started.
   void StartGameCircus(const tagStartGame* start);
@@ -56,6 +57,13 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   // window and hands it this list as its IItemDepict; false when it is missing or refuses.
   bool LoadDepict(const char* path = "Depict.dll");
   ISignCircus* GetSignCircus() const { return m_pSignCircus; }
+  // A card row's "SGIN_Circus" (circus_sign_up.cpp): a row event of a real match is put first to
+  // the list's own listener, the hall, which refuses (non-0) a match the match store does not
+  // hold; then the stored match and the player go to the sign-up component's window, which shows.
+  // The listener's refusal, else 0.
+  NEngine::TResult OnSignCircus(const CircusEvent& event);
+  // The record last handed to the sign-up component.
+  const tagSignMatchInfo& GetSignRecord() const { return m_SignRecord; }
 
   // The card of a room kind (1, 2 or 4), null for other kinds.
   CCircusItem* CardOfKind(uint16_t roomKind);
@@ -70,6 +78,7 @@ class CCircusDatum : public NEngine::CDxContainer, public IItemDepict {
   std::map<int32_t, tagSignInfo> m_mapSigns;
   std::vector<tagEnterFor*> m_vecEnterFor;
   tagStartGame m_StartBlock;
+  tagSignMatchInfo m_SignRecord = {};
   HMODULE m_hDepict = nullptr;
   ISpanCircus* m_pSpanCircus = nullptr;
   ISignCircus* m_pSignCircus = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/input_events.h"
+#include "parlor/core/circus_event.h"
 #include "parlor/core/event_names.h"
 #include "parlor/views/view_support.h"
 
@@ -36,6 +38,8 @@ void CCircusItem::AddFieldItem(const tagGroupInfo* group) {
   lobby_view::AddSongText(*field, field->m_txtInfo, SPoint(8, 16), 0xFF404040);
   field->m_txtInfo.SetText(info);
   field->AddChild(&field->m_imgState);
+  field->m_imgState._SetEnableMouse(true);
+  field->m_imgState.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CCircusItem::OnStateClick, this));
   field->AddChild(&field->m_imgExpand);
   m_vecFields.push_back(field);
   AddChild(field);
@@ -98,4 +102,15 @@ bool CCircusItem::RemoveField(int32_t matchId) {
     return true;
   }
   return false;
+}
+
+NEngine::TResult CCircusItem::OnStateClick(const NEngine::CEventArgs& args) {
+  constexpr uint16_t kSignUpState = 1;
+  const auto* event = dynamic_cast<const NEngine::CObjectEvent<NEngine::CDxElement>*>(&args);
+  for (const CCircusField* field : m_vecFields) {
+    if (!event || event->m_pObject != &field->m_imgState) continue;
+    if (field->m_cbResult != 0) break;
+    return FireEvent(lobby_events::SGIN_Circus, CircusEvent(static_cast<int16_t>(m_wRoomKind), field->m_nMatchID, kSignUpState));
+  }
+  return NEngine::TR_HANDLED;
 }

@@ -45,6 +45,9 @@ class CCircusItem : public NEngine::CDxContainer {
   // Removes the row of that match; false when there is none.
   bool RemoveField(int32_t matchId);
   CCircusField* FindField(int32_t matchId);
+  // A click on a row's state picture: a row open for sign-up fires "SGIN_Circus" on the card with
+  // the card's room kind, the match and the sign-up state 1.
+  NEngine::TResult OnStateClick(const NEngine::CEventArgs& args);
 
   uint16_t GetRoomKind() const { return m_wRoomKind; }
   size_t GetFieldCount() const { return m_vecFields.size(); }

@@ -20,6 +20,9 @@ class IItemDepict {
   // Copies the condition text of entry condition `id` (at most 31 bytes and a zero) into out,
   // which holds 32 bytes; false when there is no such condition.
   virtual bool GetEnterForText(int32_t id, char* out) = 0;
+  // A match was withdrawn: the list fires "EVT_CLOSE_CIRCUS" with the value (the match id as the
+  // match hall knows it), on which the lobby closes that match in every match hall.
+  virtual void CloseCircus(int64_t value) = 0;
 
  protected:
   ~IItemDepict() = default;

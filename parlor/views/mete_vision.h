@@ -47,6 +47,7 @@ class CMeteVision : public NEngine::CDxContainer {
   // strip is visible it becomes the selected one. True.
   bool SetKindState(uint16_t kindId, int32_t value);
   void SetListMode(bool listMode) { m_bListMode = listMode; }
+  bool IsListMode() const { return m_bListMode; }
   void SetCellSize(float width, float height) { m_fCellWidth = width, m_fCellHeight = height; }
   // Whether new kind items come in with their insert animation.
   void SetInsertCartoon(bool play) { m_bInsertCartoon = play; }

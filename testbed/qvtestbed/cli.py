@@ -10,9 +10,9 @@
     python3 -m qvtestbed hall-forms --out file
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
-"hall <port>". With --control, the hall pushes what the lines written to that named pipe ask for:
-one JSON object a line, {"push": func, "with": {options}, "variant": malformed variant or absent}
-(see README.md, "Hall server").
+"hall <port>". Each line on its standard input is a command that changes the servers while they
+run (lobby_control.py: down, up, mode, mute, close, push), answered by one line on standard
+output; with --control, so is each line written to that named pipe.
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -56,7 +56,7 @@ def _parser() -> argparse.ArgumentParser:
     lobby.add_argument("--script",
                        help="accounts, guest, hall replies and pushes (JSON); see README.md")
     lobby.add_argument("--control",
-                       help="named pipe of pushes to send now: one JSON object a line")
+                       help="named pipe of commands (as on standard input): one a line")
     _common(lobby)
 
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
@@ -155,17 +155,10 @@ def _write_lobby_content(args) -> int:
 
 
 def _serve_control(path: str, servers: LobbyServers) -> None:
-    """Pushes what each line of the named pipe asks for to every logged-in hall connection.
-    The pipe is opened for reading and writing, so writers never wait for a reader and the
-    server never sees its end."""
-    with open(os.open(path, os.O_RDWR), "rb", buffering=0) as pipe:
-        for line in iter(pipe.readline, b""):
-            try:
-                order = json.loads(line.decode("utf-8"))
-                sent = servers.hall.push(order["push"], order.get("variant"), **(order.get("with") or {}))
-                print(f"pushed {order['push']} to {sent}", flush=True)
-            except (ValueError, KeyError, TypeError) as exc:
-                print(f"qvtestbed: control line refused: {exc}", file=sys.stderr, flush=True)
+    """Runs each line of the named pipe as a command, as on standard input. The pipe is opened
+    for reading and writing, so writers never wait for a reader and the server never sees its
+    end."""
+    _run_commands(os.open(path, os.O_RDWR), servers)
 
 
 def _stdin_is_watchable() -> bool:
@@ -176,6 +169,33 @@ def _stdin_is_watchable() -> bool:
     except OSError:
         return False
     return stat.S_ISFIFO(mode) or stat.S_ISSOCK(mode) or os.isatty(0)
+
+
+def _follow_commands(servers: LobbyServers) -> None:
+    """Runs each line of standard input as a command of lobby_control.py until it closes."""
+    _run_commands(0, servers)
+
+
+def _run_commands(fd: int, servers: LobbyServers) -> None:
+    """Runs each line read from the file descriptor as a command until it ends. Read with
+    os.read: a buffered reader's lock, held by this daemon thread, would stop the interpreter's
+    shutdown."""
+    pending = b""
+    while True:
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            return
+        pending += chunk
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            text = line.decode("utf-8", "replace").strip()
+            if not text:
+                continue
+            answer = servers.control(text)
+            try:
+                print(answer, flush=True)
+            except BrokenPipeError:
+                sys.stdout = open(os.devnull, "w")
 
 
 def main(argv=None) -> int:
@@ -211,8 +231,11 @@ def main(argv=None) -> int:
     if _stdin_is_watchable():
         def watch():
             try:
-                while os.read(0, 4096):
-                    pass
+                if isinstance(server, LobbyServers):
+                    _follow_commands(server)
+                else:
+                    while os.read(0, 4096):
+                        pass
             except OSError:
                 pass
             done.set()

@@ -1,6 +1,8 @@
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from qvtestbed.lobby_servers import (LobbyServers, password_digest, CODE_OK, CODE_WRONG_PASSWORD,
@@ -121,12 +123,17 @@ class ModesTest(unittest.TestCase):
 
 
 class LobbyCommandTest(unittest.TestCase):
-    def test_prints_both_ports(self):
+    def start(self):
+        """The lobby servers as a child process, ended when the test ends."""
         process = subprocess.Popen([sys.executable, "-m", "qvtestbed", "lobby", "--port", "0"],
                                    cwd=TESTBED, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(process.wait, 10)
         self.addCleanup(process.stdout.close)
         self.addCleanup(process.stdin.close)
+        return process
+
+    def test_prints_both_ports(self):
+        process = self.start()
         first = process.stdout.readline().decode().split()
         second = process.stdout.readline().decode().split()
         self.assertEqual(first[0], "listening")
@@ -135,3 +142,87 @@ class LobbyCommandTest(unittest.TestCase):
         self.addCleanup(client.close)
         client.call("onConnect", "alice", password_digest("pw"), 0)
         self.assertEqual(client.next_message()["args"][2], int(second[1]))
+
+    def test_commands_on_standard_input_change_the_servers(self):
+        process = self.start()
+        login = int(process.stdout.readline().decode().split()[1])
+        process.stdout.readline()
+
+        def command(line):
+            process.stdin.write(line.encode() + b"\n")
+            process.stdin.flush()
+            return process.stdout.readline().decode().strip()
+
+        self.assertEqual(command("login down"), "ok login down")
+        with self.assertRaises(ConnectionRefusedError):
+            FramedClient(login)
+        self.assertEqual(command("login up"), "ok login up")
+        self.assertEqual(command("login mode drop"), "ok login mode drop")
+        client = FramedClient(login)
+        self.addCleanup(client.close)
+        client.call("onConnect", "alice", password_digest("pw"), 0)
+        with self.assertRaises(EOFError):
+            client.next_item()
+        self.assertTrue(command("login mode nonsense").startswith("error "))
+        self.assertTrue(command("hall sideways").startswith("error "))
+
+
+    def test_commands_written_to_the_control_pipe_push_to_the_hall(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        control = os.path.join(folder, "control")
+        os.mkfifo(control)
+        process = subprocess.Popen([sys.executable, "-m", "qvtestbed", "lobby", "--port", "0",
+                                    "--control", control],
+                                   cwd=TESTBED, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(process.wait, 10)
+        self.addCleanup(process.stdout.close)
+        self.addCleanup(process.stdin.close)
+        login = int(process.stdout.readline().decode().split()[1])
+        process.stdout.readline()
+        client = FramedClient(login)
+        self.addCleanup(client.close)
+        client.call("onConnect", "alice", password_digest("pw"), 0)
+        reply = client.next_message()["args"]
+        hall = FramedClient(reply[2])
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", reply[3])
+        self.assertEqual(hall.next_message()["args"], [1])
+        hall.call("getGlobalDic", 0)
+        while hall.next_message()["func"] != "signUpList":  # the login's own pushes
+            pass
+        with open(control, "w") as pipe:
+            pipe.write('hall push sendMsg {"kind": 2, "text": "notice"}\n')
+        self.assertEqual(process.stdout.readline().decode().split()[:3], ["ok", "hall", "push"])
+        self.assertEqual(hall.next_message(), {"func": "sendMsg", "args": [2, "notice"]})
+
+
+class HallControlTest(LobbyCase):
+    def test_a_push_goes_to_every_logged_in_connection_and_a_bad_one_is_refused(self):
+        key = self.login("alice", password_digest("pw"))["args"][3]
+        hall = FramedClient(self.servers.hall.port)
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", key)
+        self.assertEqual(hall.next_message()["args"], [1])
+        self.assertEqual(self.servers.control('hall push sendMsg {"kind": 5, "mails": 4, "unread": 1}'),
+                         'ok hall push sendMsg {"kind": 5, "mails": 4, "unread": 1}')
+        self.assertEqual(hall.next_message(), {"func": "sendMsg", "args": [5, [4, 1]]})
+        for bad in ("hall push nothingLikeIt", "hall push sendMsg [1]", "hall push sendMsg {",
+                    'hall push sendMsg {"colour": 3}'):
+            self.assertTrue(self.servers.control(bad).startswith("error "), bad)
+
+    def test_a_muted_hall_connection_answers_nothing_and_stays_open(self):
+        key = self.login("alice", password_digest("pw"))["args"][3]
+        hall = FramedClient(self.servers.hall.port, timeout=0.5)
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", key)
+        self.assertEqual(hall.next_message()["args"], [1])
+        self.assertEqual(self.servers.control("hall mute"), "ok hall mute")
+        hall.heartbeat()
+        hall.call("getGlobalDic", 0)
+        self.servers.hall.wait_message("getGlobalDic")
+        with self.assertRaises(OSError):  # a time-out: nothing came, and nothing closed
+            hall.next_item()
+        self.assertEqual(self.servers.control("hall close"), "ok hall close")
+        with self.assertRaises(EOFError):
+            hall.next_item()

@@ -1,74 +1,16 @@
 // The hall's handlers against the test bed's hall server: the lobby logs in, takes the pushes,
 // asks for what its windows ask for, and every request reaches the server in its right shape.
-#include "tests/parlor/core/hall_message_fixture.h"
-
-#include <memory>
+#include "tests/parlor/core/hall_server_fixture.h"
 
 #include "expand/expand_events.h"
-#include "parlor/core/login_reply.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/user_regedit.h"
-#include "support/testbed_server.h"
-#include "tests/engine/net/net_test_support.h"
 
 namespace {
 
-const char kPasswordDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
+class HallExchange : public qvtest::HallServerFixture {};
 
-class HallExchange : public qvtest::HallMessageFixture {
- protected:
-  // Starts the login and hall servers with the script, logs in and connects the hall.
-  void LogIn(const std::string& script) {
-    folder_ = qvtest::ScratchFolder();
-    const std::string path = folder_ + "/lobby.json";
-    record_ = folder_ + "/record.jsonl";
-    qvtest::WriteText(path, script);
-    servers_ = std::make_unique<qvtest::TestbedServer>("lobby", std::vector<std::string>{"--script", path, "--record", record_});
-    ASSERT_GT(servers_->port(), 0);
-    qvtest::RecordingSocket login(true, "登陆连接");
-    login.Watch("SOCKET_CONNECT");
-    login.Watch("userLoginResult");
-    ASSERT_TRUE(login.ConnectMesh("127.0.0.1", static_cast<unsigned short>(servers_->port())));
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return login.Fired("SOCKET_CONNECT"); }));
-    ASSERT_TRUE(login.Call("%s%s%s%d%", "onConnect", "alice", kPasswordDigest, 0));
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return login.Fired("userLoginResult"); }));
-    tagLoginReply reply;
-    ASSERT_EQ(CLoginReply::Read(login.values.back(), false, reply), LoginReplyRead::kAccepted);
-    login.CloseSocket();
-    ASSERT_TRUE(socket.ConnectMesh(reply.szHallHost, reply.wHallPort));
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED; }));
-    ASSERT_TRUE(socket.Call("%s%s%ld%", "onConnect", "alice", reply.nHallKey));
-    ASSERT_TRUE(socket.Call("%s%d%", "getGlobalDic", 0));
-  }
-  void TearDown() override {
-    socket.CloseSocket();
-    if (servers_) servers_->Stop();
-    HallMessageFixture::TearDown();
-  }
-  // The requests the hall server received, by name, and its complaints about their shapes.
-  std::vector<std::string> Requests(std::vector<std::string>* faults) {
-    std::vector<std::string> names;
-    std::istringstream lines(qvtest::ReadText(record_));
-    std::string line;
-    while (std::getline(lines, line)) {
-      Json::Value record;
-      if (!NEngine::ParseJsonText(line.data(), line.size(), record)) continue;
-      if (record["type"] == "message") names.push_back(record["func"].asString());
-      if (record["type"] == "request_fault") faults->push_back(record["fault"].asString());
-    }
-    return names;
-  }
-  bool Received(const std::string& func) {
-    std::vector<std::string> faults;
-    for (const std::string& name : Requests(&faults)) {
-      if (name == func) return true;
-    }
-    return false;
-  }
-
-  std::string folder_, record_;
-  std::unique_ptr<qvtest::TestbedServer> servers_;
-};
+using qvtest::kPasswordDigest;
 
 TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   hall.m_MessageViews.pSignCircus = list.LoadDepict(QV_DEPICT_DLL) ? list.GetSignCircus() : nullptr;

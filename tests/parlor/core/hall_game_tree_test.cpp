@@ -71,6 +71,25 @@ TEST_F(HallGameTree, OnlineCountsRewriteTheRowTexts) {
   EXPECT_EQ(std::string(tree().FindRoomRow(1, 10, 1)->GetItemText()), std::string(62, 'R') + "(8人)");
 }
 
+// The match-kind strip's game choice carries the kind id in its low 16 bits and the game id in
+// its high ones; its other choices open no game.
+TEST_F(HallGameTree, TheStripsGameChoiceOpensThatGamesRooms) {
+  folder_.AddReadyModule("cardgame");
+  feed_.AddKind(3, "Cards");
+  feed_.AddGame(3, 7, "CardGame", "cardgame.dll", 2, 35);
+  feed_.AddRoom(3, 7, 1, "Room", 101);
+  const struct {
+    uint8_t type;
+    uint8_t viewMode;
+  } cases[] = {{VisionEvent::KIND_NONE, 2}, {VisionEvent::KIND_MATCH, 2}, {VisionEvent::KIND_GAME, 16}};
+  for (const auto& c : cases) {
+    g_GlobalUnit.m_cbViewMode = 2;
+    EXPECT_EQ(hall_->m_MeteVision.FireEvent("ITEM_SELECT", VisionEvent(c.type, 7 << 16 | 3)), NEngine::TR_HANDLED);
+    EXPECT_EQ(g_GlobalUnit.m_cbViewMode, c.viewMode) << +c.type;
+  }
+  EXPECT_EQ(hall_->GetRoomHotView().GetShownGameID(), 7);
+}
+
 TEST_F(HallGameTree, AGameRowOpensItsRoomListAndARoomRowEntersTheRoom) {
   AddCardGame(3);
   EXPECT_EQ(Click(tree().FindGameRow(1, 10)), NEngine::TR_HANDLED);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/net/json_text.h"
+#include "parlor/core/circus_event.h"
 #include "parlor/core/global_unit.h"
 #include "parlor/core/hall_protocol.h"
 #include "parlor/core/hall_view_item.h"
@@ -185,6 +186,28 @@ TEST_F(HallLocalLink, OnlyTheMatchHallTheLobbyStartedRegisters) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return real.Ended(); }));
   EXPECT_EQ(real.status(), 42);
   EXPECT_EQ(real.Output(), "recv RegisterResult [\"OK\"]\nrecv CloseCircus [5001]\n");
+}
+
+// A match withdrawn in the match list is closed in every match hall on the link, its 64-bit id
+// whole.
+TEST_F(HallLocalLink, AWithdrawnMatchIsClosedInEveryMatchHall) {
+  const std::string first = hall_.IssueLaunchToken(), second = hall_.IssueLaunchToken();
+  MatchHall one(folder_, port_, {"register:" + first, "expect:RegisterResult", "expect:CloseCircus"}, "one");
+  MatchHall two(folder_, port_, {"register:" + second, "expect:RegisterResult", "expect:CloseCircus"}, "two");
+  ASSERT_TRUE(hall_.BindLaunchToken(first, one.pid()));
+  ASSERT_TRUE(hall_.BindLaunchToken(second, two.pid()));
+  CCycleEngine& link = hall_.GetCycleEngine();
+  ASSERT_TRUE(qvtest::PumpUntil([&] {
+    return link.GetLinks().size() == 2 && link.IsLinkAdmitted(link.GetLinks()[0]) && link.IsLinkAdmitted(link.GetLinks()[1]);
+  }));
+  // As the hall's build hooks it.
+  hall_.m_CircusDatum.HookEvent("EVT_CLOSE_CIRCUS", NEngine::TCallBack(&CHallViewItem::OnCloseCircus, &hall_));
+  static_cast<IItemDepict&>(hall_.m_CircusDatum).CloseCircus(5000000001);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return one.Ended() && two.Ended(); }));
+  for (MatchHall* hall : {&one, &two}) {
+    EXPECT_EQ(hall->status(), 42);
+    EXPECT_EQ(hall->Output(), "recv RegisterResult [\"OK\"]\nrecv CloseCircus [5000000001]\n");
+  }
 }
 
 }  // namespace

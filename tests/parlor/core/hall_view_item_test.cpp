@@ -182,6 +182,7 @@ TEST_F(HallViewItemTest, WiresTheHallMessagesTheStoreAndTheUpdater) {
   EXPECT_EQ(views.pTimers, static_cast<NEngine::CGameTimer*>(&hall_));
   EXPECT_EQ(views.pCycleEngine, &hall_.GetCycleEngine());
   EXPECT_EQ(g_GlobalUnit.m_IdlerStore.GetToySink(), static_cast<IIdlerToySink*>(&hall_));
+  EXPECT_EQ(g_GlobalUnit.m_CircusStore.m_pCircusSink, static_cast<ICircusToySink*>(&hall_));
   // The updater floats in the root's top level, not in the hall.
   ASSERT_NE(hall_.m_FileUpdate._GetParent(), nullptr);
   EXPECT_NE(hall_.m_FileUpdate._GetParent(), static_cast<NEngine::CDxContainer*>(&hall_));

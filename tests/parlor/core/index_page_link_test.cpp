@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "depict/sign_circus.h"
+#include "engine/core/input_events.h"
 #include "tests/parlor/core/hall_message_fixture.h"
 #include "tests/platform/win32/child_process.h"
 
@@ -62,15 +65,21 @@ TEST(IndexPageLinkTest, OnlyHttpsAddressesMakeALink) {
   EXPECT_EQ(link, "https://web.example/award?a=1&uid=7&sign=abc");
 }
 
-class IndexPageChild : public qvtest::HallMessageFixture {};
+class IndexPageChild : public qvtest::HallMessageFixture {
+ protected:
+  // Player 7, signed in with its account and password digest, and the digest maker loaded.
+  void SignIn() {
+    hall.m_MessageViews.pSignCircus = LoadedSignCircus(list);
+    std::strcpy(g_GlobalUnit.m_UserData.szAccount, kAccount);
+    std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, kPasswordDigest);
+    g_GlobalUnit.m_UserData.nUid = 7;
+  }
+};
 
 // In a child whose shell calls are written to a file instead of opening a browser.
 TEST_F(IndexPageChild, OpensTheAwardPageOnlyAndRefusesThePlainOne) {
   if (qvtest::ChildRole("QV_SHELL_LOG").empty()) GTEST_SKIP() << "runs as a child only";
-  hall.m_MessageViews.pSignCircus = LoadedSignCircus(list);
-  std::strcpy(g_GlobalUnit.m_UserData.szAccount, kAccount);
-  std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, kPasswordDigest);
-  g_GlobalUnit.m_UserData.nUid = 7;
+  SignIn();
   std::strcpy(g_GlobalUnit.m_Config.web_AwardLink, "https://web.example/award?a=1");
   std::strcpy(g_GlobalUnit.m_Config.web_duihuan, "http://web.example/exchange?a=1");
   Receive(R"({"func":"timeFresh","args":[[12,0,0,2026,12,13]]})");
@@ -99,6 +108,37 @@ TEST(IndexPageLinkTest, TheHallOpensTheSignedHttpsPageThroughTheShell) {
   const std::string sign = lines.substr(prefix.size(), 32);
   EXPECT_EQ(sign.find_first_not_of("0123456789abcdef"), std::string::npos) << lines;
   EXPECT_EQ(lines.find('\n'), lines.rfind('\n')) << "one page only: " << lines;
+}
+
+// The face picture opens the face page and the exchange button the exchange page; a click that
+// does not come from the face opens nothing.
+TEST_F(IndexPageChild, TheFaceAndTheExchangeButtonOpenTheirPages) {
+  if (qvtest::ChildRole("QV_SHELL_LOG").empty()) GTEST_SKIP() << "runs as a child only";
+  SignIn();
+  std::strcpy(g_GlobalUnit.m_Config.web_LoadFace, "https://web.example/face?a=1");
+  std::strcpy(g_GlobalUnit.m_Config.web_duihuan, "https://web.example/exchange?a=1");
+  NEngine::SMouseEvent elsewhere, onFace;
+  elsewhere.m_pObject = &hall.m_btnExchange;
+  onFace.m_pObject = &hall.m_HeadImage;
+  bool ok = hall.OnFaceClick(elsewhere) == 0;
+  ok = ok && hall.OnFaceClick(onFace) == 0;
+  ok = ok && hall.OnOpenExchangePage(NEngine::SMouseEvent()) == 0;
+  TearDown();
+  std::exit(ok ? qvtest::kChildPassed : 1);
+}
+
+TEST(IndexPageLinkTest, TheFaceAndTheExchangeButtonOpenTheirPagesThroughTheShell) {
+  const std::string log = ::testing::TempDir() + "face_exchange_shell.log";
+  std::remove(log.c_str());
+  pid_t child = qvtest::StartChildTest("IndexPageChild.TheFaceAndTheExchangeButtonOpenTheirPages", {"QV_SHELL_LOG=" + log});
+  ASSERT_EQ(qvtest::WaitChildTest(child), qvtest::kChildPassed);
+  std::ifstream in(log);
+  std::vector<std::string> links;
+  for (std::string line; std::getline(in, line);) links.push_back(line);
+  ASSERT_EQ(links.size(), 2u);
+  const char* const prefixes[] = {"ShellExecuteA|Open|https://web.example/face?a=1&uid=7&sign=",
+                                  "ShellExecuteA|Open|https://web.example/exchange?a=1&uid=7&sign="};
+  for (size_t i = 0; i < links.size(); ++i) EXPECT_EQ(links[i].rfind(prefixes[i], 0), 0u) << links[i];
 }
 
 }  // namespace

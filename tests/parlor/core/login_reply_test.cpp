@@ -88,6 +88,10 @@ TEST(LoginReply, EveryMalformedReplyIsRefusedWhole) {
       R"({"args":[1,"h",1,1,{"prop":[5]}]})",
       R"({"args":[1,"h",1,1,{"prop":[["x",1]]}]})",
       R"({"args":[1,")" + host300 + R"(",1,1,{}]})",
+      // A number where a text belongs: the message library would give its digits.
+      R"({"args":[1,5]})",
+      R"({"args":[1,"h",1,1,{"nickname":7}]})",
+      R"({"args":[1,"h",1,1,{"regface":7}]})",
   };
   for (const std::string& text : cases) {
     tagLoginReply reply;
@@ -101,6 +105,9 @@ TEST(LoginReply, EveryMalformedReplyIsRefusedWhole) {
       R"({"args":[1,"h",1,1,{},")" + std::string(32, 'a') + R"(","pw"]})",
       R"({"args":[1,"h",1,1,{},"a",")" + std::string(33, 'p') + R"("]})",
       R"({"args":[1,"h",1,1,{},7,[1]]})",
+      R"({"args":[1,5]})",
+      R"({"args":[1,"h",1,1,{},7,"pw"]})",
+      R"({"args":[1,"h",1,1,{},"a",7]})",
   };
   for (const std::string& text : guestCases) {
     tagLoginReply reply;

@@ -238,6 +238,8 @@ TEST_F(LobbyLogin, DroppedSilentAndMalformedRepliesLeaveTheLobbyRunning) {
     SCOPED_TRACE(c.name);
     fs::remove(record());
     fs::remove(boxes());
+    // The log line looked for must be this lobby's, not an earlier case's.
+    fs::remove_all(program() / "log");
     Serve(c.script);
     const bool guest = std::strstr(c.name, "guest") != nullptr;
     LoginEnd login(guest ? LoginEnd::HandOver::kGuest : LoginEnd::HandOver::kAccount, "alice", kAliceDigest, ++number);
