@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "parlor/core/hall_log.h"
 #include "parlor/views/view_support.h"
 
 namespace {
@@ -26,7 +27,8 @@ BaseString ComposeChatLine(const char* caption, const char* text, size_t limit) 
   return BaseString(line.substr(0, end).c_str());
 }
 
-CUserInfoView::CUserInfoView() = default;
+CUserInfoView::CUserInfoView(const char* programFolder)
+    : m_Filter(programFolder ? programFolder : hall_log::ProgramFolder().c_str()) {}
 
 void CUserInfoView::InitUserInfoView() {
   m_ChatOutput.CreateRich(SRect(0, 0, kChatWidth, 509), nullptr, 4, 2);
@@ -40,6 +42,7 @@ void CUserInfoView::InitUserInfoView() {
   AddChild(&m_UserList);
   m_pUserList = &m_UserList;
   _SetEnableMouse(true);
+  m_Filter.LoadFilter();
 }
 
 void CUserInfoView::ApplyScreenMode(uint8_t screenMode) {
@@ -64,7 +67,7 @@ bool CUserInfoView::ResetUserChat(uint8_t flags) {
 bool CUserInfoView::AppendUserChat(const char* caption, const char* text, uint32_t colour) {
   if (!caption || !text || !*text) return false;
   // The line is data: it goes in as text, never as a format.
-  m_ChatOutput.InsertText(ComposeChatLine(caption, text, kChatLineLimit).c_str(), colour);
+  m_ChatOutput.InsertText(ComposeChatLine(caption, m_Filter.FilterText(text), kChatLineLimit).c_str(), colour);
   m_ChatOutput.UpdateView(0);
   return true;
 }

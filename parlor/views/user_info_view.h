@@ -9,13 +9,16 @@
 #include "engine/widgets/edit.h"
 #include "engine/widgets/rich_edit.h"
 #include "gadgets/rich_box.h"
+#include "parlor/core/op_filter.h"
 #include "parlor/views/user_chat_sink.h"
 
 class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {
  public:
   static constexpr size_t kChatLineLimit = 135;
 
-  CUserInfoView();
+  // programFolder: where the word filter reads data\subtle.enc; null: the running program's folder.
+  explicit CUserInfoView(const char* programFolder = nullptr);
+  // Builds the view and loads the word filter.
   void InitUserInfoView();
   // Bit 1: the chat output is 509 high; bit 2: 362.
   void ApplyScreenMode(uint8_t screenMode);
@@ -24,6 +27,7 @@ class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {
   bool Release() override { return true; }  // owned by the hall, never released through the sink
   void* QueryInterface(const GUID& id, DWORD version) override;
   bool ResetUserChat(uint8_t flags) override;
+  // Every listed word of the text shows as two asterisks (see COPFilter).
   bool AppendUserChat(const char* caption, const char* text, uint32_t colour) override;
 
   // The user list, which answers the other interfaces; null until the hall gives one.
@@ -42,6 +46,7 @@ class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {
   NEngine::CRichEdit m_ChatOutput;
   NEngine::CEdit m_ChatInput;
   CRichBox m_UserList;
+  COPFilter m_Filter;
 };
 
 // "[caption]:text" cut to `limit` bytes at a character boundary of GBK text.

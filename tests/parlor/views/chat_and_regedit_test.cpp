@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/core/text.h"
 #include "parlor/views/user_info_view.h"
 #include "parlor/views/user_regedit.h"
+#include "tests/platform/win32/scratch_folder.h"
 
 namespace {
 
@@ -17,6 +19,22 @@ TEST(UserInfoViewTest, ChatLinesAreBoundedAtCharacterBoundaries) {
   EXPECT_EQ(std::string(ComposeChatLine("m", gbk.c_str(), 135).c_str()).size(), 134u);
   // Format characters are text.
   EXPECT_STREQ(ComposeChatLine("%s", "%n%d", 135).c_str(), "[%s]:%n%d");
+}
+
+// The chat view loads the word list of its program folder and masks every listed word of a line.
+TEST(UserInfoViewTest, ListedWordsShowMaskedInTheChat) {
+  qvtest::ScratchFolder folder;
+  // One word, "bad%", in the word list's 16-bit count and 32-byte field.
+  std::string list("\x01\x00", 2);
+  std::string word = "bad%";
+  word.resize(32, '\0');
+  folder.Write("data/subtle.enc", list + word);
+  CUserInfoView view(folder.Windows().c_str());
+  view.InitUserInfoView();
+  ASSERT_TRUE(view.AppendUserChat("player", "you bad guy, bad", 0xFF000000));
+  ASSERT_EQ(view.GetChatOutput().GetLineCount(), 1);
+  const auto* line = static_cast<const NEngine::CDxText*>(view.GetChatOutput().GetLineAt(0));
+  EXPECT_STREQ(line->GetText().c_str(), "[player]:you ** guy, **");
 }
 
 TEST(UserInfoViewTest, TheChatSinkAnswersItsIdAndAppendsAndClears) {
