@@ -9,8 +9,10 @@
 //   lobby_driver wait RECORD FUNC [COUNT]
 //       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
+//                               [--unlike X Y X2 Y2 W H PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
-//       REFERENCE in at least PERCENT per cent of its pixels; saves that frame as OUT, its top H
+//       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
+//       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
 //       rows only with --crop (the back buffer keeps the normal window's height, and the small
 //       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
 //       comparisons.
@@ -77,22 +79,29 @@ int Wait(const std::string& record, const std::string& func, int count) {
 }
 
 struct Difference {
-  std::string reference;
+  std::string reference;  // empty: the frame itself, at (otherX, otherY)
   int x, y, width, height;
   int percent;
+  int otherX = 0, otherY = 0;
 };
 
-// The share (per cent) of the rectangle's pixels in which the two pictures differ; 0 when the
-// rectangle does not lie in both.
-int PercentDifferent(const qvwin::backend::Image& a, const qvwin::backend::Image& b, const Difference& d) {
-  if (d.width <= 0 || d.height <= 0 || d.x < 0 || d.y < 0) return 0;
-  for (const auto* image : {&a, &b}) {
-    if (d.x + d.width > image->width || d.y + d.height > image->height) return 0;
+bool Holds(const qvwin::backend::Image& image, int x, int y, int width, int height) {
+  return x >= 0 && y >= 0 && x + width <= image.width && y + height <= image.height;
+}
+
+// The share (per cent) of the rectangle's pixels in which picture a differs from picture b, whose
+// rectangle lies at (bx, by); 0 when a rectangle does not lie in its picture.
+int PercentDifferent(const qvwin::backend::Image& a, const qvwin::backend::Image& b, const Difference& d, int bx,
+                     int by) {
+  if (d.width <= 0 || d.height <= 0 || !Holds(a, d.x, d.y, d.width, d.height) ||
+      !Holds(b, bx, by, d.width, d.height)) {
+    return 0;
   }
   long differing = 0;
-  for (int y = d.y; y < d.y + d.height; ++y) {
-    for (int x = d.x; x < d.x + d.width; ++x) {
-      differing += a.pixels[static_cast<size_t>(y) * a.width + x] != b.pixels[static_cast<size_t>(y) * b.width + x];
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      differing += a.pixels[static_cast<size_t>(d.y + y) * a.width + d.x + x] !=
+                   b.pixels[static_cast<size_t>(by + y) * b.width + bx + x];
     }
   }
   return static_cast<int>(differing * 100 / (static_cast<long>(d.width) * d.height));
@@ -108,6 +117,7 @@ struct ShotCheck {
   bool ReadReferences() {
     references.resize(differences.size());
     for (size_t i = 0; i < differences.size(); ++i) {
+      if (differences[i].reference.empty()) continue;
       if (!qvwin::backend::DecodeImageFile(differences[i].reference, &references[i], nullptr)) {
         std::fprintf(stderr, "lobby_driver: no reference picture %s\n", differences[i].reference.c_str());
         return false;
@@ -119,10 +129,15 @@ struct ShotCheck {
   bool Shows(const qvwin::backend::Image& frame) {
     for (size_t i = 0; i < differences.size(); ++i) {
       const Difference& d = differences[i];
-      const int percent = PercentDifferent(frame, references[i], d);
+      const bool itself = d.reference.empty();
+      const int percent = itself ? PercentDifferent(frame, frame, d, d.otherX, d.otherY)
+                                 : PercentDifferent(frame, references[i], d, d.x, d.y);
       if (percent < d.percent) {
+        const std::string other = itself ? "the frame's own at (" + std::to_string(d.otherX) + ", " +
+                                               std::to_string(d.otherY) + ")"
+                                         : d.reference;
         missing = std::to_string(percent) + "% of (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " +
-                  std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + d.reference +
+                  std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + other +
                   ", not " + std::to_string(d.percent) + "%";
         return false;
       }
@@ -177,7 +192,7 @@ int Usage() {
                "usage: lobby_driver click X Y\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
-               "                         [--differs REFERENCE X Y W H PERCENT]...\n");
+               "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n");
   return kUsage;
 }
 
@@ -203,6 +218,13 @@ int main(int argc, char** argv) {
                                    std::atoi(args[i + 4].c_str()), std::atoi(args[i + 5].c_str()),
                                    std::atoi(args[i + 6].c_str())});
       i += 7;
+    } else if (args[i] == "--unlike" && i + 7 < args.size()) {
+      Difference d{"", std::atoi(args[i + 1].c_str()), std::atoi(args[i + 2].c_str()), std::atoi(args[i + 5].c_str()),
+                   std::atoi(args[i + 6].c_str()), std::atoi(args[i + 7].c_str())};
+      d.otherX = std::atoi(args[i + 3].c_str());
+      d.otherY = std::atoi(args[i + 4].c_str());
+      check.differences.push_back(d);
+      i += 8;
     } else {
       return Usage();
     }

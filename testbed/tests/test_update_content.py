@@ -6,6 +6,7 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 from qvtestbed.content import lobby, update
+from qvtestbed.content.expand import desc_enc
 
 
 class UpdateContentTest(unittest.TestCase):
@@ -27,7 +28,10 @@ class UpdateContentTest(unittest.TestCase):
             self.assertEqual(digest, listing["files"][name]["md5_64"])
         # Data files are served under data/ whatever their folder.
         with open(os.path.join(out, "web", "files", "data", "desc.enc"), "rb") as f:
-            self.assertEqual(lobby.md5_64(f.read()), entries["desc.enc"][0])
+            served = f.read()
+        self.assertEqual(lobby.md5_64(served), entries["desc.enc"][0])
+        # The update's item table is the one the content generator writes: the bag still reads it.
+        self.assertEqual(served, desc_enc())
         with zipfile.ZipFile(os.path.join(out, "web", "files", "data", "gameinfo.zip")) as archive:
             self.assertIn("gameinfo/1.html", archive.namelist())
         self.assertEqual(resources, {})

@@ -27,6 +27,7 @@ import zipfile
 from typing import Dict, List, Optional, Tuple
 from xml.sax.saxutils import escape, quoteattr
 
+from .expand import desc_enc
 from .lobby import config_ini, lobby_settings, md5_64, write
 
 UPDATE_FAULTS = ("not_found", "wrong_digest", "cut_off", "hostile_names", "too_many")
@@ -127,12 +128,14 @@ def write_update_content(out: str, http_base: str, files: Dict[str, Tuple[str, b
 
 def standard_files(kind: str) -> Dict[str, Tuple[str, bytes]]:
     """The file sets of the command line: "one" (one file in the program folder), "data" (a
-    data file and gameinfo.zip), "none" (nothing listed)."""
+    data file and gameinfo.zip), "none" (nothing listed). The data file is the bag's item
+    table data\\desc.enc as the content generator writes it, so that an update leaves the lobby
+    a table it can read."""
     if kind == "none":
         return {}
     if kind == "one":
         return {"Parlor.txt": ("0", file_bytes("Parlor.txt"))}
     if kind == "data":
-        return {"desc.enc": ("0", file_bytes("desc.enc")),
+        return {"desc.enc": ("0", desc_enc()),
                 "gameinfo.zip": ("data", gameinfo_zip({"gameinfo/1.html": b"<html><body>match 1</body></html>"}))}
     raise ValueError(f"unknown file set {kind!r}")
