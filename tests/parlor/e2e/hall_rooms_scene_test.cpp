@@ -40,12 +40,7 @@ class HallRoomsScene : public qvtest::HallGamesTest {
     listing_ = qvtest::GenerateContent(content_.string());
     ASSERT_FALSE(listing_.isNull());
     ASSERT_TRUE(scene_.Open(kWidth, kHeight));
-    for (const Json::Value& item : listing_["files"]) {
-      const std::string path = item["path"].asString();
-      if (path.size() > 4 && (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0)) {
-        scene_.AddPictureFile(path, (content_ / item["file"].asString()).string());
-      }
-    }
+    ASSERT_GT(scene_.AddProgramPictures(listing_, content_.string()), 0);
     qvtest::HallGamesTest::SetUp();
     hall_->_SetSize(SSize(kWidth, kHeight));
   }

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "engine/core/event_set.h"
+#include "parlor/core/event_names.h"
 #include "parlor/views/event_notify.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/status_dlg.h"
@@ -43,6 +44,37 @@ TEST(EventNotifyTest, AnEmptyTextShowsNothingAndIdZeroIsNotRecorded) {
   box.ShowNotify("shown", 0, 0);
   EXPECT_TRUE(box._GetVisiable());
   EXPECT_EQ(box.GetNotifyID(), 9);
+}
+
+int32_t g_confirmedValue = 0;
+int g_confirmations = 0;
+void RecordConfirmation(int32_t value) {
+  g_confirmedValue = value;
+  ++g_confirmations;
+}
+
+// The buttons' clicks: OK calls the callback with its value and hides the box (the callback stays
+// for the next showing); cancel only hides; OK without a callback only hides.
+TEST(EventNotifyTest, OkRunsTheConfirmCallbackAndHidesCancelOnlyHides) {
+  g_confirmations = 0;
+  CEventNotify box;
+  box.InitEventNotify();
+  box.ShowNotify("plain", -1, 1);
+  box.GetOkButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  box.SetConfirm(&RecordConfirmation, 4711);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.GetCancelButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  EXPECT_EQ(g_confirmations, 0);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.GetOkButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  EXPECT_EQ(g_confirmations, 1);
+  EXPECT_EQ(g_confirmedValue, 4711);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.OnConfirm();
+  EXPECT_EQ(g_confirmations, 2);
 }
 
 TEST(ToolItemViewTest, MailCountsAsATable) {
