@@ -66,8 +66,9 @@ TResult CHallViewItem::OnUseProp(const DBLCLKItemEvent& event) {
     }
     Json::Value contents;
     const std::string text = desc.Useinfo.c_str();
-    if (NEngine::ParseJsonText(text.data(), text.size(), contents) && award->LoadAwardItems(contents)) {
-      award->_SetVisiable(true);
+    if (NEngine::ParseJsonText(text.data(), text.size(), contents) &&
+        award->LoadAwardItems(contents, static_cast<int32_t>(event.m_wItemID))) {
+      award->ShowLevelAward(true);
     }
   } else if (desc.Type == kUsableItem) {
     if (m_MessageViews.pMusic) m_MessageViews.pMusic->Play(0, 1, 0);

@@ -232,7 +232,7 @@ TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnI
   SavePicture("expand_bag");
 
   // The purse (a usable item) goes to the hall as "useProp"; the ticket's double click sends
-  // nothing; the gift pack of level 3 opens the award box; the level-20 pack opens nothing.
+  // nothing; the level-20 pack opens nothing; the gift pack of level 3 opens the award box.
   DoubleClick(bag().GetCell(1).GetPicture());
   DoubleClick(bag().GetCell(3).GetPicture());
   ASSERT_TRUE(WaitForRequests("useProp"));
@@ -242,14 +242,19 @@ TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnI
   DoubleClick(bag().GetCell(4).GetPicture());
   EXPECT_TRUE(award._GetVisiable());
   EXPECT_EQ(award.GetCellItem(0), 301);
+  // Its get button asks the hall to open the pack; the server's yes hides the box.
+  Click(award.GetGetButton());
+  ASSERT_TRUE(WaitForRequests("useProp", 2));
+  ASSERT_TRUE(PumpUntil([&] { return !award._GetVisiable(); }));
   // The close button (top right) hides the bag.
   Click(bag().GetRealX() + 223 + 11, bag().GetRealY() + 1 + 10);
   EXPECT_FALSE(bag()._GetVisiable());
 
   servers_->Stop();
   const std::vector<Json::Value> used = Requests("useProp");
-  ASSERT_EQ(used.size(), 1u);
+  ASSERT_EQ(used.size(), 2u);
   EXPECT_EQ(used[0][0u].asInt(), 305);
+  EXPECT_EQ(used[1][0u].asInt(), 310);
   EXPECT_TRUE(Faults().empty());
   EXPECT_TRUE(systemBoxes_.empty()) << systemBoxes_.front();
 }
