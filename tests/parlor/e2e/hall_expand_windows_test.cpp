@@ -33,6 +33,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/input.h"
 #include "support/content_generator.h"
+#include "support/sample_pictures.h"
 #include "support/testbed_server.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/net/net_test_support.h"
@@ -61,13 +62,6 @@ const char kScript[] = R"({
     "prop": [[1, 3], [301, 4], [302, 1], [305, 1], [310, 1], [311, 1]]}}},
   "hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}}]}
 })";
-
-fs::path PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path() / "qv_samples";
-  fs::create_directories(folder);
-  return folder;
-}
 
 class HallExpandWindows : public ::testing::Test {
  protected:
@@ -187,7 +181,7 @@ class HallExpandWindows : public ::testing::Test {
   // Draws the whole root and keeps the frame among the sample pictures.
   void SavePicture(const std::string& name) {
     ASSERT_TRUE(scene_.Draw(*root_));
-    ASSERT_TRUE(scene_.Save((PictureFolder() / (name + ".png")).string()));
+    ASSERT_TRUE(scene_.Save((fs::path(qvtest::SamplePictureFolder()) / (name + ".png")).string()));
   }
   // The text of a lobby message box, empty while it is hidden.
   static std::string Shown(CEventNotify* box) { return box && box->_GetVisiable() ? box->GetNotifyText().c_str() : ""; }
