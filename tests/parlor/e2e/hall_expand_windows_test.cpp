@@ -54,13 +54,16 @@ constexpr int kBagButton = 7;
 constexpr int kMailButton = 8;
 
 // Alice at level 5 (2200 experience points) with a bag of tickets, a card counter, a purse and
-// two gift packs (levels 3 and 20); the hall tells of two mails, one unread, right after the login.
+// two gift packs (levels 3 and 20); the hall tells of two mails, one unread, right after the login,
+// and after an item is used sends the bag's changes: the purse gone, 500 gold pieces come.
 const char kScript[] = R"({
   "accounts": {"alice": {"password": "pw", "user": {
     "nickname": "Alice", "gender": 1, "money": 10000, "QVmenoy": 20, "uid": 10001, "enthrallment": 0,
     "tigertime": 0, "regface": "u10001", "classexp": {"101": 2200},
     "prop": [[1, 3], [301, 4], [302, 1], [305, 1], [310, 1], [311, 1]]}}},
-  "hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}}]}
+  "hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}},
+                      {"on": "useProp", "send": {"build": "updataUserInfo",
+                                                 "with": {"money": 10500, "exp": {}, "bag": [[305, 0], [2, 500]]}}}]}
 })";
 
 class HallExpandWindows : public ::testing::Test {
@@ -187,6 +190,12 @@ class HallExpandWindows : public ::testing::Test {
   static std::string Shown(CEventNotify* box) { return box && box->_GetVisiable() ? box->GetNotifyText().c_str() : ""; }
 
   CParcelDlg& bag() { return *g_GlobalUnit.m_pParcelDlg; }
+  // The picture of the bag cell that shows the item (the last cell when none does).
+  NEngine::CDxImage& BagCellOf(uint16_t itemId) {
+    int n = 0;
+    while (n < CParcelDlg::kCellCount - 1 && bag().GetCell(n).GetItemID() != itemId) ++n;
+    return bag().GetCell(n).GetPicture();
+  }
   CEmailDlg& mail() { return *g_GlobalUnit.m_pEmailDlg; }
   CMerchandise& exchange() { return *g_GlobalUnit.m_pMerchandise; }
 
@@ -227,13 +236,18 @@ TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnI
 
   // The purse (a usable item) goes to the hall as "useProp"; the ticket's double click sends
   // nothing; the level-20 pack opens nothing; the gift pack of level 3 opens the award box.
-  DoubleClick(bag().GetCell(1).GetPicture());
-  DoubleClick(bag().GetCell(3).GetPicture());
+  DoubleClick(BagCellOf(301));
+  DoubleClick(BagCellOf(305));
   ASSERT_TRUE(WaitForRequests("useProp"));
+  // The hall's user information then changes the bag: the purse goes, the gold comes.
+  ASSERT_TRUE(PumpUntil([&] { return !bag().HaveUserItemByID(305) && bag().HaveUserItem(2, 500); }));
+  const uint16_t changed[] = {1, 301, 302, 310, 311, 2};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(bag().GetCell(n).GetItemID(), changed[n]) << n;
+  EXPECT_STREQ(exchange().GetGoldText().c_str(), "10500");
   CLevelAward& award = *g_GlobalUnit.m_pLevelAward;
-  DoubleClick(bag().GetCell(5).GetPicture());
+  DoubleClick(BagCellOf(311));
   EXPECT_FALSE(award._GetVisiable());
-  DoubleClick(bag().GetCell(4).GetPicture());
+  DoubleClick(BagCellOf(310));
   EXPECT_TRUE(award._GetVisiable());
   EXPECT_EQ(award.GetCellItem(0), 301);
   // Its get button asks the hall to open the pack; the server's yes hides the box.
