@@ -5,7 +5,8 @@
 // wide as the font's characters) in the same order. Every engine frame shows another money figure,
 // so the device draws and presents each one. CPU time counts every thread.
 //
-// HallResidentMemory reports the process's resident memory with the hall shown.
+// HallResidentMemory reports the process's resident memory with the hall shown;
+// chat_filter_bench.cpp times the hall's chat word filter.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,6 +35,7 @@
 #include "parlor/core/hall_view_item.h"
 #include "platform/backend/renderer.h"
 #include "platform/win32/paths.h"
+#include "platform/win32/window.h"
 #include "platform/win32/window_display.h"
 
 extern char** environ;
@@ -45,6 +47,8 @@ namespace fs = std::filesystem;
 const qvbench::SoftwareRendering softwareRendering;
 constexpr int kWidth = 1024, kHeight = 738, kFontHeight = 12;
 const char kFace[] = "宋体";
+// The caption of the stand-in for Login's window: the lobby opens its channel to Login against it.
+const char kLoginCaption[] = "bench login";
 
 // One picture or text of the hall as it is drawn, in drawing order.
 struct Drawn {
@@ -69,6 +73,20 @@ bool GenerateContent(const fs::path& out) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+LRESULT CALLBACK LoginProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Login's window, as the tests' stand-in Login makes it: the lobby refuses to start without it.
+HWND MakeLoginWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = LoginProcedure;
+  windowClass.lpszClassName = "BenchLoginWindow";
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, windowClass.lpszClassName, kLoginCaption, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 void Collect(NEngine::CDxElement& element, std::vector<Drawn>& out) {
@@ -115,7 +133,8 @@ class ShownHall {
     if (!GenerateContent(folder_)) return;
     fs::current_path(folder_);
     std::snprintf(g_GlobalUnit.m_szRootPath, sizeof g_GlobalUnit.m_szRootPath, "%s/", folder_.c_str());
-    frame_ = new CGameFrame(0, "bench");
+    if (!MakeLoginWindow()) return;
+    frame_ = new CGameFrame(0, kLoginCaption);
     if (!frame_->InitFrame()) return;
     frame_->ShowWindow(SW_SHOW);
     CHallViewItem* hall = frame_->GetHallView();
@@ -262,5 +281,7 @@ BENCHMARK(HallResidentMemory)->Iterations(1);
 
 int main(int argc, char** argv) {
   return qvbench::RunWithRatios(
-      argc, argv, {{"engine hall frame / raw SDL frame", "HallFrame/process_time", "RawSdlHallFrame/process_time"}});
+      argc, argv,
+      {{"engine hall frame / raw SDL frame", "HallFrame/process_time", "RawSdlHallFrame/process_time"},
+       {"chat filter / linear scan, per 135-byte line", "ChatFilterLine", "ChatScanLine"}});
 }

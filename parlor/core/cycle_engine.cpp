@@ -148,15 +148,17 @@ DWORD PeerProcessId(NEngine::CTcpSocket& connection) {
   BaseString ownAddress, peerAddress;
   unsigned short ownPort = 0, peerPort = 0;
   if (!connection.GetSockName(ownAddress, ownPort) || !connection.GetPeerName(peerAddress, peerPort)) return 0;
+  // The table can grow between asking its size and reading it, when other programs connect
+  // meanwhile: ask again with the size the refused read gave.
   DWORD size = 0;
-  if (GetExtendedTcpTable(nullptr, &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) !=
-      ERROR_INSUFFICIENT_BUFFER) {
-    return 0;
+  std::vector<unsigned char> buffer;
+  DWORD result = ERROR_INSUFFICIENT_BUFFER;
+  for (int attempt = 0; attempt < 8 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
+    buffer.resize(size);
+    result = GetExtendedTcpTable(buffer.empty() ? nullptr : buffer.data(), &size, FALSE, AF_INET,
+                                 TCP_TABLE_OWNER_PID_CONNECTIONS, 0);
   }
-  std::vector<unsigned char> buffer(size);
-  if (GetExtendedTcpTable(buffer.data(), &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) != NO_ERROR) {
-    return 0;
-  }
+  if (result != NO_ERROR) return 0;
   const auto* table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(buffer.data());
   // The peer's end: its local address and port are our peer's, its remote port is ours.
   for (DWORD i = 0; i < table->dwNumEntries; ++i) {

@@ -9,7 +9,8 @@
     python3 -m qvtestbed hall-forms --out file
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
-"hall <port>".
+"hall <port>". Each line on its standard input is a command that changes the servers while they
+run (lobby_control.py: down, up, mode, mute, close), answered by one line on standard output.
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -159,6 +160,28 @@ def _stdin_is_watchable() -> bool:
     return stat.S_ISFIFO(mode) or stat.S_ISSOCK(mode) or os.isatty(0)
 
 
+def _follow_commands(servers: LobbyServers) -> None:
+    """Runs each line of standard input as a command of lobby_control.py until it closes.
+    Read with os.read: a buffered reader's lock, held by this daemon thread, would stop the
+    interpreter's shutdown."""
+    pending = b""
+    while True:
+        chunk = os.read(0, 4096)
+        if not chunk:
+            return
+        pending += chunk
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            text = line.decode("utf-8", "replace").strip()
+            if not text:
+                continue
+            answer = servers.control(text)
+            try:
+                print(answer, flush=True)
+            except BrokenPipeError:
+                sys.stdout = open(os.devnull, "w")
+
+
 def main(argv=None) -> int:
     args = _parser().parse_args(argv)
     if args.server == "content":
@@ -190,8 +213,11 @@ def main(argv=None) -> int:
     if _stdin_is_watchable():
         def watch():
             try:
-                while os.read(0, 4096):
-                    pass
+                if isinstance(server, LobbyServers):
+                    _follow_commands(server)
+                else:
+                    while os.read(0, 4096):
+                        pass
             except OSError:
                 pass
             done.set()

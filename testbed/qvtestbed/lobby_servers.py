@@ -142,6 +142,19 @@ class LoginServer(FramedServer):
         return call(func, CODE_OK, host, port, key, user)
 
 
+class MutableConnection(FramedConnection):
+    """A hall connection that can go dead without closing (see lobby_control.py)."""
+
+    def mute(self) -> None:
+        self.answer_heartbeats = False
+        self.state["muted"] = True
+        self._set_silent(True)
+
+    def _dispatch(self, func: Optional[str], message: dict) -> None:
+        if not self.state.get("muted"):
+            super()._dispatch(func, message)
+
+
 class HallServer(FramedServer):
     """The hall's login: "onConnect" [account, key] with a key the login server gave out gets
     "loginResult" [1] (mode "refuse": [1206]; "silent": nothing; "drop": closed), an unknown
@@ -149,6 +162,8 @@ class HallServer(FramedServer):
     request of a logged-in connection gets its scripted reply (`script`, see hall/script.py)
     or a generated one; requests before the login are ignored. Requests of the wrong shape
     are listed in `request_faults`."""
+
+    connection_class = MutableConnection
 
     def __init__(self, sessions: Sessions, mode: str = "normal", delay: float = 0.0,
                  global_dic: Any = None, pushes: Optional[list] = None,
@@ -219,6 +234,10 @@ class HallServer(FramedServer):
 
     # -- for tests driving the hall directly -------------------------------------------------
 
+    def open_connections(self) -> List[FramedConnection]:
+        with self.changed:
+            return [c for c in self.connections if c.is_open]
+
     def logged_in(self) -> List[FramedConnection]:
         with self.changed:
             return [c for c in self.connections if "session" in c.state and c.is_open]
@@ -280,3 +299,8 @@ class LobbyServers:
     @property
     def port(self) -> int:
         return self.login.port
+
+    def control(self, line: str) -> str:
+        """One command of lobby_control.py; the answer line."""
+        from .lobby_control import run_command
+        return run_command(self, line)

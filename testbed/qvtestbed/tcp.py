@@ -29,18 +29,16 @@ class TcpServer:
         self._lock = threading.Lock()
         self.stopping = threading.Event()
         self.accepted = 0
+        self._bound_port = 0
+        self._listen_requests: List[Tuple[bool, threading.Event]] = []
 
     # -- life cycle ------------------------------------------------------------------------
 
     def start(self) -> "TcpServer":
         if self._listener is not None:
             raise RuntimeError("already started")
-        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind((self.host, self._requested_port))
-        listener.listen(self._backlog)
-        listener.setblocking(False)
-        self._listener = listener
+        self._listener = self._open_listener(self._requested_port)
+        self._bound_port = self._listener.getsockname()[1]
         self._wake_r, self._wake_w = socket.socketpair()
         self._accept_thread = threading.Thread(target=self._accept_loop, daemon=True,
                                                name=f"{type(self).__name__}-accept")
@@ -49,9 +47,43 @@ class TcpServer:
 
     @property
     def port(self) -> int:
-        if self._listener is None:
+        if not self._bound_port:
             raise RuntimeError("not started")
-        return self._listener.getsockname()[1]
+        return self._bound_port
+
+    def set_listening(self, listening: bool, timeout: float = 5.0) -> None:
+        """False: stop listening, so that connects are refused (a server that is down); open
+        connections stay. True: listen again on the same port. Returns once it took effect."""
+        if self._listener is None and not self._bound_port:
+            raise RuntimeError("not started")
+        done = threading.Event()
+        with self._lock:
+            self._listen_requests.append((listening, done))
+        self._wake_w.send(b"l")
+        if not done.wait(timeout):
+            raise TimeoutError("the accept loop did not follow")
+
+    def _follow_listen_requests(self, sel: selectors.BaseSelector) -> None:
+        """On the accept thread: close or reopen the listener as asked."""
+        with self._lock:
+            requests, self._listen_requests = self._listen_requests, []
+        for listening, done in requests:
+            if not listening and self._listener is not None:
+                sel.unregister(self._listener)
+                self._listener.close()
+                self._listener = None
+            elif listening and self._listener is None:
+                self._listener = self._open_listener(self._bound_port)
+                sel.register(self._listener, selectors.EVENT_READ)
+            done.set()
+
+    def _open_listener(self, port: int) -> socket.socket:
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind((self.host, port))
+        listener.listen(self._backlog)
+        listener.setblocking(False)
+        return listener
 
     @property
     def address(self) -> Tuple[str, int]:
@@ -77,7 +109,8 @@ class TcpServer:
             if thread is not threading.current_thread():
                 thread.join(timeout)
         for sock in (self._listener, self._wake_r, self._wake_w):
-            sock.close()
+            if sock is not None:
+                sock.close()
 
     def on_stopping(self) -> None:
         """Hook: wake whatever a subclass has waiting before the sockets are shut."""
@@ -101,7 +134,11 @@ class TcpServer:
             while not self.stopping.is_set():
                 for key, _ in sel.select():
                     if key.fileobj is self._wake_r:
-                        return
+                        if self.stopping.is_set():
+                            return
+                        self._wake_r.recv(64)
+                        self._follow_listen_requests(sel)
+                        break
                     try:
                         sock, peer = self._listener.accept()
                     except (BlockingIOError, InterruptedError):

@@ -121,12 +121,17 @@ class ModesTest(unittest.TestCase):
 
 
 class LobbyCommandTest(unittest.TestCase):
-    def test_prints_both_ports(self):
+    def start(self):
+        """The lobby servers as a child process, ended when the test ends."""
         process = subprocess.Popen([sys.executable, "-m", "qvtestbed", "lobby", "--port", "0"],
                                    cwd=TESTBED, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(process.wait, 10)
         self.addCleanup(process.stdout.close)
         self.addCleanup(process.stdin.close)
+        return process
+
+    def test_prints_both_ports(self):
+        process = self.start()
         first = process.stdout.readline().decode().split()
         second = process.stdout.readline().decode().split()
         self.assertEqual(first[0], "listening")
@@ -135,3 +140,44 @@ class LobbyCommandTest(unittest.TestCase):
         self.addCleanup(client.close)
         client.call("onConnect", "alice", password_digest("pw"), 0)
         self.assertEqual(client.next_message()["args"][2], int(second[1]))
+
+    def test_commands_on_standard_input_change_the_servers(self):
+        process = self.start()
+        login = int(process.stdout.readline().decode().split()[1])
+        process.stdout.readline()
+
+        def command(line):
+            process.stdin.write(line.encode() + b"\n")
+            process.stdin.flush()
+            return process.stdout.readline().decode().strip()
+
+        self.assertEqual(command("login down"), "ok login down")
+        with self.assertRaises(ConnectionRefusedError):
+            FramedClient(login)
+        self.assertEqual(command("login up"), "ok login up")
+        self.assertEqual(command("login mode drop"), "ok login mode drop")
+        client = FramedClient(login)
+        self.addCleanup(client.close)
+        client.call("onConnect", "alice", password_digest("pw"), 0)
+        with self.assertRaises(EOFError):
+            client.next_item()
+        self.assertTrue(command("login mode nonsense").startswith("error "))
+        self.assertTrue(command("hall sideways").startswith("error "))
+
+
+class HallControlTest(LobbyCase):
+    def test_a_muted_hall_connection_answers_nothing_and_stays_open(self):
+        key = self.login("alice", password_digest("pw"))["args"][3]
+        hall = FramedClient(self.servers.hall.port, timeout=0.5)
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", key)
+        self.assertEqual(hall.next_message()["args"], [1])
+        self.assertEqual(self.servers.control("hall mute"), "ok hall mute")
+        hall.heartbeat()
+        hall.call("getGlobalDic", 0)
+        self.servers.hall.wait_message("getGlobalDic")
+        with self.assertRaises(OSError):  # a time-out: nothing came, and nothing closed
+            hall.next_item()
+        self.assertEqual(self.servers.control("hall close"), "ok hall close")
+        with self.assertRaises(EOFError):
+            hall.next_item()

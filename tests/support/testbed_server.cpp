@@ -20,6 +20,7 @@ namespace {
 // holding it until the test runner gives up.
 constexpr int kStartLimitMs = 60000;
 constexpr int kStopLimitMs = 20000;
+constexpr int kAnswerLimitMs = 60000;
 
 // Whether the descriptor becomes readable within the time.
 bool ReadableWithin(int fd, int milliseconds) {
@@ -74,15 +75,37 @@ TestbedServer::TestbedServer(const std::string& kind, const std::vector<std::str
   // The server keeps running while its standard input stays open.
   stdinPipe_ = toServer[1];
 
-  FILE* output = ReadableWithin(fromServer[0], kStartLimitMs) ? fdopen(fromServer[0], "r") : nullptr;
-  if (output == nullptr) close(fromServer[0]);
-  char line[128] = {};
-  if (output != nullptr && std::fgets(line, sizeof(line), output) != nullptr &&
-      std::strncmp(line, "listening ", 10) == 0) {
-    port_ = std::atoi(line + 10);
-  }
-  if (output != nullptr) std::fclose(output);
+  stdoutPipe_ = fromServer[0];
+  const std::string first = ReadLine(kStartLimitMs);
+  if (first.compare(0, 10, "listening ") == 0) port_ = std::atoi(first.c_str() + 10);
   if (port_ == 0) Stop();
+}
+
+std::string TestbedServer::ReadLine(int milliseconds) {
+  for (;;) {
+    const size_t end = unread_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = unread_.substr(0, end);
+      unread_.erase(0, end + 1);
+      return line;
+    }
+    char chunk[256];
+    if (stdoutPipe_ < 0 || !ReadableWithin(stdoutPipe_, milliseconds)) return std::string();
+    const ssize_t got = read(stdoutPipe_, chunk, sizeof chunk);
+    if (got <= 0) return std::string();
+    unread_.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+std::string TestbedServer::Command(const std::string& line) {
+  if (stdinPipe_ < 0) return std::string();
+  const std::string text = line + "\n";
+  if (write(stdinPipe_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return std::string();
+  // Lines the server printed at its start ("hall <port>") come before the answer.
+  for (;;) {
+    std::string answer = ReadLine(kAnswerLimitMs);
+    if (answer.empty() || answer.compare(0, 3, "ok ") == 0 || answer.compare(0, 6, "error ") == 0) return answer;
+  }
 }
 
 TestbedServer::~TestbedServer() { Stop(); }
@@ -90,6 +113,8 @@ TestbedServer::~TestbedServer() { Stop(); }
 void TestbedServer::Stop() {
   if (stdinPipe_ >= 0) close(stdinPipe_);
   stdinPipe_ = -1;
+  if (stdoutPipe_ >= 0) close(stdoutPipe_);
+  stdoutPipe_ = -1;
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     if (!EndsWithin(pid_, kStopLimitMs)) {

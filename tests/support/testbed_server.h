@@ -21,10 +21,19 @@ class TestbedServer {
   int port() const { return port_; }
   // Stops the server and waits for it; later calls do nothing.
   void Stop();
+  // Sends one command line to a running "lobby" server (testbed/qvtestbed/lobby_control.py:
+  // "login down", "hall mute", ...) and returns its answer once it took effect: "ok <command>",
+  // "error <reason>", or empty when the server did not answer within a minute.
+  std::string Command(const std::string& line);
 
  private:
+  // The next line the server printed, without its end; empty after the time or at its end.
+  std::string ReadLine(int milliseconds);
+
   pid_t pid_ = -1;
   int stdinPipe_ = -1;
+  int stdoutPipe_ = -1;
+  std::string unread_;  // what the server printed beyond the lines taken
   int port_ = 0;
 };
 

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,6 +38,7 @@ class HallSink : public ICycleSocketSink {
   }
   bool OnLinkAccept(CExpandSocket* link) override {
     ++accepted;
+    lastAccepted = link;
     link->UnHookEventAll();
     link->HookEvent("Register", NEngine::TCallBack(&HallSink::OnRegister, this));
     for (const char* name : {"UnRegister", "ExitCircus", "OpenIndexUml"}) {
@@ -63,6 +67,7 @@ class HallSink : public ICycleSocketSink {
   }
 
   int accepted = 0, closed = 0, registered = 0, refused = 0, ignored = 0;
+  CExpandSocket* lastAccepted = nullptr;
   std::vector<std::string> heard;
 
  private:
@@ -185,6 +190,54 @@ TEST_F(CycleEngineLink, TwoMatchHallsBothHearCallsButOnlyTheSenderItsRegisterRes
   const std::string expected = "recv RegisterResult [\"OK\"]\nrecv UpdateUserInfo [{\"Degree\":3}]\n";
   EXPECT_EQ(a.Output(), expected);
   EXPECT_EQ(b.Output(), expected);
+}
+
+// Another program's connections come and go while the lobby looks up who is on the other end of
+// a link: the connection table grows between asking its size and reading it, and the lookup
+// must still find the peer.
+TEST_F(CycleEngineLink, ThePeersProcessIsFoundWhileOtherConnectionsComeAndGo) {
+  const SOCKET peer = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port_));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return sink_.lastAccepted != nullptr; }));
+
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in churnAddress{};
+  churnAddress.sin_family = AF_INET;
+  churnAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof churnAddress;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&churnAddress), sizeof churnAddress), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&churnAddress), &length), 0);
+  ASSERT_EQ(listen(listener, 256), 0);
+  std::atomic<bool> stop{false};
+  // Batches of connections opened, accepted and reset (so they leave no TIME_WAIT rows behind).
+  std::thread churn([&] {
+    const linger reset{1, 0};
+    std::vector<SOCKET> open;
+    while (!stop) {
+      for (int i = 0; i < 32; ++i) {
+        const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        open.push_back(s);
+        if (connect(s, reinterpret_cast<sockaddr*>(&churnAddress), sizeof churnAddress) != 0) break;
+        open.push_back(accept(listener, nullptr, nullptr));
+      }
+      for (SOCKET s : open) {
+        setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
+        closesocket(s);
+      }
+      open.clear();
+    }
+  });
+  int found = 0;
+  for (int i = 0; i < 50; ++i) found += PeerProcessId(*sink_.lastAccepted) == static_cast<DWORD>(getpid());
+  stop = true;
+  churn.join();
+  closesocket(listener);
+  closesocket(peer);
+  EXPECT_EQ(found, 50);
 }
 
 TEST(CycleEngine, WithoutASinkConnectionsAreDroppedAndTokensStayBounded) {
