@@ -7,12 +7,10 @@
 // QV_SAMPLE_PICTURES (else qv_samples in the temporary folder): expand_bag.png, expand_mail.png
 // and expand_exchange.png.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "parlor/core/hall_view_item.h"
 #include "parlor/support/engine_scene.h"
 #include "parlor/support/game_room_feed.h"
+#include "parlor/support/hall_servers.h"
 #include "parlor/views/event_notify.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/over_item_view.h"
@@ -34,7 +33,6 @@
 #include "platform/win32/input.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
-#include "support/testbed_server.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/net/net_test_support.h"
 
@@ -82,7 +80,6 @@ class HallExpandWindows : public ::testing::Test {
     ASSERT_GT(scene_.AddProgramPictures(listing_, folder_.path().string()), 0);
 
     saved_ = {g_GlobalUnit.m_UserData, g_GlobalUnit.m_cbScreenMode, g_GlobalUnit.m_cbViewMode};
-    std::memcpy(savedLoginHost_, g_GlobalUnit.m_Config.szLogCon, sizeof savedLoginHost_);
     g_GlobalUnit.m_UserData = tagLoginUser();
     g_GlobalUnit.m_cbScreenMode = 1;
     g_GlobalUnit.m_cbViewMode = 2;
@@ -105,27 +102,19 @@ class HallExpandWindows : public ::testing::Test {
     g_GlobalUnit.ReleaseGlobalViews();
     hall_.reset();
     root_.reset();
-    if (servers_) servers_->Stop();
+    servers_.reset();
     scene_.Close();
     g_GlobalUnit.m_UserData = saved_.user;
     g_GlobalUnit.m_cbScreenMode = saved_.screenMode;
     g_GlobalUnit.m_cbViewMode = saved_.viewMode;
-    std::memcpy(g_GlobalUnit.m_Config.szLogCon, savedLoginHost_, sizeof savedLoginHost_);
     qvwin::test::ClearMessageBoxHandler();
   }
 
-  // The servers on the login port at this test's own loopback address (config.ini's login host),
-  // then the account hand-over as Login's block makes it: the hall logs in and enters the hall.
+  // The servers for this test's hall, then the account hand-over as Login's block makes it: the
+  // hall logs in and enters the hall.
   void LogIn() {
-    const std::string host = "127.19." + std::to_string(getpid() % 250 + 1) + "." + std::to_string(getpid() / 250 % 250 + 1);
-    record_ = (folder_.path() / "servers.jsonl").string();
-    const std::string script = (folder_.path() / "lobby.json").string();
-    std::ofstream(script) << kScript;
-    servers_ = std::make_unique<qvtest::TestbedServer>(
-        "lobby", std::vector<std::string>{"--host", host, "--port", std::to_string(CHallViewItem::kLoginPort),
-                                          "--record", record_, "--script", script});
-    ASSERT_GT(servers_->port(), 0);
-    std::snprintf(g_GlobalUnit.m_Config.szLogCon, sizeof g_GlobalUnit.m_Config.szLogCon, "%s", host.c_str());
+    servers_ = std::make_unique<qvtest::HallServers>(folder_.path().string(), kScript, 19);
+    ASSERT_TRUE(servers_->started());
     AccountOption account{};
     std::snprintf(account.szAccount, sizeof account.szAccount, "%s", "alice");
     std::snprintf(account.szPassMD5, sizeof account.szPassMD5, "%s", kAliceDigest);
@@ -135,21 +124,12 @@ class HallExpandWindows : public ::testing::Test {
     ASSERT_EQ(level, 5);
   }
 
-  // The arguments of every request of that name the hall server received, in order.
-  std::vector<Json::Value> Requests(const std::string& func) const {
-    std::vector<Json::Value> found;
-    for (const Json::Value& record : qvtest::RecordsOfType(record_, "message")) {
-      if (record["func"].asString() == func) found.push_back(record["message"]["args"]);
-    }
-    return found;
-  }
+  std::vector<Json::Value> Requests(const std::string& func) const { return servers_->Received(func); }
+  std::vector<Json::Value> Faults() const { return servers_->Faults(); }
   // Runs the message loop until the hall server has received `count` requests of that name.
   bool WaitForRequests(const std::string& func, size_t count = 1) {
     return PumpUntil([&] { return Requests(func).size() >= count; });
   }
-  // The server's complaints about the shape of what it received.
-  std::vector<Json::Value> Faults() const { return qvtest::RecordsOfType(record_, "request_fault"); }
-
   // Injected input at a point of the window, or at the middle of an element.
   void Click(float x, float y) {
     root_->MouseMoved(qvtest::Mouse(x, y));
@@ -202,8 +182,7 @@ class HallExpandWindows : public ::testing::Test {
   qvtest::ProgramFolder folder_;
   Json::Value listing_;
   qvtest::EngineScene scene_;
-  std::string record_;
-  std::unique_ptr<qvtest::TestbedServer> servers_;
+  std::unique_ptr<qvtest::HallServers> servers_;
   std::unique_ptr<NEngine::CUIRoot> root_;
   std::unique_ptr<CHallViewItem> hall_;
   std::vector<std::string> systemBoxes_;
@@ -212,7 +191,6 @@ class HallExpandWindows : public ::testing::Test {
     uint8_t screenMode;
     uint8_t viewMode;
   } saved_{};
-  char savedLoginHost_[sizeof g_GlobalUnit.m_Config.szLogCon] = {};
 };
 
 TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnItem) {
@@ -258,7 +236,7 @@ TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnI
   Click(bag().GetRealX() + 223 + 11, bag().GetRealY() + 1 + 10);
   EXPECT_FALSE(bag()._GetVisiable());
 
-  servers_->Stop();
+  servers_->server().Stop();
   const std::vector<Json::Value> used = Requests("useProp");
   ASSERT_EQ(used.size(), 2u);
   EXPECT_EQ(used[0][0u].asInt(), 305);
@@ -307,7 +285,7 @@ TEST_F(HallExpandWindows, TheMailWindowListsReadsCollectsDeletesAndSendsWithTheU
   ASSERT_TRUE(PumpUntil([&] { return Shown(g_GlobalUnit.m_pEventNotify) == "　　　邮件发送成功"; }));
   EXPECT_FALSE(mail().GetSendButton()._GetEnable());
 
-  servers_->Stop();
+  servers_->server().Stop();
   EXPECT_EQ(Requests("getMailList").size(), 1u);
   const std::vector<Json::Value> opened = Requests("openMail");
   ASSERT_EQ(opened.size(), 1u);
@@ -384,7 +362,7 @@ TEST_F(HallExpandWindows, TheExchangeSearchesPagesBuysAfterConfirmationSellsAndW
   Click(sell.GetRow(0).GetCancelButton());
   ASSERT_TRUE(PumpUntil([&] { return sell.GetOfferCount() == 1; }));
 
-  servers_->Stop();
+  servers_->server().Stop();
   const std::vector<Json::Value> searches = Requests("serchItem");
   // The first page, the search, the next page and the refresh after the purchase.
   ASSERT_GE(searches.size(), 4u);
