@@ -269,6 +269,10 @@ TEST_F(HallExpandWindows, TheMailWindowListsReadsCollectsDeletesAndSendsWithTheU
   EXPECT_STREQ(strip.GetEmailCountText().c_str(), "1");
   SavePicture("expand_mail");
 
+  // The delete button waits until the attachments are taken: pressing it sends nothing.
+  EXPECT_FALSE(mail().GetDeleteButton()._GetEnable());
+  Click(mail().GetDeleteButton());
+
   // Take the attachments, then delete the mail from the question that follows.
   Click(mail().GetTakeButton());
   ASSERT_TRUE(PumpUntil([&] { return mail().IsConfirmShown(); }));
