@@ -38,6 +38,11 @@ struct tagOffer {
   std::string first, second;
 };
 
+// The second message box's OK: the player confirmed the purchase of the offer.
+void BuyConfirmed(int32_t offerId) {
+  if (CHallViewItem* hall = g_GlobalUnit.HallView()) hall->OnBuyItem(offerId);
+}
+
 std::string TextOf(const Json::Value& value) { return value.isNull() ? std::string() : value.asString(); }
 
 const Json::Value& Entry(const Json::Value& value, const char* what) {
@@ -61,8 +66,9 @@ TResult CHallViewItem::OnUseProp(const DBLCLKItemEvent& event) {
     }
     Json::Value contents;
     const std::string text = desc.Useinfo.c_str();
-    if (NEngine::ParseJsonText(text.data(), text.size(), contents) && award->LoadAwardItems(contents)) {
-      award->_SetVisiable(true);
+    if (NEngine::ParseJsonText(text.data(), text.size(), contents) &&
+        award->LoadAwardItems(contents, static_cast<int32_t>(event.m_wItemID))) {
+      award->ShowLevelAward(true);
     }
   } else if (desc.Type == kUsableItem) {
     if (m_MessageViews.pMusic) m_MessageViews.pMusic->Play(0, 1, 0);
@@ -231,6 +237,7 @@ TResult CHallViewItem::OnBuyAndoversell(const BuyAndoversellEvent& event) {
       m_pPendingBuySocket = hall;
       m_nPendingBuyOffer = event.m_nValue[0];
       if (g_GlobalUnit.m_pSecondNotify) {
+        g_GlobalUnit.m_pSecondNotify->SetConfirm(&BuyConfirmed, m_nPendingBuyOffer);
         g_GlobalUnit.m_pSecondNotify->ShowNotify(event.m_strNotice.c_str(), -1, CEventNotify::kConfirmLayout);
       }
       break;

@@ -18,17 +18,29 @@ void CLevelAward::InitLevelAward(IGlobalSink* sink) {
     AddChild(&m_imgCells[i]);
     lobby_view::AddSongText(*this, m_txtCounts[i], SPoint(24.0f + 50.0f * static_cast<float>(i), 100), 0xFFFFFFFF);
   }
+  lobby_view::PreloadPicture("QV\\parcel\\close.png");
+  m_btnClose.Init("QV\\parcel\\close.png", 3, NEngine::BTN_RES_HORIZONTAL);
+  m_btnClose._SetPos(SPoint(215, 1));
+  m_btnClose.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CLevelAward::OnCloseClick, this));
+  AddChild(&m_btnClose);
+  lobby_view::PreloadPicture("QV\\parcel\\LevelGet.png");
+  m_btnGet.Init("QV\\parcel\\LevelGet.png", 4, NEngine::BTN_RES_VERTICAL);
+  m_btnGet._SetPos(SPoint(103, 105));
+  m_btnGet.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CLevelAward::OnGetClick, this));
+  AddChild(&m_btnGet);
+  _SetEnableMouse(true);
   _SetSize(m_imgBack._GetSize());
   _SetVisiable(false);
 }
 
-bool CLevelAward::LoadAwardItems(const Json::Value& items) {
+bool CLevelAward::LoadAwardItems(const Json::Value& items, int32_t packageId) {
   for (int i = 0; i < kCellCount; ++i) {
     m_nItems[i] = -1;
     m_imgCells[i]._SetVisiable(false);
     m_txtCounts[i].SetText("");
   }
   if (!items.isArray()) return false;
+  m_nPackageId = packageId;
   int cell = 0;
   for (Json::ArrayIndex i = 0; i < items.size() && cell < kCellCount; ++i) {
     const Json::Value& pair = items[i];
@@ -45,8 +57,22 @@ bool CLevelAward::LoadAwardItems(const Json::Value& items) {
   return true;
 }
 
+void CLevelAward::ShowLevelAward(bool show) {
+  if (show) m_btnGet.SetEnable(true);
+  _SetVisiable(show);
+}
+
 void CLevelAward::TakeAward() {
-  if (m_nItems[0] < 0) return;
-  _SetVisiable(false);
-  FireEvent(lobby_events::UserItem, UserItemEvent(static_cast<uint16_t>(m_nItems[0])));
+  m_btnGet.SetEnable(false);
+  if (m_nPackageId != -1) FireEvent(lobby_events::UserItem, UserItemEvent(static_cast<uint16_t>(m_nPackageId)));
+}
+
+NEngine::TResult CLevelAward::OnGetClick(const NEngine::CEventArgs&) {
+  TakeAward();
+  return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CLevelAward::OnCloseClick(const NEngine::CEventArgs&) {
+  ShowLevelAward(false);
+  return NEngine::TR_HANDLED;
 }

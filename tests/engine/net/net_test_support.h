@@ -3,9 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -51,11 +54,31 @@ inline void Drain() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+// The scratch folders of this process go when it ends (not when a child it forked ends).
+inline void RemoveAtExit(const std::string& folder) {
+  static std::vector<std::string>* folders = nullptr;
+  static pid_t owner = 0;
+  if (!folders) {
+    folders = new std::vector<std::string>;
+    owner = getpid();
+    std::atexit([] {
+      if (getpid() != owner) return;
+      std::error_code ignored;
+      for (const std::string& each : *folders) std::filesystem::remove_all(each, ignored);
+    });
+  }
+  folders->push_back(folder);
+}
+
+// A folder of the running test's own. The process id keeps apart two runs of the same test at
+// the same time (another build's suite on the same machine): one would empty the other's folder.
 inline std::string ScratchFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string folder = ::testing::TempDir() + "qvnet_" + info->test_suite_name() + "_" + info->name();
+  std::string folder = ::testing::TempDir() + "qvnet_" + info->test_suite_name() + "_" + info->name() + "_" +
+                       std::to_string(getpid());
   std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
+  RemoveAtExit(folder);
   return folder;
 }
 

@@ -3,11 +3,8 @@
 // six times at most, before it shows the disconnected notice. The servers are changed while the
 // test runs (testbed/qvtestbed/lobby_control.py); every timed step follows the manual clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -23,7 +20,7 @@
 #include "platform/test/clock.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/time.h"
-#include "support/testbed_server.h"
+#include "tests/parlor/support/hall_servers.h"
 #include "tests/engine/net/net_test_support.h"
 
 namespace {
@@ -67,18 +64,11 @@ class HallReconnect : public ::testing::Test {
   void SetUp() override {
     qvwin::test::UseManualClock(1000000);
     folder_ = qvtest::ScratchFolder();
-    // The login port is fixed (2020): this test's own loopback address keeps it apart.
-    loginHost_ = "127.21." + std::to_string(getpid() % 250 + 1) + "." + std::to_string(getpid() / 250 % 250 + 1);
     // The hall's last message after its login is the clock: once it is read, nothing more comes.
-    qvtest::WriteText(folder_ + "/lobby.json",
-                      R"({"hall": {"pushes": [{"func": "timeFresh", "args": [[20, 0, 0, 2024, 6, 7]]}]}})");
-    servers_ = std::make_unique<qvtest::TestbedServer>(
-        "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020", "--record", record(), "--script",
-                                          folder_ + "/lobby.json"});
-    ASSERT_GT(servers_->port(), 0);
+    servers_ = std::make_unique<qvtest::HallServers>(
+        folder_, R"({"hall": {"pushes": [{"func": "timeFresh", "args": [[20, 0, 0, 2024, 6, 7]]}]}})", 21);
+    ASSERT_TRUE(servers_->started());
     savedUser_ = g_GlobalUnit.m_UserData;
-    std::memcpy(savedHost_, g_GlobalUnit.m_Config.szLogCon, sizeof savedHost_);
-    std::snprintf(g_GlobalUnit.m_Config.szLogCon, sizeof g_GlobalUnit.m_Config.szLogCon, "%s", loginHost_.c_str());
     g_GlobalUnit.m_cbScreenMode = 1;
     g_GlobalUnit.m_cbViewMode = 2;
     root_ = std::make_unique<NEngine::CUIRoot>();
@@ -96,17 +86,15 @@ class HallReconnect : public ::testing::Test {
     root_.reset();
     servers_.reset();
     g_GlobalUnit.m_UserData = savedUser_;
-    std::memcpy(g_GlobalUnit.m_Config.szLogCon, savedHost_, sizeof savedHost_);
     g_GlobalUnit.m_cbViewMode = 2;
     qvwin::test::UseRealClock();
   }
 
-  std::string record() const { return folder_ + "/servers.jsonl"; }
   // The arguments of every message of that name the servers received; the login server's
   // "onConnect" has three (account, digest, guest flag), the hall server's two (account, key).
   std::vector<Json::Value> Received(const std::string& func, Json::ArrayIndex arguments) const {
     std::vector<Json::Value> found;
-    for (const Json::Value& record : qvtest::RecordsOfType(record(), "message")) {
+    for (const Json::Value& record : qvtest::RecordsOfType(servers_->record(), "message")) {
       const Json::Value& args = record["message"]["args"];
       if (record["func"].asString() == func && args.size() == arguments) found.push_back(args);
     }
@@ -154,18 +142,16 @@ class HallReconnect : public ::testing::Test {
   }
 
   std::string folder_;
-  std::string loginHost_;
-  std::unique_ptr<qvtest::TestbedServer> servers_;
+  std::unique_ptr<qvtest::HallServers> servers_;
   std::unique_ptr<NEngine::CUIRoot> root_;
   std::unique_ptr<CHallViewItem> hall_;
   tagLoginUser savedUser_{};
-  char savedHost_[sizeof g_GlobalUnit.m_Config.szLogCon] = {};
 };
 
 TEST_F(HallReconnect, AHallThatDropsAndComesBackIsLoggedInAgain) {
   LogIn();
-  ASSERT_EQ(servers_->Command("hall mute"), "ok hall mute");
-  ASSERT_EQ(servers_->Command("login down"), "ok login down");
+  ASSERT_EQ(servers_->server().Command("hall mute"), "ok hall mute");
+  ASSERT_EQ(servers_->server().Command("login down"), "ok login down");
   // Two heartbeats 30 s apart go unanswered: the link is closed at the 60th second.
   EXPECT_EQ(SecondsUntilTheHeartbeatGivesUp(), 60);
   EXPECT_FALSE(NoticeShown());
@@ -182,7 +168,7 @@ TEST_F(HallReconnect, AHallThatDropsAndComesBackIsLoggedInAgain) {
   ASSERT_TRUE(LoginTryEnded());
 
   // The servers are back: the third try logs in with the saved account and the hall again.
-  ASSERT_EQ(servers_->Command("login up"), "ok login up");
+  ASSERT_EQ(servers_->server().Command("login up"), "ok login up");
   hall_->m_wServerTime[0] = 0;
   Pass(21000);
   ASSERT_TRUE(HallWorks());
@@ -215,8 +201,8 @@ class HallStaysDown : public HallReconnect, public ::testing::WithParamInterface
 
 TEST_P(HallStaysDown, SixTriesThenTheDisconnectedNotice) {
   LogIn();
-  ASSERT_EQ(servers_->Command("hall mute"), "ok hall mute");
-  ASSERT_EQ(servers_->Command(GetParam().command), std::string("ok ") + GetParam().command);
+  ASSERT_EQ(servers_->server().Command("hall mute"), "ok hall mute");
+  ASSERT_EQ(servers_->server().Command(GetParam().command), std::string("ok ") + GetParam().command);
   EXPECT_EQ(SecondsUntilTheHeartbeatGivesUp(), 60);
   Pass(2000);
   ASSERT_TRUE(LoginTryEnded());

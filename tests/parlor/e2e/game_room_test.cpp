@@ -25,6 +25,7 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/core/room_fixture.h"
 #include "tests/support/content_generator.h"
+#include "tests/support/sample_pictures.h"
 #include "tests/support/testbed_server.h"
 
 namespace {
@@ -39,13 +40,6 @@ std::string ReadAll(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-fs::path PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path() / "qv_samples";
-  fs::create_directories(folder);
-  return folder;
 }
 
 class Installed {
@@ -154,7 +148,7 @@ class GameRoomTest : public ::testing::Test {
     int width = 0, height = 0;
     ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &frame_, &width, &height));
     ASSERT_EQ(width, kWidth);
-    EXPECT_TRUE(qvwin::SaveScreenshotPNG(device_, (PictureFolder() / name).c_str()));
+    EXPECT_TRUE(qvwin::SaveScreenshotPNG(device_, (fs::path(qvtest::SamplePictureFolder()) / name).c_str()));
   }
   uint32_t Pixel(int x, int y) const { return frame_.at(static_cast<size_t>(y) * kWidth + x) & 0xFFFFFFu; }
   // Whether two same-sized areas of the last frame differ anywhere.

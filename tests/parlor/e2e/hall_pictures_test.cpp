@@ -29,19 +29,13 @@
 #include "tests/platform/d3d9/d3d9_fixture.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/content_generator.h"
+#include "tests/support/sample_pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr uint8_t kViewModes[] = {2, 4, 8, 16, 32, 64};
-
-std::string PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  const fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path() / "qv_samples";
-  fs::create_directories(folder);
-  return folder.string();
-}
 
 std::string PictureName(int screen, int view) {
   return "hall_s" + std::to_string(screen) + "_v" + std::to_string(view) + ".png";
@@ -93,7 +87,7 @@ TEST(HallPicturesChild, DrawsEveryViewModeInBothScreenModes) {
   if (folder.empty()) GTEST_SKIP() << "runs as a child only";
   qvwin::test::UseManualClock(1000000);
   fs::current_path(folder);
-  const std::string out = PictureFolder();
+  const std::string out = qvtest::SamplePictureFolder();
   // Login's window, which the lobby's channel to Login is made against.
   HWND stand_in = qvtest::MakeWindow();
   ASSERT_NE(stand_in, nullptr);
@@ -145,7 +139,7 @@ TEST(HallPicturesTest, TheHallIsDrawnInEveryViewModeOfBothScreenModes) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   ASSERT_FALSE(qvtest::GenerateContent(folder.string()).isNull());
-  const std::string out = PictureFolder();
+  const std::string out = qvtest::SamplePictureFolder();
   for (int screen : {1, 2}) {
     for (uint8_t view : kViewModes) fs::remove(fs::path(out) / PictureName(screen, view));
   }

@@ -14,6 +14,7 @@
 #include "parlor/support/engine_scene.h"
 #include "parlor/core/room_hot_view.h"
 #include "support/content_generator.h"
+#include "support/sample_pictures.h"
 #include "parlor/support/hall_fixture.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 738;
-
-fs::path PictureFolder() {
-  const char* chosen = std::getenv("QV_SAMPLE_PICTURES");
-  fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path() / "qv_samples";
-  fs::create_directories(folder);
-  return folder;
-}
 
 class HallRoomsScene : public qvtest::HallGamesTest {
  protected:
@@ -40,12 +34,7 @@ class HallRoomsScene : public qvtest::HallGamesTest {
     listing_ = qvtest::GenerateContent(content_.string());
     ASSERT_FALSE(listing_.isNull());
     ASSERT_TRUE(scene_.Open(kWidth, kHeight));
-    for (const Json::Value& item : listing_["files"]) {
-      const std::string path = item["path"].asString();
-      if (path.size() > 4 && (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0)) {
-        scene_.AddPictureFile(path, (content_ / item["file"].asString()).string());
-      }
-    }
+    ASSERT_GT(scene_.AddProgramPictures(listing_, content_.string()), 0);
     qvtest::HallGamesTest::SetUp();
     hall_->_SetSize(SSize(kWidth, kHeight));
   }
@@ -57,7 +46,7 @@ class HallRoomsScene : public qvtest::HallGamesTest {
   // Draws the root and saves the frame as the named picture.
   void Draw(const std::string& name) {
     ASSERT_TRUE(scene_.Draw(*root_));
-    ASSERT_TRUE(scene_.Save((PictureFolder() / name).string()));
+    ASSERT_TRUE(scene_.Save((fs::path(qvtest::SamplePictureFolder()) / name).string()));
   }
   void Mouse(const char* name, float x, float y) {
     CRoomHotView& hot = hall_->GetRoomHotView();

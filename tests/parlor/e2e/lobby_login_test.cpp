@@ -14,6 +14,7 @@
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/e2e/lobby_launch.h"
+#include "tests/parlor/support/hall_servers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class LobbyLogin : public ::testing::Test {
     fs::remove_all(folder_);
     ASSERT_TRUE(qvtest::MakeLobbyFolder(program()));
     // The login server's port is fixed (2020): this test's own loopback address keeps it apart.
-    loginHost_ = "127.18." + std::to_string(getpid() % 250 + 1) + "." + std::to_string(getpid() / 250 % 250 + 1);
+    loginHost_ = qvtest::OwnLoopbackHost(18);
     fs::create_directories(folder_ / "lobby" / "web");
     web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
     ASSERT_GT(web_->port(), 0);

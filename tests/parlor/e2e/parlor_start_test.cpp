@@ -4,12 +4,12 @@
 // caption and sends it the user's commands and clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "parlor/core/hall_log.h"
 #include "parlor/views/exit_extend.h"
 #include "platform/backend/renderer.h"
 #include "tests/parlor/e2e/lobby_launch.h"
@@ -34,10 +34,6 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   fs::remove_all(folder);
   ASSERT_TRUE(qvtest::MakeLobbyFolder(folder));
   const fs::path screenshot = folder / "lobby.png", boxes = folder / "msgbox.log";
-
-  // The log of today in the program folder: the lobby appends to it.
-  const fs::path log = folder / "log" / (std::string(hall_log::DateText().c_str()) + "-\xe5\xa4\xa7\xe5\x8e\x85\xe6\x97\xa5\xe5\xbf\x97.txt");
-  const size_t logBefore = fs::exists(log) ? fs::file_size(log) : 0;
 
   // Login's "%s|%d": its window caption (GBK bytes) and the number of lobbies already running.
   // Login is there (its window) but hands nothing over.
@@ -80,8 +76,22 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ReadAll(boxes), "");
 
-  // Its log: the two start-up lines, each in the lobby's line format.
-  const std::string text = ReadAll(log).substr(logBefore);
+  // Its log: the two start-up lines, each in the lobby's line format, in the folder's log of the
+  // day ("<date>-大厅日志.txt"; the lobby's day, which is not the test's if midnight passed).
+  const std::string logSuffix = "-\xe5\xa4\xa7\xe5\x8e\x85\xe6\x97\xa5\xe5\xbf\x97.txt";
+  std::vector<fs::path> logs;
+  if (fs::exists(folder / "log")) {
+    for (const auto& entry : fs::directory_iterator(folder / "log")) logs.push_back(entry.path());
+  }
+  std::sort(logs.begin(), logs.end());
+  std::string text;
+  for (const fs::path& log : logs) {
+    const std::string name = log.filename().string();
+    const bool daily = name.size() > logSuffix.size() &&
+                       name.compare(name.size() - logSuffix.size(), logSuffix.size(), logSuffix) == 0;
+    EXPECT_TRUE(daily) << name;
+    text += ReadAll(log);
+  }
   const std::string starting = "] \xd5\xfd\xd4\xda\xc6\xf4\xb6\xaf\xb4\xf3\xcc\xfc\xd6\xd0......;\r\n[";
   EXPECT_NE(text.find(starting), std::string::npos) << text;
   EXPECT_NE(text.find("] _____________________________;\r\n"), std::string::npos);

@@ -1,17 +1,21 @@
 // A render system on a device of its own of any size, drawn by SDL's software renderer so that
 // pixels are the same on every machine, for pictures of lobby scenes: pictures are registered by
-// name from files (the test bed's generated ones), fonts are the engine's default.
+// name from files (the test bed's generated ones, listed by the content generator), fonts are the
+// engine's default.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
 #include "engine/core/leaf_scene.h"
 #include "engine/core/root_container.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"
+#include "platform/win32/codepage.h"
 
 namespace qvtest {
 
@@ -78,6 +82,20 @@ class EngineScene {
     return true;
   }
 
+  // Every picture of the generator's listing for the program folder `folder`, under the name the
+  // program asks for it by (the listing's UTF-8 names in the ANSI code page, as the files on
+  // disk are named); the number registered.
+  int AddProgramPictures(const Json::Value& listing, const std::string& folder) {
+    int added = 0;
+    for (const Json::Value& item : listing["files"]) {
+      const std::string path = item["path"].asString();
+      const std::string extension = path.size() < 4 ? "" : path.substr(path.size() - 4);
+      if (extension != ".png" && extension != ".PNG") continue;
+      added += AddPictureFile(AnsiName(path), folder + "/" + AnsiName(item["file"].asString())) ? 1 : 0;
+    }
+    return added;
+  }
+
   // One frame of the root over white, presented and read back.
   bool Draw(NEngine::CDxRootContainer& root) {
     if (device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0) != D3D_OK) return false;
@@ -96,6 +114,16 @@ class EngineScene {
   uint32_t Pixel(int x, int y) const { return frame_.at(static_cast<size_t>(y) * width_ + x) & 0xFFFFFFu; }
 
  private:
+  // UTF-8 text in the ANSI code page (GBK).
+  static std::string AnsiName(const std::string& utf8) {
+    std::u16string wide(utf8.size() + 1, u'\0');
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    std::string ansi(utf8.size() * 2 + 2, '\0');
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), units, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
+    ansi.resize(bytes > 0 ? static_cast<size_t>(bytes - 1) : 0);
+    return ansi;
+  }
+
   int width_ = 0;
   int height_ = 0;
   HWND window_ = nullptr;

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "engine/core/event_set.h"
+#include "parlor/core/event_names.h"
 #include "parlor/views/event_notify.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/status_dlg.h"
@@ -45,6 +46,37 @@ TEST(EventNotifyTest, AnEmptyTextShowsNothingAndIdZeroIsNotRecorded) {
   EXPECT_EQ(box.GetNotifyID(), 9);
 }
 
+int32_t g_confirmedValue = 0;
+int g_confirmations = 0;
+void RecordConfirmation(int32_t value) {
+  g_confirmedValue = value;
+  ++g_confirmations;
+}
+
+// The buttons' clicks: OK calls the callback with its value and hides the box (the callback stays
+// for the next showing); cancel only hides; OK without a callback only hides.
+TEST(EventNotifyTest, OkRunsTheConfirmCallbackAndHidesCancelOnlyHides) {
+  g_confirmations = 0;
+  CEventNotify box;
+  box.InitEventNotify();
+  box.ShowNotify("plain", -1, 1);
+  box.GetOkButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  box.SetConfirm(&RecordConfirmation, 4711);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.GetCancelButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  EXPECT_EQ(g_confirmations, 0);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.GetOkButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_FALSE(box._GetVisiable());
+  EXPECT_EQ(g_confirmations, 1);
+  EXPECT_EQ(g_confirmedValue, 4711);
+  box.ShowNotify("buy?", -1, CEventNotify::kConfirmLayout);
+  box.OnConfirm();
+  EXPECT_EQ(g_confirmations, 2);
+}
+
 TEST(ToolItemViewTest, MailCountsAsATable) {
   struct Case {
     int32_t count;
@@ -80,9 +112,17 @@ class AwardListener {
   int taken = -1;
 };
 
-TEST(LevelAwardTest, FillsItsCellsAndFiresUserItemWhenTaken) {
+// The box shows the pack's contents; its get button names the pack (the server opens it), only
+// once a pack was loaded, and disables itself until the box is shown again.
+TEST(LevelAwardTest, FillsItsCellsAndItsGetButtonFiresUserItemWithThePack) {
   CLevelAward award;
   award.InitLevelAward(nullptr);
+  AwardListener listener;
+  award.HookEvent("UserItem", NEngine::TCallBack(&AwardListener::OnUserItem, &listener));
+  award.ShowLevelAward(true);
+  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_EQ(listener.taken, -1);
+  EXPECT_FALSE(award.GetGetButton()._GetEnable());
   Json::Value items(Json::arrayValue);
   for (int i = 0; i < 7; ++i) {
     Json::Value pair(Json::arrayValue);
@@ -90,20 +130,22 @@ TEST(LevelAwardTest, FillsItsCellsAndFiresUserItemWhenTaken) {
     pair.append(i + 1);
     items.append(pair);
   }
-  EXPECT_TRUE(award.LoadAwardItems(items));
+  EXPECT_TRUE(award.LoadAwardItems(items, 310));
   EXPECT_EQ(award.GetCellItem(0), 100);
   EXPECT_EQ(award.GetCellItem(4), 104);
   EXPECT_STREQ(award.GetCellCount(4).c_str(), "x5");
-  AwardListener listener;
-  award.HookEvent("UserItem", NEngine::TCallBack(&AwardListener::OnUserItem, &listener));
-  award._SetVisiable(true);
-  award.TakeAward();
-  EXPECT_EQ(listener.taken, 100);
+  award.ShowLevelAward(true);
+  EXPECT_TRUE(award.GetGetButton()._GetEnable());
+  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
+  EXPECT_EQ(listener.taken, 310);
+  EXPECT_TRUE(award._GetVisiable());
+  award.GetCloseButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
   EXPECT_FALSE(award._GetVisiable());
-  EXPECT_FALSE(award.LoadAwardItems(Json::Value("not an array")));
+  EXPECT_FALSE(award.LoadAwardItems(Json::Value("not an array"), 311));
+  EXPECT_EQ(award.GetPackageID(), 310);
   Json::Value wrong(Json::arrayValue);
   wrong.append("text");
-  EXPECT_FALSE(award.LoadAwardItems(wrong));
+  EXPECT_FALSE(award.LoadAwardItems(wrong, 311));
 }
 
 TEST(StatusDlgTest, ANullTextDoesNothing) {
