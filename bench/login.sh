@@ -24,6 +24,8 @@ window, done = [], []
 for run in range(runs):
     program = os.path.join(work, f"run{run}")
     shutil.copytree(dist, program)
+    # The log of earlier runs in the program folder would answer at once.
+    shutil.rmtree(os.path.join(program, "log"), ignore_errors=True)
     shutil.copy(os.path.join(work, "program", "config.ini"), program)
     start = time.monotonic()
     login = subprocess.Popen(["./Login.exe"], cwd=program)

@@ -130,7 +130,12 @@ void CLoginFrame::OnConnectData(DWORD code, const void* data, int size) {
       if (!m_bGuest) SaveAccount(returned);
       std::memset(m_szPassword, 0, sizeof m_szPassword);
       ShowWindow(SW_HIDE);
-      if (m_bLoginExeDownloaded || m_bIsLogin1Copy) m_PipeConnect.SendData(PIPE_MAIN_LOGIN, SUB_LOGIN_SWAP);
+      if (m_bLoginExeDownloaded || m_bIsLogin1Copy) {
+        m_PipeConnect.SendData(PIPE_MAIN_LOGIN, SUB_LOGIN_SWAP);
+        // The lobby checks Login1.exe against Hall.xml's digest before the swap, after Login has
+        // ended: the manifest stays for it.
+        m_szHallXmlPath[0] = '\0';
+      }
       SetTimer(kCloseTimer, 200);
       return;
     }

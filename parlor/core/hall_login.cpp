@@ -157,7 +157,8 @@ bool CHallViewItem::OnPipeData(DWORD command, const void* data, int size) {
       if (NEngine::CDxEngine* engine = Engine()) engine->ShutdownEnginePtr();
       return true;
     case LoginCommand::kSwap:
-      // The hall's timer 22 puts Login1.exe in place of Login.exe.
+      // The hall's timer 22 puts Login1.exe in place of Login.exe once Login has gone.
+      SetGameTimer(kTimerLoginSwap, 500, NEngine::CGameTimer::INFINITE_FIRES);
       return true;
     case LoginCommand::kGuest:
       ConnectLogin(m_RecvAccount, true);

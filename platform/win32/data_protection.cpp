@@ -12,17 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/data_protection_secret_service.h"
 #include "platform/win32/handles.h"
 
 namespace {
 
-constexpr size_t kKeyBytes = 32;
+constexpr size_t kKeyBytes = qvwin::detail::kProtectionKeyBytes;
 constexpr size_t kNonceBytes = 12;
 constexpr size_t kTagBytes = 16;
-constexpr char kMagic[4] = {'Q', 'V', 'P', '1'};
+// The magic names where the block's key lives: the key file, or the secret service.
+constexpr char kFileKeyMagic[4] = {'Q', 'V', 'P', '1'};
+constexpr char kServiceKeyMagic[4] = {'Q', 'V', 'P', '2'};
+constexpr size_t kMagicBytes = sizeof kFileKeyMagic;
 // A sealed block: magic, nonce, description length (u16), then the sealed description and
 // data, then the tag.
-constexpr size_t kHeadBytes = sizeof kMagic + kNonceBytes + 2;
+constexpr size_t kHeadBytes = kMagicBytes + kNonceBytes + 2;
 
 std::string KeyFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -84,6 +88,41 @@ bool UserKey(unsigned char key[kKeyBytes]) {
   return read;
 }
 
+// The key to seal with and its block's magic: the secret service's (made there on first use)
+// when a service answers, else the key file's.
+bool SealingKey(unsigned char key[kKeyBytes], const char** magic) {
+  unsigned char fresh[kKeyBytes];
+  if (RAND_bytes(fresh, sizeof fresh) != 1) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  const auto answer = qvwin::detail::MakeProtectionKey(fresh, key);
+  OPENSSL_cleanse(fresh, sizeof fresh);
+  if (answer == qvwin::detail::SecretServiceAnswer::kKey) {
+    *magic = kServiceKeyMagic;
+    return true;
+  }
+  *magic = kFileKeyMagic;
+  return UserKey(key);
+}
+
+// The key a block was sealed with, from where its magic names; false with the last error set.
+bool OpeningKey(const BYTE* block, unsigned char key[kKeyBytes]) {
+  if (std::memcmp(block, kFileKeyMagic, kMagicBytes) == 0) return UserKey(key);
+  switch (qvwin::detail::LookUpProtectionKey(key)) {
+    case qvwin::detail::SecretServiceAnswer::kKey:
+      return true;
+    case qvwin::detail::SecretServiceAnswer::kNoKey:
+      // The service lost its key: what it sealed cannot be opened again.
+      SetLastError(ERROR_INVALID_DATA);
+      return false;
+    case qvwin::detail::SecretServiceAnswer::kNoService:
+      break;
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
 // AES-256-GCM over `input` with `aad`; false when the cipher fails (or, opening, the tag differs).
 bool Seal(bool encrypt, const unsigned char* key, const unsigned char* nonce, const unsigned char* aad,
           size_t aadLength, const unsigned char* input, size_t length, unsigned char* output, unsigned char* tag) {
@@ -125,12 +164,13 @@ BOOL CryptProtectData(DATA_BLOB* in, LPCSTR description, DATA_BLOB* entropy, PVO
     return FALSE;
   }
   unsigned char key[kKeyBytes];
-  if (!UserKey(key)) return FALSE;
+  const char* magic = nullptr;
+  if (!SealingKey(key, &magic)) return FALSE;
   std::vector<unsigned char> plain(description, description + describedLength);
   plain.insert(plain.end(), in->pbData, in->pbData + in->cbData);
   std::vector<unsigned char> block(kHeadBytes + plain.size() + kTagBytes);
-  std::memcpy(block.data(), kMagic, sizeof kMagic);
-  unsigned char* nonce = block.data() + sizeof kMagic;
+  std::memcpy(block.data(), magic, kMagicBytes);
+  unsigned char* nonce = block.data() + kMagicBytes;
   block[kHeadBytes - 2] = static_cast<unsigned char>(describedLength & 0xFF);
   block[kHeadBytes - 1] = static_cast<unsigned char>(describedLength >> 8);
   const bool sealed = RAND_bytes(nonce, kNonceBytes) == 1 &&
@@ -149,7 +189,8 @@ BOOL CryptProtectData(DATA_BLOB* in, LPCSTR description, DATA_BLOB* entropy, PVO
 BOOL CryptUnprotectData(DATA_BLOB* in, LPSTR* description, DATA_BLOB* entropy, PVOID, PVOID, DWORD flags,
                         DATA_BLOB* out) {
   if (!CheckArguments(in, entropy, flags, out)) return FALSE;
-  if (in->cbData < kHeadBytes + kTagBytes || std::memcmp(in->pbData, kMagic, sizeof kMagic) != 0) {
+  if (in->cbData < kHeadBytes + kTagBytes || (std::memcmp(in->pbData, kFileKeyMagic, kMagicBytes) != 0 &&
+                                                std::memcmp(in->pbData, kServiceKeyMagic, kMagicBytes) != 0)) {
     SetLastError(ERROR_INVALID_DATA);
     return FALSE;
   }
@@ -160,11 +201,11 @@ BOOL CryptUnprotectData(DATA_BLOB* in, LPSTR* description, DATA_BLOB* entropy, P
     return FALSE;
   }
   unsigned char key[kKeyBytes];
-  if (!UserKey(key)) return FALSE;
+  if (!OpeningKey(in->pbData, key)) return FALSE;
   std::vector<unsigned char> plain(sealedLength);
   unsigned char tag[kTagBytes];
   std::memcpy(tag, in->pbData + in->cbData - kTagBytes, kTagBytes);
-  const bool opened = Seal(false, key, in->pbData + sizeof kMagic, entropy ? entropy->pbData : nullptr,
+  const bool opened = Seal(false, key, in->pbData + kMagicBytes, entropy ? entropy->pbData : nullptr,
                            entropy ? entropy->cbData : 0, in->pbData + kHeadBytes, sealedLength, plain.data(), tag);
   OPENSSL_cleanse(key, sizeof key);
   if (!opened) {

@@ -290,6 +290,16 @@ bool LookupForeignWindow(HWND window, DWORD* threadId, DWORD* processId) {
   return true;
 }
 
+bool IsForeignWindowVisible(HWND window) {
+  if (!IsForeignHandle(window)) return false;
+  const std::string folder = WindowsFolder();
+  const DWORD pid = WindowProcessId(window);
+  const std::string key = ProcessKey(pid);
+  Entry entry;
+  return !folder.empty() && !key.empty() && ReadEntry(folder + "/" + key + "/" + EntryName(window), pid, &entry) &&
+         entry.window == window && (entry.flags & kFlagVisible) != 0;
+}
+
 HWND FindForeignWindow(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   std::vector<Entry> candidates;
   if (parent) {

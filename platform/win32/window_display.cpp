@@ -6,6 +6,7 @@
 #include "platform/backend/display.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/ipc_windows.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/tray_state.h"
@@ -104,6 +105,7 @@ namespace qvwin::detail {
 void SyncShown(HWND window, bool shown) {
   const Shown before = ChangeStyle(window, shown ? WS_VISIBLE : 0, shown ? 0 : WS_VISIBLE);
   if (!before.found || ((before.style & WS_VISIBLE) != 0) == shown) return;
+  RepublishWindow(window);
   SendMessageW(window, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
   if (shown) AddUpdate(window, nullptr, true);
   if (!shown && FocusWindow() == window) MoveFocus(nullptr);
@@ -221,7 +223,11 @@ BOOL ShowWindow(HWND window, int command) {
       }
     }
   }
-  if (visible != wasVisible) SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+  if (visible != wasVisible) {
+    // Other processes see whether the window is shown.
+    qvwin::detail::RepublishWindow(window);
+    SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+  }
   if (visible && !minimized && (!wasVisible || wasMinimized)) AddUpdate(window, nullptr, true);
   if (visible && activate && !minimized) {
     // Activation keeps the focus on a child that has it already, as a dialog's control keeps it.
@@ -234,6 +240,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL IsWindowVisible(HWND window) {
+  if (qvwin::detail::IsForeignHandle(window)) return qvwin::detail::IsForeignWindowVisible(window) ? TRUE : FALSE;
   auto& state = GetWindowState();
   std::lock_guard<std::mutex> lock(state.mutex);
   WindowRecord* record = FindWindowLocked(state, window);

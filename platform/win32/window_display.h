@@ -8,7 +8,8 @@
 // SW_SHOWDEFAULT, SW_FORCEMINIMIZE; returns whether the window was visible before; sends
 // WM_SHOWWINDOW when visibility changes; showing or restoring invalidates the client area;
 // the commands that activate give the window the keyboard focus, hiding or minimising the focus
-// window takes it away), IsWindowVisible (a window and all its ancestors have WS_VISIBLE),
+// window takes it away), IsWindowVisible (a window and all its ancestors have WS_VISIBLE; for
+// another process's window, its own WS_VISIBLE as that process last published it),
 // IsIconic, GetFocus, SetFocus, GetActiveWindow, GetForegroundWindow, SetForegroundWindow (focus
 // and raise; the window manager may refuse to raise, as Windows may), MoveWindow, SetWindowPos
 // (position, size, SWP_NOMOVE, SWP_NOSIZE, SWP_NOREDRAW, SWP_SHOWWINDOW, SWP_HIDEWINDOW,

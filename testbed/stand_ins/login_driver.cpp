@@ -1,11 +1,14 @@
 // Plays the player at Login's window for the suite's main job: saves the test account (with its
 // password remembered, so Login fills both boxes), waits for Login's window, waits until the
 // update has enabled the login button (Login's log says "下载完成" or "您的平台已是最新版本"), clicks
-// it, and waits until Login has handed over and ended.
+// it, and waits until Login has handed over and ended. With --timing it also prints the time
+// from the click to the lobby's shown window ("hall shown after 812.4 ms"; the lobby shows it,
+// its hall, once the login server accepted the account), watched every 2 ms.
 //
-//   login_driver <program folder> <account> <password>
+//   login_driver <program folder> <account> <password> [--timing]
 //
 // Exit codes: 0 when Login ended after the hand-over; 3 without a window; 4 on time-out.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPatienceTicks = 6000;  // two minutes of 20 ms ticks
+constexpr UINT kTimingTickMs = 2;
+constexpr int kTimingPatienceTicks = 60000;
+// The first lobby's window: "QV游戏大厅_0".
+constexpr char kLobbyTitle[] = "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_0";
 
 using logintest::TickUntil;
 
@@ -49,8 +56,9 @@ std::string LogText(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: login_driver <program folder> <account> <password>\n");
+  const bool timing = argc == 5 && std::strcmp(argv[4], "--timing") == 0;
+  if (argc != 4 && !timing) {
+    std::fprintf(stderr, "usage: login_driver <program folder> <account> <password> [--timing]\n");
     return 2;
   }
   const fs::path folder = argv[1];
@@ -71,7 +79,18 @@ int main(int argc, char** argv) {
   if (!ready) return 4;
   std::printf("update done\n");
   std::fflush(stdout);
+  const auto clicked = std::chrono::steady_clock::now();
   PostMessageA(login, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0);
+  if (timing) {
+    const auto shown = [] {
+      HWND lobby = FindWindowA(kLobbyTitle, kLobbyTitle);
+      return lobby && IsWindowVisible(lobby);
+    };
+    if (!TickUntil(shown, kTimingPatienceTicks, kTimingTickMs)) return 4;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - clicked;
+    std::printf("hall shown after %.1f ms\n", took.count());
+    std::fflush(stdout);
+  }
   if (!TickUntil([&] { return !IsWindow(login); }, kPatienceTicks)) return 4;
   std::printf("handed over\n");
   return 0;

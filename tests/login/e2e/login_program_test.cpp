@@ -2,217 +2,30 @@
 // bed's config.ini), the test bed's update server, the stand-in lobby as Parlor.exe, and the
 // program started as the player or another program starts it. Everything is checked by the
 // files on disk, Login's log and what the stand-in lobby received.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "engine/net/md5_64.h"
 #include "login/lobby/account_file.h"
 #include "platform/windows.h"
+#include "tests/login/e2e/login_program.h"
 #include "tests/login/tick_until.h"
-#include "tests/support/testbed_server.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using logintest::LoginProgram;
+using logintest::ReadFile;
 using logintest::TickUntil;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class LoginProgram {
- public:
-  LoginProgram();
-  ~LoginProgram();
-
-  // Writes the update server's content (python3 -m qvtestbed update-content with `options`),
-  // starts the server on it and points config.ini at it; the listing.
-  Json::Value ServeUpdate(const std::vector<std::string>& options);
-  // Starts Login.exe (or `program`, a file of the folder) with the command line; the process id.
-  pid_t Start(const std::string& commandLine, const std::string& program = "Login.exe",
-              const std::vector<std::string>& environment = {});
-  // Waits until Login's log holds `text` or the process has ended.
-  bool WaitForLog(const std::string& text, pid_t process);
-  // Waits for the process to end; its wait status, or -1 after a minute.
-  int WaitForExit(pid_t process);
-  // Posts WM_CLOSE to Login's window and waits for the end.
-  void Close(pid_t process);
-  // Login's window ("QV游戏登录_<n>" for n 0 to 2), or null.
-  static void* FindLoginWindow();
-
-  std::string LogText() const;
-  std::string Read(const std::string& relative) const;
-  bool Exists(const std::string& relative) const { return fs::exists(program_ / relative); }
-  std::string Digest(const std::string& relative) const;
-  const fs::path& program() const { return program_; }
-  const fs::path& root() const { return root_; }
-  // The key folder of the data protection Login is started with.
-  std::string ConfigHome() const { return (root_ / "config").string(); }
-
- private:
-  std::string RunGenerator(const std::vector<std::string>& options, const std::string& base);
-
-  fs::path root_, program_;
-  std::unique_ptr<qvtest::TestbedServer> server_;
-  std::vector<pid_t> started_;
-};
-
-
-LoginProgram::LoginProgram() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test->name();
-  for (char& c : name) {
-    if (c == '/') c = '-';
-  }
-  root_ = fs::temp_directory_path() / ("qv-login-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(root_);
-  program_ = root_ / "program";
-  fs::create_directories(program_);
-  fs::create_directories(root_ / "config");
-  const fs::path dist = fs::path(QV_LOGIN_EXE).parent_path();
-  for (const char* file : {"Login.exe", "Engine.dll", "libqvplatform.so"}) {
-    fs::copy_file(dist / file, program_ / file, fs::copy_options::overwrite_existing);
-  }
-}
-
-LoginProgram::~LoginProgram() {
-  for (pid_t process : started_) {
-    if (waitpid(process, nullptr, WNOHANG) == 0) {
-      kill(process, SIGKILL);
-      waitpid(process, nullptr, 0);
-    }
-  }
-  if (server_) server_->Stop();
-  if (!::testing::Test::HasFailure()) fs::remove_all(root_);
-}
-
-std::string LoginProgram::RunGenerator(const std::vector<std::string>& options, const std::string& base) {
-  std::string command = "cd '" + qvtest::TestbedFolder() + "' && python3 -m qvtestbed update-content --out '" +
-                        root_.string() + "' --http-base " + base;
-  for (const std::string& option : options) command += " '" + option + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char piece[4096];
-    size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, pipe)) > 0) output.append(piece, got);
-    pclose(pipe);
-  }
-  return output;
-}
-
-Json::Value LoginProgram::ServeUpdate(const std::vector<std::string>& options) {
-  // The server's controls name paths only; the manifest names the port, so it is written again
-  // once the server listens.
-  RunGenerator(options, "http://127.0.0.1:1/");
-  server_ = std::make_unique<qvtest::TestbedServer>(
-      "http", std::vector<std::string>{"--root", (root_ / "web").string(), "--resources", (root_ / "resources.json").string()});
-  Json::Value listing;
-  if (server_->port() == 0) return listing;
-  const std::string text = RunGenerator(options, "http://127.0.0.1:" + std::to_string(server_->port()) + "/");
-  std::istringstream in(text);
-  Json::CharReaderBuilder reader;
-  std::string errors;
-  Json::parseFromStream(reader, in, &listing, &errors);
-  return listing;
-}
-
-pid_t LoginProgram::Start(const std::string& commandLine, const std::string& program,
-                          const std::vector<std::string>& environment) {
-  // Headless unless the run names a video driver (the Xvfb run names SDL's X11 one).
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  std::vector<std::string> variables = {"QV_COMMAND_LINE=" + commandLine,
-                                        std::string("SDL_VIDEODRIVER=") + (driver ? driver : "offscreen"),
-                                        "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + ConfigHome(),
-                                        "QV_MSGBOX_LOG=" + (root_ / "msgbox.log").string(),
-                                        std::string("LSAN_OPTIONS=suppressions=") + QV_SOURCE_DIR + "/tests/e2e/lsan.supp"};
-  variables.insert(variables.end(), environment.begin(), environment.end());
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(&variable[0]);
-  for (char** variable = environ; *variable; ++variable) {
-    if (std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0 && std::strncmp(*variable, "SDL_VIDEODRIVER=", 16) != 0) {
-      envp.push_back(*variable);
-    }
-  }
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, program_.c_str());
-  const std::string path = (program_ / program).string();
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t process = -1;
-  if (posix_spawn(&process, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) process = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  if (process > 0) started_.push_back(process);
-  return process;
-}
-
-std::string LoginProgram::LogText() const {
-  std::string text;
-  if (!fs::exists(program_ / "log")) return text;
-  for (const auto& entry : fs::directory_iterator(program_ / "log")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(u8"登陆日志") != std::string::npos) text += ReadFile(entry.path());
-  }
-  return text;
-}
-
-bool LoginProgram::WaitForLog(const std::string& text, pid_t process) {
-  return TickUntil([&] {
-    return LogText().find(text) != std::string::npos || waitpid(process, nullptr, WNOHANG) == process;
-  }) && LogText().find(text) != std::string::npos;
-}
-
-int LoginProgram::WaitForExit(pid_t process) {
-  int status = -1;
-  const bool ended = TickUntil([&] { return waitpid(process, &status, WNOHANG) == process; });
-  return ended ? status : -1;
-}
-
-void* LoginProgram::FindLoginWindow() {
-  for (int n = 0; n < 3; ++n) {
-    const std::string title = "QV\xd3\xce\xcf\xb7\xb5\xc7\xc2\xbc_" + std::to_string(n);
-    if (HWND window = FindWindowA(nullptr, title.c_str())) return window;
-  }
-  return nullptr;
-}
-
-void LoginProgram::Close(pid_t process) {
-  if (HWND window = static_cast<HWND>(FindLoginWindow())) PostMessageA(window, WM_CLOSE, 0, 0);
-  WaitForExit(process);
-}
-
-std::string LoginProgram::Read(const std::string& relative) const { return ReadFile(program_ / relative); }
-
-std::string LoginProgram::Digest(const std::string& relative) const {
-  const std::string bytes = Read(relative);
-  MD5_64 digest(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return digest.toString();
-}
-
-
-}  // namespace
-
-namespace {
 
 // Texts of Login's log (GBK, as Login writes them).
 const char kUpdateDone[] = "下载完成";
@@ -344,15 +157,6 @@ TEST(LoginStart, ASecondLoginDefersToTheFirstAndTheNewCopyEndsIt) {
   login.Close(copy);
 }
 
-// The saved account the hand-off tests log in with: "player01", password "secret" remembered.
-void SaveAccount(const LoginProgram& login) {
-  setenv("XDG_CONFIG_HOME", login.ConfigHome().c_str(), 1);
-  AccountOption account{};
-  std::snprintf(account.szAccount, sizeof account.szAccount, "player01");
-  std::snprintf(account.szPassword, sizeof account.szPassword, "secret");
-  ASSERT_TRUE(account_file::Save((login.program() / "userinfo.db").string(), {account}));
-}
-
 struct HandOffCase {
   int reply;
   const char* notice;  // in Login's log
@@ -367,7 +171,7 @@ class LoginHandOff : public ::testing::TestWithParam<HandOffCase> {};
 TEST_P(LoginHandOff, ReactsToEachAnswerOfTheLobby) {
   const HandOffCase& c = GetParam();
   LoginProgram login;
-  SaveAccount(login);
+  login.SaveAccount("player01", "secret");
   fs::copy_file(QV_LOBBY_PEER, login.program() / "Parlor.exe");
   const std::string received = (login.root() / "lobby.txt").string();
   const pid_t process = login.Start("login.exe 369", "Login.exe",
@@ -413,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoginHandOffPeer, HandsNothingToALobbyWindowOfAnotherProcess) {
   LoginProgram login;
-  SaveAccount(login);
+  login.SaveAccount("player01", "secret");
   fs::copy_file(QV_LOBBY_PEER, login.program() / "Parlor.exe");
   const std::string received = (login.root() / "lobby.txt").string();
   const pid_t process = login.Start("login.exe 369", "Login.exe", {"QV_LOBBY_PEER_OUT=" + received, "QV_LOBBY_PEER_IMPOSTOR=1"});

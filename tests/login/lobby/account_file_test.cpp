@@ -37,8 +37,9 @@ class AccountFile : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "config");
-    // The key of the data protection lives with the test.
+    // The key of the data protection lives with the test, in its key file (no session bus).
     setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder_ / "no-bus").string()).c_str(), 1);
     path_ = (folder_ / "userinfo.db").string();
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -18,8 +18,15 @@ DATA_BLOB Blob(std::string& text) { return DATA_BLOB{static_cast<DWORD>(text.siz
 
 class DataProtection : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("XDG_CONFIG_HOME", folder_.Host("config").c_str(), 1); }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+  // The key file alone: no session bus answers (the secret service's own tests start one).
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", folder_.Host("config").c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder_.Host("no-bus")).c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
 
   std::string Seal(std::string secret, std::string entropy) {
     DATA_BLOB in = Blob(secret), extra = Blob(entropy), out{};

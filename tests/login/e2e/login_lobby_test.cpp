@@ -1,0 +1,244 @@
+// Login hands over to the real lobby: Login.exe and Parlor.exe in one program folder, the lobby's
+// files pointing at the test bed's login and hall servers, and Login started as the player starts
+// it. The player presses a button of Login's window; Login starts the lobby from its folder and
+// hands it the account or a guest request over the channel "IPC_QV". Each row checks both sides:
+// what the servers received, Login's notice (its log), whether Login's window stays or Login
+// ends, the saved accounts, whether the lobby shows its window or ends, and the files on disk.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "engine/net/md5_64.h"
+#include "login/lobby/account_file.h"
+#include "platform/windows.h"
+#include "tests/engine/net/net_test_support.h"
+#include "tests/login/e2e/login_program.h"
+#include "tests/login/tick_until.h"
+#include "tests/parlor/e2e/lobby_launch.h"
+#include "tests/support/content_generator.h"
+#include "tests/support/testbed_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using logintest::LoginProgram;
+using logintest::ReadFile;
+using logintest::TickUntil;
+
+// The MD5 hex of "pw", alice's password on the test bed's login server.
+const char kAliceDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
+// A host the resolver refuses at once (an empty label), so the lobby cannot start connecting.
+const char kUnresolvableHost[] = "unresolvable..host";
+// Login's log line once the account or guest request went to the lobby.
+const char kHandedOver[] = "向大厅进程发送账号密码";
+
+enum class Button { kLogin = 1003, kGuest = 1015 };
+enum class Then { kWait, kCloseButton };
+
+struct HandOffCase {
+  const char* label;
+  const char* script;  // the login and hall servers' script; null: no server listens
+  Button button;
+  Then then;           // what the player does once the request went
+  const char* notice;  // Login's notice (its log); null: the lobby logged in, or Login was closed
+  const char* host = nullptr;  // the login host in the lobby's config.ini; null: this test's own
+  bool swap = false;           // Login runs as the downloaded copy and a newer Login1.exe waits
+};
+
+void PrintTo(const HandOffCase& c, std::ostream* out) { *out << c.label; }
+
+// A program folder with Login and the lobby, the test bed's update, login and hall servers.
+class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
+ protected:
+  LoginLobby() : login_(LoginProgram::Folder::kWithLobby) {}
+
+  void SetUp() override {
+    const HandOffCase& c = GetParam();
+    ASSERT_FALSE(qvtest::GenerateContent(program().string()).isNull());
+    const pid_t self = getpid();
+    const std::string host = c.host ? c.host
+                                    : "127.19." + std::to_string(self % 250 + 1) + "." + std::to_string(self / 250 % 250 + 1);
+    const fs::path lobby = login_.root() / "lobby";
+    fs::create_directories(lobby / "web");
+    web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (lobby / "web").string()});
+    ASSERT_GT(web_->port(), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
+    ASSERT_FALSE(qvtest::GenerateLobbyContent(lobby.string(), base, host).isNull());
+    fs::copy(lobby / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (c.script) {
+      std::vector<std::string> arguments = {"--host", host, "--port", "2020", "--record", record().string()};
+      if (*c.script) {
+        std::ofstream(login_.root() / "servers.json") << c.script;
+        arguments.insert(arguments.end(), {"--script", (login_.root() / "servers.json").string()});
+      }
+      servers_ = std::make_unique<qvtest::TestbedServer>("lobby", arguments);
+      ASSERT_GT(servers_->port(), 0);
+    }
+    login_.SaveAccount("alice", "pw");
+  }
+
+  void TearDown() override {
+    // The lobbies Login started are ended here, not left for the next test to find.
+    for (pid_t lobby : Lobbies()) kill(lobby, SIGKILL);
+  }
+
+  const fs::path& program() const { return login_.program(); }
+  fs::path record() const { return login_.root() / "servers.jsonl"; }
+  fs::path frame() const { return login_.root() / "frame.png"; }
+
+  // The lobby processes running from the program folder (Login started them).
+  std::vector<pid_t> Lobbies() const {
+    std::vector<pid_t> found;
+    std::error_code error;
+    const fs::path parlor = fs::canonical(program() / "Parlor.exe", error);
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code unreadable;
+      if (fs::read_symlink(entry.path() / "exe", unreadable) == parlor) found.push_back(std::stoi(name));
+    }
+    return found;
+  }
+
+  // The arguments of every message of that name the servers received.
+  std::vector<Json::Value> Received(const std::string& func) const {
+    std::vector<Json::Value> found;
+    for (const Json::Value& entry : qvtest::ReadRecords(record().string())) {
+      if (entry["type"].asString() == "message" && entry["func"].asString() == func) {
+        found.push_back(entry["message"]["args"]);
+      }
+    }
+    return found;
+  }
+
+  // Login runs as the copy a self-update started; once it has taken Login.exe's place, a newer
+  // Login1.exe arrives with its digest in Hall.xml (as when the copy could not replace the old
+  // program): the bytes the lobby is to put in place.
+  std::string PrepareSwap() {
+    fs::copy_file(program() / "Login.exe", program() / "Login1.exe");
+    process_ = login_.Start("Login1.exe 456", "Login1.exe", LobbyEnvironment());
+    EXPECT_TRUE(TickUntil([&] { return !login_.Exists("Login1.exe") && login_.Exists("Login.exe"); }));
+    const std::string next = "the next login program\n";
+    std::ofstream(program() / "Login1.exe", std::ios::binary) << next;
+    MD5_64 digest(next.data(), static_cast<int64_t>(next.size()));
+    std::ofstream(program() / "Hall.xml") << "<CONFIG><RELEASE><Info><SETUP name=\"login.exe\"><PATHCURRENT>0"
+                                          << "</PATHCURRENT><MD5>" << digest.toString() << "</MD5></SETUP></Info>"
+                                          << "</RELEASE></CONFIG>";
+    return next;
+  }
+
+  std::vector<std::string> LobbyEnvironment() const {
+    return {"QV_LAST_FRAME_PNG=" + frame().string(), "QV_MSGBOX_LOG=" + (login_.root() / "msgbox.log").string()};
+  }
+
+  LoginProgram login_;
+  std::unique_ptr<qvtest::TestbedServer> web_, servers_;
+  pid_t process_ = -1;
+};
+
+TEST_P(LoginLobby, BothSidesReactToEachCodeOfTheChannel) {
+  const HandOffCase& c = GetParam();
+  const auto saved = [&] { return login_.Read("userinfo.db") + login_.Read("userinfo.sec"); };
+  const std::string savedBefore = saved();
+  std::string next;
+  if (c.swap) {
+    next = PrepareSwap();
+  } else {
+    process_ = login_.Start("login.exe 369", "Login.exe", LobbyEnvironment());
+  }
+  ASSERT_GT(process_, 0);
+  HWND window = nullptr;
+  ASSERT_TRUE(TickUntil([&] { return (window = static_cast<HWND>(LoginProgram::FindLoginWindow())) != nullptr; }));
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<int>(c.button), BN_CLICKED), 0);
+  ASSERT_TRUE(login_.WaitForLog(kHandedOver, process_)) << login_.LogText();
+
+  const bool guest = c.button == Button::kGuest;
+  if (c.script) {
+    ASSERT_TRUE(TickUntil([&] { return !Received("onConnect").empty(); }));
+    const Json::Value request = Received("onConnect")[0];
+    if (!guest) {
+      EXPECT_EQ(request[0u].asString(), "alice");
+      EXPECT_EQ(request[1u].asString(), kAliceDigest);
+    }
+    EXPECT_EQ(request[2u].asInt(), guest ? 1 : 0);
+  }
+  if (c.then == Then::kCloseButton) PostMessageA(window, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);
+
+  if (!c.notice && c.then == Then::kWait) {
+    // Logged in: Login hides its window and ends; the lobby logs in at the hall and shows its own.
+    const int status = login_.WaitForExit(process_);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << login_.LogText();
+    EXPECT_TRUE(TickUntil([&] { return !Received("getGlobalDic").empty(); }));
+    EXPECT_TRUE(TickUntil([&] { return fs::exists(frame()) && fs::file_size(frame()) > 0; }));
+    const std::string lobbyCaption = qvtest::LobbyCaption(0);
+    EXPECT_TRUE(IsWindowVisible(FindWindowA(lobbyCaption.c_str(), lobbyCaption.c_str())));
+    EXPECT_EQ(Lobbies().size(), 1u);
+    // An account is saved (the file rewritten, alice first with her password); a guest is not.
+    const account_file::Loaded accounts = account_file::Load((program() / "userinfo.db").string());
+    ASSERT_FALSE(accounts.accounts.empty());
+    EXPECT_STREQ(accounts.accounts[0].szAccount, "alice");
+    EXPECT_STREQ(accounts.accounts[0].szPassword, "pw");
+    EXPECT_EQ(saved() == savedBefore, guest);
+    if (c.swap) {
+      // The lobby puts the newer program in Login.exe's place once Login has gone.
+      EXPECT_TRUE(TickUntil([&] { return !login_.Exists("Login1.exe") && login_.Read("Login.exe") == next; }));
+    }
+    return;
+  }
+
+  // Refused, unanswered or closed: Login tells the lobby to quit, and the lobby ends without
+  // logging in at the hall; Login's window stays with its notice, or ends when it was closed.
+  if (c.notice) {
+    EXPECT_TRUE(login_.WaitForLog(c.notice, process_)) << login_.LogText();
+  }
+  EXPECT_TRUE(TickUntil([&] { return Lobbies().empty(); }));
+  EXPECT_TRUE(Received("getGlobalDic").empty());
+  EXPECT_EQ(saved(), savedBefore);
+  if (c.then == Then::kCloseButton) {
+    EXPECT_NE(login_.WaitForExit(process_), -1);
+    return;
+  }
+  EXPECT_EQ(waitpid(process_, nullptr, WNOHANG), 0) << "Login still runs";
+  EXPECT_TRUE(IsWindowVisible(static_cast<HWND>(LoginProgram::FindLoginWindow())));
+  login_.Close(process_);
+}
+
+// Notices of Login, by the lobby's code: 2 61101, 4 61108, 5 elsewhere, 32 wrong password,
+// 35 61109; Login's own reply time-out (timer 1006) 61102. The lobby never sends 33.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LoginLobby,
+    ::testing::Values(
+        HandOffCase{"account, lobby answers 3", "", Button::kLogin, Then::kWait, nullptr},
+        HandOffCase{"guest request, lobby answers 3", "", Button::kGuest, Then::kWait, nullptr},
+        HandOffCase{"account as the downloaded copy, Login sends swap", "", Button::kLogin, Then::kWait, nullptr,
+                    nullptr, true},
+        HandOffCase{"host unresolvable, lobby answers 2", nullptr, Button::kLogin, Then::kWait, "(错误编号：61101)",
+                    kUnresolvableHost},
+        HandOffCase{"maintenance, lobby answers 4", R"({"login": {"mode": "maintenance"}})", Button::kLogin,
+                    Then::kWait, "(错误编号:61108)"},
+        HandOffCase{"guest when full, lobby answers 4", R"({"login": {"mode": "full"}})", Button::kGuest, Then::kWait,
+                    "(错误编号:61108)"},
+        HandOffCase{"elsewhere, lobby answers 5", R"({"accounts": {"alice": {"password": "pw", "code": 1106}}})",
+                    Button::kLogin, Then::kWait, "登录失败,账号已在别处登陆！"},
+        HandOffCase{"wrong password, lobby answers 32", R"({"accounts": {"alice": {"password": "other"}}})",
+                    Button::kLogin, Then::kWait, "登录失败,账号或密码错误，请重新输入！"},
+        HandOffCase{"full, lobby answers 35", R"({"login": {"mode": "full"}})", Button::kLogin, Then::kWait,
+                    "(错误编号:61109)"},
+        HandOffCase{"no login server, lobby answers 35", nullptr, Button::kLogin, Then::kWait, "(错误编号:61109)"},
+        HandOffCase{"silent server, Login's reply time-out sends quit", R"({"login": {"mode": "silent"}})",
+                    Button::kLogin, Then::kWait, "(错误编号：61102)"},
+        HandOffCase{"silent server, the close button sends quit", R"({"login": {"mode": "silent"}})", Button::kLogin,
+                    Then::kCloseButton, nullptr}),
+    [](const ::testing::TestParamInfo<HandOffCase>& info) {
+      std::string name;
+      for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+}  // namespace
