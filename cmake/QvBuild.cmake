@@ -20,6 +20,18 @@ elseif(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The checker builds run tests and fuzzers, and ship nothing: -O1 keeps them quick and line tables
+# (-g1) are all a checker's stack trace needs. Both halve the compile time of the test command.
+if((QV_SANITIZE OR QV_TSAN OR QV_BUILD_FUZZ) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  # gcc's guess at snprintf truncation depends on the optimiser and misfires below -O2; the
+  # release build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-format-truncation)
+  endif()
+endif()
+
 # qv_stamp_version(<target> <major.minor.build.revision>)
 # Gives a module its file version: a VS_FIXEDFILEINFO in the ELF section ".qvversion", which
 # GetFileVersionInfoA reads from the file on disk without loading it (the version checks look

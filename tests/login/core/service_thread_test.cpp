@@ -14,10 +14,12 @@ namespace {
 // Runs a given number of passes (or until stopped), recording what the base called.
 class CountingThread : public CServiceThread {
  public:
-  CountingThread() : concludedEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  CountingThread()
+      : concludedEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)), passEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
   ~CountingThread() override {
     StopThread(INFINITE);
     CloseHandle(concludedEvent);
+    CloseHandle(passEvent);
   }
   // Waits until the loop has ended by itself (without clearing the running flag).
   void WaitUntilConcluded() { WaitForSingleObject(concludedEvent, INFINITE); }
@@ -30,6 +32,7 @@ class CountingThread : public CServiceThread {
   std::atomic<int> passes{0};
   std::atomic<int> concluded{0};
   HANDLE concludedEvent;
+  HANDLE passEvent;  // set once a pass has begun
 
  protected:
   bool OnThreadStart() override {
@@ -38,6 +41,7 @@ class CountingThread : public CServiceThread {
   }
   bool OnThreadRun() override {
     int pass = ++passes;
+    SetEvent(passEvent);
     if (blockEvent) WaitForSingleObject(blockEvent, INFINITE);
     if (pass == throwOnPass) throw std::runtime_error("pass");
     return passesWanted < 0 || pass < passesWanted;
@@ -87,7 +91,9 @@ TEST(ServiceThread, StopClearsTheFlagAndWaitsForThePassUnderWay) {
   ASSERT_TRUE(thread.StartThread());
   EXPECT_TRUE(thread.IsRunning());
   EXPECT_TRUE(thread.StartThread()) << "already running";
-  // The pass is held: the stop times out and the thread runs on.
+  // The pass is held: the stop times out and the thread runs on (once the pass has begun; a
+  // stop before the first pass would end the loop at once).
+  WaitForSingleObject(thread.passEvent, INFINITE);
   EXPECT_FALSE(thread.StopThread(10));
   EXPECT_TRUE(thread.IsRunning());
   SetEvent(thread.blockEvent);
