@@ -1,9 +1,10 @@
 // A game room from the hall's side, in process, against the test bed's update server and the
 // generated pictures: the store holds a game whose module is missing; the updater asks, downloads
 // it with its progress shown, verifies and installs it; the room is then entered and shows its
-// table grid with seated players. Three pictures are saved in QV_SAMPLE_PICTURES (else
-// qv_samples in the temporary folder): game_room_question.png, game_room_download.png and
-// game_room_tables.png.
+// table grid with seated players; a chat line holding listed words arrives through the chat sink
+// the room took from the chat view and shows them masked. Four pictures are saved in
+// QV_SAMPLE_PICTURES (else qv_samples in the temporary folder): game_room_question.png,
+// game_room_download.png, game_room_tables.png and chat_masked.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/text.h"
 #include "parlor/core/file_update.h"
 #include "parlor/core/games_xml.h"
 #include "parlor/core/global_unit.h"
@@ -117,11 +119,14 @@ class GameRoomTest : public ::testing::Test {
     g_GlobalUnit.m_pOutControl = &dialog_;
     g_GlobalUnit.m_cbScreenMode = 1;
     g_GlobalUnit.m_Config.psrb_y = 90;
-    chat_.m_pUserList = &userList_;
+    // The chat view reads its word list, data\subtle.enc, from the program folder.
+    chat_ = std::make_unique<CUserInfoView>(g_GlobalUnit.m_szRootPath);
+    chat_->m_pUserList = &userList_;
   }
   void TearDown() override {
     root_.RemoveAllChild();
     room_.reset();
+    chat_.reset();
     g_GlobalUnit.m_IdlerStore.Clear();
     g_GlobalUnit.m_pEventNotify = saved_.notify;
     g_GlobalUnit.m_pOutControl = saved_.dialog;
@@ -178,7 +183,7 @@ class GameRoomTest : public ::testing::Test {
   } saved_ = {};
   CEventNotify notify_;
   COutControl dialog_;
-  CUserInfoView chat_;
+  std::unique_ptr<CUserInfoView> chat_;
   qvtest::UserListStub userList_;
   std::unique_ptr<CRoomViewItem> room_;
 };
@@ -222,7 +227,7 @@ TEST_F(GameRoomTest, AMissingModuleDownloadsWithItsProgressThenTheRoomShowsItsSe
   // The hall carries on: the room is entered as the dispatcher enters it.
   room_ = std::make_unique<CRoomViewItem>();
   root_.AddChild(room_.get());
-  room_->SetChatView(&chat_);
+  room_->SetChatView(chat_.get());
   ASSERT_TRUE(room_->InitRoom(&record));
   room_->ApplyScreenMode(1);
   CFrameTable& grid = room_->GetFrameTable();
@@ -256,6 +261,26 @@ TEST_F(GameRoomTest, AMissingModuleDownloadsWithItsProgressThenTheRoomShowsItsSe
   EXPECT_TRUE(AreasDiffer(cellX, cellY, cellX + 190, cellY, 180, 170));
   // Table 1 and table 3 are both empty: their cells look alike but for the numbers.
   EXPECT_FALSE(AreasDiffer(cellX + 190, cellY, cellX + 3 * 190, cellY, 180, 140));
+
+  // A chat line of the room comes to the chat view through the sink the room took from it; the
+  // generated word list holds "bad%" and "坏蛋%".
+  chat_->InitUserInfoView();
+  // Below the grid, where the frame is blank.
+  const int chatX = 8, chatY = 640;
+  chat_->_SetPos(SPoint(chatX, chatY));
+  root_.AddChild(chat_.get());
+  IUserChatSink* sink = room_->GetUserChatSink();
+  ASSERT_EQ(sink, static_cast<IUserChatSink*>(chat_.get()));
+  ASSERT_TRUE(sink->AppendUserChat("ann", "you bad guy, 坏蛋", 0xFF000000));
+  ASSERT_EQ(chat_->GetChatOutput().GetLineCount(), 1);
+  const auto* line = static_cast<const NEngine::CDxText*>(chat_->GetChatOutput().GetLineAt(0));
+  EXPECT_STREQ(line->GetText().c_str(), "[ann]:you ** guy, **");
+  Draw("chat_masked.png");
+  // The line is drawn: the chat output's first row is no longer blank.
+  bool drawn = false;
+  for (int x = chatX; x < chatX + 200 && !drawn; ++x)
+    for (int y = chatY; y < chatY + 16 && !drawn; ++y) drawn = Pixel(x, y) != 0xFFFFFFu;
+  EXPECT_TRUE(drawn);
 }
 
 }  // namespace
