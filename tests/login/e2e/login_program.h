@@ -118,8 +118,8 @@ inline LoginProgram::~LoginProgram() {
 }
 
 inline std::string LoginProgram::RunGenerator(const std::vector<std::string>& options, const std::string& base) {
-  std::string command = "cd '" + qvtest::TestbedFolder() + "' && python3 -m qvtestbed update-content --out '" +
-                        root_.string() + "' --http-base " + base;
+  std::string command = "cd '" + qvtest::TestbedFolder() + "' && '" + qvtest::TestbedPython() +
+                        "' -m qvtestbed update-content --out '" + root_.string() + "' --http-base " + base;
   for (const std::string& option : options) command += " '" + option + "'";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
