@@ -32,7 +32,10 @@ class CLoginFrame : public CSkinDialog,
   static constexpr UINT_PTR kNextDownloadTimer = 1002;
   static constexpr UINT_PTR kCloseTimer = 1004;
   static constexpr UINT_PTR kReplyTimer = 1006;
+  // The lobby's answer is awaited this long; the test switch QV_LOGIN_REPLY_MS (decimal
+  // milliseconds, 1 to 15000) shortens the wait for the end-to-end runs.
   static constexpr UINT kReplyTimeoutMs = 15000;
+  static UINT ReplyTimeoutMs();
   // The workers' reports, posted from their threads to the window's.
   static constexpr UINT kWorkerProgressMessage = WM_USER + 101;
   static constexpr UINT kDownloadFinishedMessage = WM_USER + 102;

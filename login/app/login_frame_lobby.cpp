@@ -1,6 +1,7 @@
 // CLoginFrame: starting the lobby, handing it the account over the channel "IPC_QV", its answers,
 // and the saved accounts.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "login/app/login_frame.h"
@@ -24,6 +25,15 @@ void Log(const char* line) {
 }
 
 }  // namespace
+
+UINT CLoginFrame::ReplyTimeoutMs() {
+  const char* text = std::getenv("QV_LOGIN_REPLY_MS");
+  if (!text || !*text) return kReplyTimeoutMs;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  // A malformed switch, or one that would lengthen the wait, is off.
+  return *end == '\0' && value >= 1 && value <= kReplyTimeoutMs ? static_cast<UINT>(value) : kReplyTimeoutMs;
+}
 
 std::string CLoginFrame::HallNotice(int number) const {
   char text[300];
@@ -80,7 +90,7 @@ LRESULT CLoginFrame::OnPipeCreated() {
     SendAccount();
   }
   Log("向大厅进程发送账号密码");
-  SetTimer(kReplyTimer, kReplyTimeoutMs);
+  SetTimer(kReplyTimer, ReplyTimeoutMs());
   return 0;
 }
 

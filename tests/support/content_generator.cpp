@@ -15,10 +15,10 @@ namespace qvtest {
 
 namespace {
 
-// Runs "python3 -m qvtestbed <words...>" in the test bed's folder with its standard output in
+// Runs "<python> -m qvtestbed <words...>" in the test bed's folder with its standard output in
 // the file stdoutPath; true when it exited 0.
 bool RunTestbed(std::vector<std::string> words, const std::string& stdoutPath) {
-  words.insert(words.begin(), {"python3", "-m", "qvtestbed"});
+  words.insert(words.begin(), {TestbedPython(), "-m", "qvtestbed"});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -27,7 +27,7 @@ bool RunTestbed(std::vector<std::string> words, const std::string& stdoutPath) {
   posix_spawn_file_actions_addchdir_np(&actions, TestbedFolder().c_str());
   posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&pid, TestbedPython(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   int status = 0;

@@ -41,6 +41,8 @@ bool EndsWithin(pid_t pid, int milliseconds) {
 
 std::string TestbedFolder() { return std::string(QV_SOURCE_DIR) + "/testbed"; }
 
+const char* TestbedPython() { return QV_TESTBED_PYTHON; }
+
 TestbedServer::TestbedServer(const std::string& kind, const std::vector<std::string>& arguments) {
   int toServer[2], fromServer[2];
   if (pipe(toServer) != 0) return;
@@ -49,7 +51,7 @@ TestbedServer::TestbedServer(const std::string& kind, const std::vector<std::str
     close(toServer[1]);
     return;
   }
-  std::vector<std::string> words = {"python3", "-m", "qvtestbed", kind, "--port", "0"};
+  std::vector<std::string> words = {TestbedPython(), "-m", "qvtestbed", kind, "--port", "0"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -62,7 +64,7 @@ TestbedServer::TestbedServer(const std::string& kind, const std::vector<std::str
   posix_spawn_file_actions_addclose(&actions, toServer[1]);
   posix_spawn_file_actions_addclose(&actions, fromServer[0]);
   posix_spawn_file_actions_addchdir_np(&actions, TestbedFolder().c_str());
-  int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&pid_, TestbedPython(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toServer[0]);
   close(fromServer[1]);

@@ -39,5 +39,7 @@ class TestbedServer {
 
 // The test bed's folder in the source tree.
 std::string TestbedFolder();
+// The Python interpreter the test bed runs on (a path, or "python3" found on the PATH).
+const char* TestbedPython();
 
 }  // namespace qvtest

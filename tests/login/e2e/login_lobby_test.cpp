@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ const char kAliceDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
 const char kUnresolvableHost[] = "unresolvable..host";
 // Login's log line once the account or guest request went to the lobby.
 const char kHandedOver[] = "向大厅进程发送账号密码";
+// The number in Login's notice once the lobby did not answer in time.
+const char kReplyTimedOut[] = "61102";
 
 enum class Button { kLogin = 1003, kGuest = 1015 };
 enum class Then { kWait, kCloseButton };
@@ -134,7 +137,13 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
   }
 
   std::vector<std::string> LobbyEnvironment() const {
-    return {"QV_LAST_FRAME_PNG=" + frame().string(), "QV_MSGBOX_LOG=" + (login_.root() / "msgbox.log").string()};
+    std::vector<std::string> environment = {"QV_LAST_FRAME_PNG=" + frame().string(),
+                                            "QV_MSGBOX_LOG=" + (login_.root() / "msgbox.log").string()};
+    // The row that waits for Login's reply time-out need not sit out its 15 s; the other rows
+    // keep the full wait, so a lobby slow to answer under load still answers in time.
+    const char* notice = GetParam().notice;
+    if (notice && std::strstr(notice, kReplyTimedOut)) environment.push_back("QV_LOGIN_REPLY_MS=2000");
+    return environment;
   }
 
   LoginProgram login_;

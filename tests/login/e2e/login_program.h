@@ -62,8 +62,8 @@ class LoginProgram {
   bool WaitForLog(const std::string& text, pid_t process);
   // Waits for the process to end; its wait status, or -1 after a minute.
   int WaitForExit(pid_t process);
-  // Posts WM_CLOSE to Login's window and waits for the end.
-  void Close(pid_t process);
+  // Waits for Login's window, posts WM_CLOSE to it and waits for the end; the wait status, or -1.
+  int Close(pid_t process);
   // Login's window ("QV游戏登录_<n>" for n 0 to 2), or null.
   static void* FindLoginWindow();
 
@@ -118,8 +118,8 @@ inline LoginProgram::~LoginProgram() {
 }
 
 inline std::string LoginProgram::RunGenerator(const std::vector<std::string>& options, const std::string& base) {
-  std::string command = "cd '" + qvtest::TestbedFolder() + "' && python3 -m qvtestbed update-content --out '" +
-                        root_.string() + "' --http-base " + base;
+  std::string command = "cd '" + qvtest::TestbedFolder() + "' && '" + qvtest::TestbedPython() +
+                        "' -m qvtestbed update-content --out '" + root_.string() + "' --http-base " + base;
   for (const std::string& option : options) command += " '" + option + "'";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -210,9 +210,13 @@ inline void* LoginProgram::FindLoginWindow() {
   return nullptr;
 }
 
-inline void LoginProgram::Close(pid_t process) {
-  if (HWND window = static_cast<HWND>(FindLoginWindow())) PostMessageA(window, WM_CLOSE, 0, 0);
-  WaitForExit(process);
+inline int LoginProgram::Close(pid_t process) {
+  // A copy takes Login.exe's name before it opens its window: a close posted before then is lost.
+  HWND window = nullptr;
+  if (TickUntil([&] { return (window = static_cast<HWND>(FindLoginWindow())) != nullptr; })) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  return WaitForExit(process);
 }
 
 inline void LoginProgram::SaveAccount(const char* account, const char* password) const {

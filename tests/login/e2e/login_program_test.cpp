@@ -154,7 +154,7 @@ TEST(LoginStart, ASecondLoginDefersToTheFirstAndTheNewCopyEndsIt) {
   ASSERT_NE(firstStatus, -1);
   EXPECT_TRUE(WIFSIGNALED(firstStatus));
   EXPECT_TRUE(TickUntil([&] { return !login.Exists("Login1.exe") && login.Exists("Login.exe"); }));
-  login.Close(copy);
+  EXPECT_NE(login.Close(copy), -1) << "the copy ends with its window";
 }
 
 struct HandOffCase {
