@@ -24,10 +24,7 @@ trap stop_servers EXIT
 export QV_RUNTIME_DIR="$work/runtime"
 
 for delay in 0.05 0.2; do
-  ((${#servers[@]} == 0)) || kill "${servers[@]}" 2>/dev/null || true
-  servers=()
-  echo "{\"login\": {\"delay\": $delay}}" >"$work/delay.json"
-  lobby_testbed "$program" --script "$work/delay.json"
+  lobby_testbed_delayed "$program" "$delay"
   total=0
   for _ in $(seq "$runs"); do
     result=0

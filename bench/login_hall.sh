@@ -38,10 +38,7 @@ export QV_RUNTIME_DIR="$work/runtime"
 export LSAN_OPTIONS="suppressions=$here/tests/e2e/lsan.supp"
 
 for delay in 0.05 0.2; do
-  ((${#servers[@]} == 0)) || kill "${servers[@]}" 2>/dev/null || true
-  servers=()
-  echo "{\"login\": {\"delay\": $delay}}" >"$work/delay.json"
-  lobby_testbed "$program" --script "$work/delay.json"
+  lobby_testbed_delayed "$program" "$delay"
   (cd "$here/testbed" && python3 -m qvtestbed update-content --out "$work/update" \
     --http-base "http://127.0.0.1:$lobby_http_port/" --files one >/dev/null)
   cp -r "$work/update/web/." "$work/lobby/web/"

@@ -43,3 +43,12 @@ lobby_testbed() {
 testbed_account=alice
 testbed_password=pw
 testbed_digest=8fe4c11451281c094a6578e6ddbf5eed
+
+# lobby_testbed_delayed PROGRAM-FOLDER DELAY: (re)starts the lobby test bed for PROGRAM-FOLDER
+# with every answer of the login server waiting DELAY seconds; the benchmarks' reference time.
+lobby_testbed_delayed() {
+  ((${#servers[@]} == 0)) || kill "${servers[@]}" 2>/dev/null || true
+  servers=()
+  echo "{\"login\": {\"delay\": $2}}" >"$work/delay.json"
+  lobby_testbed "$1" --script "$work/delay.json"
+}
