@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 
+#include <cstdio>
+
 extern char** environ;
 
 namespace qvtest {
@@ -19,6 +21,17 @@ pid_t SpawnWithOutput(std::vector<std::string> words, const std::string& stdoutP
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char piece[4096];
+    size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, pipe)) > 0) output.append(piece, got);
+    pclose(pipe);
+  }
+  return output;
 }
 
 }  // namespace qvtest

@@ -12,4 +12,7 @@ namespace qvtest {
 // stdoutPath; the process id, or -1 when it did not start.
 pid_t SpawnWithOutput(std::vector<std::string> words, const std::string& stdoutPath);
 
+// Runs a shell command with this process's environment and returns its standard output.
+std::string CommandOutput(const std::string& command);
+
 }  // namespace qvtest

@@ -26,6 +26,7 @@
 #include "platform/windows.h"
 #include "tests/login/tick_until.h"
 #include "tests/parlor/e2e/lobby_launch.h"
+#include "tests/support/child_process.h"
 #include "tests/support/testbed_server.h"
 
 extern char** environ;
@@ -121,14 +122,7 @@ inline std::string LoginProgram::RunGenerator(const std::vector<std::string>& op
   std::string command = "cd '" + qvtest::TestbedFolder() + "' && '" + qvtest::TestbedPython() +
                         "' -m qvtestbed update-content --out '" + root_.string() + "' --http-base " + base;
   for (const std::string& option : options) command += " '" + option + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char piece[4096];
-    size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, pipe)) > 0) output.append(piece, got);
-    pclose(pipe);
-  }
-  return output;
+  return qvtest::CommandOutput(command);
 }
 
 inline Json::Value LoginProgram::ServeUpdate(const std::vector<std::string>& options) {

@@ -19,6 +19,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_command_line.h"
 #include "tests/platform/win32/scratch_folder.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ bool OnPath(const std::string& program) {
     start = end + 1;
   }
   return false;
-}
-
-// The standard output of a shell command (run with this process's environment).
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char piece[256];
-    size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, pipe)) > 0) text.append(piece, got);
-    pclose(pipe);
-  }
-  return text;
 }
 
 DATA_BLOB Blob(std::string& text) { return DATA_BLOB{static_cast<DWORD>(text.size()), reinterpret_cast<BYTE*>(&text[0])}; }
@@ -113,7 +102,7 @@ class SecretServiceKey : public ::testing::Test {
     LocalFree(out.pbData);
     return secret;
   }
-  std::string ServiceKey() { return Output("secret-tool lookup purpose qv-protection-key 2>/dev/null"); }
+  std::string ServiceKey() { return qvtest::CommandOutput("secret-tool lookup purpose qv-protection-key 2>/dev/null"); }
   std::string KeyFile() const { return folder_.Host("config") + "/qv/protect.key"; }
 
   qvtest::ScratchFolder folder_;
@@ -174,7 +163,7 @@ TEST_F(SecretServiceKey, BlocksOfTheServiceNeedItsKey) {
   EXPECT_EQ(Open(local), "local");
   // The user cleared the key: what it sealed is lost, and the next seal stores a fresh key.
   const std::string key = ServiceKey();
-  Output("secret-tool clear purpose qv-protection-key");
+  qvtest::CommandOutput("secret-tool clear purpose qv-protection-key");
   EXPECT_EQ(Open(sealed), kOpenFailed);
   EXPECT_EQ(Open(Seal("fresh")), "fresh");
   EXPECT_EQ(ServiceKey().size(), 64u);
