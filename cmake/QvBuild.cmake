@@ -22,7 +22,12 @@ endif()
 
 # The checker builds run tests and fuzzers, and ship nothing: -O1 keeps them quick and line tables
 # (-g1) are all a checker's stack trace needs. Both halve the compile time of the test command.
-if((QV_SANITIZE OR QV_TSAN OR QV_BUILD_FUZZ) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+# The fuzz targets build unoptimised: clang then compiles them in half the time, and the test
+# command's short runs from the seeds still reach every parser (at about half the inputs a second).
+if(QV_BUILD_FUZZ AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O0 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O0 -g1 -DNDEBUG")
+elseif((QV_SANITIZE OR QV_TSAN) AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   # gcc's guess at snprintf truncation depends on the optimiser and misfires below -O2; the
