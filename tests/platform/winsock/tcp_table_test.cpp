@@ -14,10 +14,17 @@ namespace {
 std::vector<MIB_TCPROW_OWNER_PID> Rows(TCP_TABLE_CLASS tableClass) {
   DWORD size = 0;
   EXPECT_EQ(GetExtendedTcpTable(nullptr, &size, FALSE, AF_INET, tableClass, 0), ERROR_INSUFFICIENT_BUFFER);
-  // Room for a few connections made meanwhile.
-  size += 16 * sizeof(MIB_TCPROW_OWNER_PID);
-  std::vector<unsigned char> buffer(size);
-  EXPECT_EQ(GetExtendedTcpTable(buffer.data(), &size, FALSE, AF_INET, tableClass, 0), NO_ERROR);
+  // Other programs on the machine connect between the two reads: a refused read gives the size
+  // needed now, and the table is read again with it, as callers of the table do.
+  std::vector<unsigned char> buffer;
+  DWORD result = ERROR_INSUFFICIENT_BUFFER;
+  for (int attempt = 0; attempt < 10 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
+    size += 16 * sizeof(MIB_TCPROW_OWNER_PID);
+    buffer.assign(size, 0);
+    result = GetExtendedTcpTable(buffer.data(), &size, FALSE, AF_INET, tableClass, 0);
+  }
+  EXPECT_EQ(result, static_cast<DWORD>(NO_ERROR));
+  if (result != NO_ERROR) return {};
   const auto* table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(buffer.data());
   return std::vector<MIB_TCPROW_OWNER_PID>(table->table, table->table + table->dwNumEntries);
 }
