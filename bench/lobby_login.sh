@@ -11,9 +11,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 program="$build/dist"
 peer="$build/testbed/login_peer"
 [[ -x "$program/Parlor.exe" && -x "$peer" ]] || { echo "login: Parlor.exe or login_peer not built in $build" >&2; exit 1; }
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fi
 work=$(mktemp -d)
 source "$here/tools/testbed.sh"
 stop_servers() {

@@ -14,9 +14,6 @@ program="$build/dist"
 driver="$build/testbed/login_driver"
 [[ -x "$program/Login.exe" && -x "$program/Parlor.exe" && -x "$driver" ]] ||
   { echo "login_hall: Login.exe, Parlor.exe or login_driver not built in $build" >&2; exit 1; }
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fi
 work=$(mktemp -d)
 source "$here/tools/testbed.sh"
 # The lobbies Login started from the program folder, by process id.

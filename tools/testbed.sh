@@ -1,7 +1,13 @@
-# The test bed as the main job (tools/run-suite) and the lobby login benchmark (bench/lobby_login.sh) use it:
-# its servers and a lobby program folder pointing at them. Sourced; the caller sets $here (the
-# source folder) and $work (a scratch folder), and kills the processes in ${servers[@]} on exit.
+# The test bed as the main job (tools/run-suite) and the login benchmarks (bench/lobby_login.sh,
+# bench/login_hall.sh) use it: its servers and a lobby program folder pointing at them. Sourced;
+# the caller sets $here (the source folder) and $work (a scratch folder), and kills the processes
+# in ${servers[@]} on exit.
 servers=()
+
+# The programs it starts run headless where no display exists (SDL's offscreen video, no sound).
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+fi
 
 # start_server KIND ARGS...: starts a test bed server, whose port is left in $port.
 start_server() {

@@ -87,7 +87,8 @@ inline void WriteText(const std::string& path, const std::string& text) {
   out << text;
 }
 
-inline std::string ReadText(const std::string& path) {
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using logintest::LoginProgram;
-using logintest::ReadFile;
+using qvtest::ReadText;
 using logintest::TickUntil;
 
 // The MD5 hex of "pw", alice's password on the test bed's login server.

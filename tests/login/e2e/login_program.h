@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,13 +33,6 @@ extern char** environ;
 namespace logintest {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class LoginProgram {
  public:
@@ -179,7 +171,7 @@ inline std::string LoginProgram::LogText() const {
   if (!fs::exists(program_ / "log")) return text;
   for (const auto& entry : fs::directory_iterator(program_ / "log")) {
     const std::string name = entry.path().filename().string();
-    if (name.find(u8"登陆日志") != std::string::npos) text += ReadFile(entry.path());
+    if (name.find(u8"登陆日志") != std::string::npos) text += qvtest::ReadText(entry.path());
   }
   return text;
 }
@@ -223,7 +215,7 @@ inline void LoginProgram::SaveAccount(const char* account, const char* password)
   ASSERT_TRUE(account_file::Save((program_ / "userinfo.db").string(), {record}));
 }
 
-inline std::string LoginProgram::Read(const std::string& relative) const { return ReadFile(program_ / relative); }
+inline std::string LoginProgram::Read(const std::string& relative) const { return qvtest::ReadText(program_ / relative); }
 
 inline std::string LoginProgram::Digest(const std::string& relative) const {
   const std::string bytes = Read(relative);

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using logintest::LoginProgram;
-using logintest::ReadFile;
+using qvtest::ReadText;
 using logintest::TickUntil;
 
 // Texts of Login's log (GBK, as Login writes them).
@@ -186,7 +186,7 @@ TEST_P(LoginHandOff, ReactsToEachAnswerOfTheLobby) {
   } else {
     EXPECT_TRUE(login.WaitForLog(c.notice, process)) << login.LogText();
   }
-  const auto lobbyText = [&] { return ReadFile(received); };
+  const auto lobbyText = [&] { return ReadText(received); };
   if (c.cancels) {
     EXPECT_TRUE(TickUntil([&] { return lobbyText().find("200 3 0") != std::string::npos; }));
   }

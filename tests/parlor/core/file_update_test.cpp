@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "parlor/core/games_xml.h"
@@ -26,14 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using qvtest::PumpUntil;
+using qvtest::ReadText;
 
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Installed {
  public:
@@ -113,7 +106,7 @@ class FileUpdateTest : public ::testing::Test {
   }
   std::string Served(const std::string& name) {
     const bool library = name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0;
-    return ReadAll(*folder_ / "web" / "modules" / (library ? "games" : "data") / name);
+    return ReadText(*folder_ / "web" / "modules" / (library ? "games" : "data") / name);
   }
 
   static fs::path* folder_;
@@ -139,7 +132,7 @@ TEST_F(FileUpdateTest, AModuleDownloadsVerifiesAndReplacesTheOldOne) {
   EXPECT_STREQ(notify_.GetNotifyText().c_str(), "游戏[Game]下载安装完成");
   EXPECT_EQ(FilesOf("goodgame"), (std::set<std::string>{"goodgame.dll", "goodgame.aud", "goodgame.mfd"}));
   for (const char* name : {"goodgame.dll", "goodgame.aud", "goodgame.mfd"}) {
-    EXPECT_EQ(ReadAll(ModuleFolder("goodgame") / name), Served(name)) << name;
+    EXPECT_EQ(ReadText(ModuleFolder("goodgame") / name), Served(name)) << name;
   }
   EXPECT_FALSE(update_._GetVisiable());
   EXPECT_FALSE(update_.IsBusy());
@@ -176,8 +169,8 @@ TEST_F(FileUpdateTest, FailedDownloadsLeaveTheOldModuleAndNoPartialFiles) {
     // Whatever arrives later from the stopped worker, nothing more lands.
     PumpUntil([&] { return update_.GetUiPost().WaitingCount() == 0; });
     EXPECT_EQ(FilesOf(stem), (std::set<std::string>{stem + ".dll", stem + ".aud"})) << c.why;
-    EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".dll")), "the old library") << c.why;
-    EXPECT_EQ(ReadAll(ModuleFolder(stem) / (stem + ".aud")), "the old sounds") << c.why;
+    EXPECT_EQ(ReadText(ModuleFolder(stem) / (stem + ".dll")), "the old library") << c.why;
+    EXPECT_EQ(ReadText(ModuleFolder(stem) / (stem + ".aud")), "the old sounds") << c.why;
     EXPECT_FALSE(update_.IsBusy());
   }
 }

@@ -10,9 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/text.h"
 #include "parlor/core/file_update.h"
@@ -34,15 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using qvtest::PumpUntil;
+using qvtest::ReadText;
 
 constexpr int kWidth = 1024, kHeight = 738;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Installed {
  public:
@@ -94,7 +86,7 @@ class GameRoomTest : public ::testing::Test {
     for (const Json::Value& file : pictures_["files"]) {
       const std::string path = file["path"].asString();
       if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
-      const std::string bytes = ReadAll(folder_ / "content" / file["file"].asString());
+      const std::string bytes = ReadText(folder_ / "content" / file["file"].asString());
       IDirect3DTexture9* texture = nullptr;
       if (D3DXCreateTextureFromFileInMemoryEx(device_, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT_NONPOW2,
                                               D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,

@@ -31,7 +31,7 @@ inline std::string LobbyCaption(int number) {
   return "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_" + std::to_string(number);
 }
 
-inline std::string ReadAll(const std::filesystem::path& path) { return ReadText(path.string()); }
+inline std::string ReadAll(const std::filesystem::path& path) { return ReadText(path); }
 
 // The message loop of the test, ticking every 20 ms until `done` says so or a minute passed (a
 // lobby that hangs fails its test instead of holding it).
