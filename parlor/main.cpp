@@ -1,6 +1,6 @@
 // Parlor.exe: the lobby program.
-#include "parlor/core/lobby_cursors.h"
-#include "parlor/core/lobby_entry.h"
+#include "parlor/app/lobby_cursors.h"
+#include "parlor/app/lobby_entry.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window_display.h"
 

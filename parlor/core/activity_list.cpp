@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "parlor/core/xml_file.h"
+#include "parlor/app/common/xml_file.h"
 
 namespace {
 

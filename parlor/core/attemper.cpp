@@ -6,7 +6,7 @@
 
 #include "engine/core/memory_manager.h"
 #include "engine/core/ui_root.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/room_hot_view.h"
 #include "parlor/core/room_view_item.h"

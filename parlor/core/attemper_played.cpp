@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/core/memory_manager.h"
-#include "parlor/core/account_file_name.h"
+#include "parlor/app/common/account_file_name.h"
+#include "parlor/app/common/xml_file.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/xml_file.h"
 #include "platform/win32/files.h"
 #include "platform/win32/paths.h"
 

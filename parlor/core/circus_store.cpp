@@ -1,6 +1,6 @@
 #include "parlor/core/circus_store.h"
 
-#include "parlor/core/owned_list.h"
+#include "parlor/app/common/owned_list.h"
 
 CCircusStore::~CCircusStore() {
   for (tagCircusKind* kind : m_arrKinds) delete kind;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/common/interface_id.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/games_xml.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/interface_id.h"
 #include "parlor/views/view_support.h"
 #include "platform/win32/files.h"
 #include "platform/win32/msgbox.h"

@@ -20,9 +20,9 @@
 #include "engine/net/update_sink.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/process_bar.h"
+#include "parlor/app/common/ui_thread_post.h"
 #include "parlor/core/idler_records.h"
 #include "parlor/core/module_install.h"
-#include "parlor/core/ui_thread_post.h"
 
 class CGamesXml;
 

@@ -8,9 +8,9 @@
 #include "engine/core/file.h"
 #include "engine/core/input_events.h"
 #include "engine/core/ui_root.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/interface_id.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/common/interface_id.h"
+#include "parlor/app/global_unit.h"
 
 namespace {
 

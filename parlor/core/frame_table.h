@@ -21,11 +21,11 @@
 #include "engine/net/face_down_sink.h"
 #include "engine/net/face_thread.h"
 #include "engine/widgets/scroll_ctrl.h"
+#include "parlor/app/common/ui_thread_post.h"
 #include "parlor/core/idler_records.h"
 #include "parlor/core/table_control.h"
 #include "parlor/core/table_interfaces.h"
 #include "parlor/core/table_layout.h"
-#include "parlor/core/ui_thread_post.h"
 
 // One place on the page: the table it shows and its pictures.
 struct tagTableVisual {

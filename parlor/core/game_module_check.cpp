@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "platform/win32/files.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/net/http_download.h"
 #include "engine/net/md5_64.h"
-#include "parlor/core/bounded_text.h"
-#include "parlor/core/xml_file.h"
+#include "parlor/app/common/bounded_text.h"
+#include "parlor/app/common/xml_file.h"
 #include "platform/win32/paths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/room_view_item.h"
 #include "gadgets/user_status.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "parlor/app/common/interface_id.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/game_module_check.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/interface_id.h"
 
 const char CHallGameTree::kIconPicture[] = "QV\\tree\\game_icon.png";
 

@@ -2,7 +2,7 @@
 // entering status.
 #include "engine/core/dx_engine.h"
 #include "expand/picture_loading.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/circus_item.h"
 

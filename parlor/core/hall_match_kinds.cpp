@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "parlor/app/global_unit.h"
 #include "parlor/core/game_module_check.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/mete_vision.h"

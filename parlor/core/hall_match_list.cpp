@@ -2,8 +2,8 @@
 // the local link, and a sign-up goes ahead only for a match the match store holds.
 #include <json/value.h>
 
+#include "parlor/app/global_unit.h"
 #include "parlor/core/circus_event.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 
 NEngine::TResult CHallViewItem::OnCloseCircus(const CircusEvent& event) {

@@ -2,7 +2,7 @@
 // match hall, the reconnection cycle and the notice strip's slide and fade.
 #include <json/value.h>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/login_swap.h"
 #include "parlor/views/go_back_view.h"

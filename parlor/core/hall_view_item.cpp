@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/ui_root.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/level_figures.h"
 #include "parlor/views/tool_item_view.h"
 

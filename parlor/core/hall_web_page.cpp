@@ -2,7 +2,7 @@
 // the face picture, the exchange button and the match hall.
 #include <string>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/index_page_link.h"
 #include "parlor/views/tool_item_view.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "parlor/core/bounded_text.h"
+#include "parlor/app/common/bounded_text.h"
 
 namespace {
 

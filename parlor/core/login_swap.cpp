@@ -7,7 +7,7 @@
 
 #include "engine/core/file.h"
 #include "engine/net/md5_64.h"
-#include "parlor/core/xml_file.h"
+#include "parlor/app/common/xml_file.h"
 #include "platform/win32/files.h"
 #include "platform/win32/paths.h"
 

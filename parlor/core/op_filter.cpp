@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "parlor/core/bounded_text.h"
-#include "parlor/core/program_file.h"
+#include "parlor/app/common/bounded_text.h"
+#include "parlor/app/common/program_file.h"
 
 namespace {
 

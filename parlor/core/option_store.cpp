@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "parlor/core/account_file_name.h"
-#include "parlor/core/bounded_text.h"
-#include "parlor/core/program_file.h"
+#include "parlor/app/common/account_file_name.h"
+#include "parlor/app/common/bounded_text.h"
+#include "parlor/app/common/program_file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "parlor/core/room_hot_view.h"
 
 #include "engine/core/input_events.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/idler_store.h"
 

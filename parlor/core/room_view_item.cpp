@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/interface_id.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/common/interface_id.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/out_control.h"
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/user_chat_sink.h"

@@ -1,6 +1,6 @@
 #include "parlor/core/table_control.h"
 
-#include "parlor/core/interface_id.h"
+#include "parlor/app/common/interface_id.h"
 
 bool CTableControl::Release() {
   delete this;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "parlor/core/interface_id.h"
+#include "parlor/app/common/interface_id.h"
 #include "platform/win32/crt.h"
 
 CSafePtrArray<CUserStatus>& CUserManager::RecycleList() {

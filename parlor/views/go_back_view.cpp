@@ -1,7 +1,7 @@
 #include "parlor/views/go_back_view.h"
 
+#include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/out_control.h"
 
 unsigned char ViewLevelAbove(unsigned char viewMode) {

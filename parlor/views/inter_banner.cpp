@@ -1,6 +1,6 @@
 #include "parlor/views/inter_banner.h"
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 void CInterBanner::InitInterBanner() {

@@ -1,6 +1,6 @@
 #include "parlor/views/mete_vision.h"
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 
 CMeteVision::~CMeteVision() {
   RemoveAllChild();

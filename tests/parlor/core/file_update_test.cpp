@@ -12,8 +12,8 @@
 #include <set>
 #include <thread>
 
+#include "parlor/app/global_unit.h"
 #include "parlor/core/games_xml.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/views/event_notify.h"
 #include "platform/windows.h"
 #include "tests/engine/net/net_test_support.h"

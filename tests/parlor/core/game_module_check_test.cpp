@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "support/content_generator.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/net/json_text.h"
 #include "parlor/core/circus_event.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_protocol.h"
 #include "parlor/core/hall_view_item.h"
 #include "tests/engine/net/net_test_support.h"

@@ -10,7 +10,7 @@
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/event_notify.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/ui_root.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "platform/test/clock.h"
 #include "platform/win32/threads.h"

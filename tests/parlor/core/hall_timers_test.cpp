@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ui_root.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "platform/test/clock.h"

@@ -11,7 +11,7 @@
 #include "expand/expand_events.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/tool_item_view.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/ui_root.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/tool_item_view.h"
 

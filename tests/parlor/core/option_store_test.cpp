@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "parlor/core/account_file_name.h"
+#include "parlor/app/common/account_file_name.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {

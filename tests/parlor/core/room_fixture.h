@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/memory_manager.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/table_interfaces.h"
 #include "parlor/core/user_manager.h"
 

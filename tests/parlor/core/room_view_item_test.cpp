@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/core/out_control.h"
 #include "parlor/views/user_info_view.h"
 #include "tests/parlor/core/room_fixture.h"

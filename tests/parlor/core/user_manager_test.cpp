@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "parlor/core/interface_id.h"
+#include "parlor/app/common/interface_id.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "engine/core/text.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/file_update.h"
 #include "parlor/core/games_xml.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/out_control.h"
 #include "parlor/core/room_view_item.h"
 #include "parlor/views/event_notify.h"

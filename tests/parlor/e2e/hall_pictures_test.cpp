@@ -14,8 +14,8 @@
 
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
-#include "parlor/core/game_frame.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/game_frame.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/backend/renderer.h"

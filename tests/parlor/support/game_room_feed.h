@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/core/memory_manager.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/idler_store.h"
 
 namespace qvtest {

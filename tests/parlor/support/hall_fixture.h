@@ -9,7 +9,7 @@
 
 #include "engine/core/ui_root.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/room_view_item.h"
 #include "parlor/views/event_notify.h"

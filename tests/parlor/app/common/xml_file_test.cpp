@@ -1,5 +1,5 @@
 // Bounded parsing of downloaded XML and the activity list's readers.
-#include "parlor/core/xml_file.h"
+#include "parlor/app/common/xml_file.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "engine/core/dx_engine.h"
-#include "parlor/core/bounded_text.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_log.h"
+#include "parlor/app/common/bounded_text.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/app/hall_log.h"
 
 bool CGlobalUnit::InitGlobalUnit() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));

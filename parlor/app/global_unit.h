@@ -10,11 +10,11 @@
 #include "engine/core/event_set.h"
 #include "engine/net/http_download.h"
 #include "expand/global_sink.h"
+#include "parlor/app/lobby_config.h"
+#include "parlor/app/lobby_cursors.h"
 #include "parlor/core/circus_store.h"
 #include "parlor/core/games_xml.h"
 #include "parlor/core/idler_store.h"
-#include "parlor/core/lobby_config.h"
-#include "parlor/core/lobby_cursors.h"
 
 namespace NEngine {
 class CUIRoot;

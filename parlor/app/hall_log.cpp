@@ -1,4 +1,4 @@
-#include "parlor/core/hall_log.h"
+#include "parlor/app/hall_log.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "parlor/core/game_frame.h"
+#include "parlor/app/game_frame.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/ui_root.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/win32/msgbox.h"

@@ -1,5 +1,5 @@
 // Reading config.ini: the scrambled values, the plain ones, the numbers and the cursor keys.
-#include "parlor/core/lobby_config.h"
+#include "parlor/app/lobby_config.h"
 
 #include <gtest/gtest.h>
 

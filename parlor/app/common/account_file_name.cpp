@@ -1,4 +1,4 @@
-#include "parlor/core/account_file_name.h"
+#include "parlor/app/common/account_file_name.h"
 
 #include <cstring>
 

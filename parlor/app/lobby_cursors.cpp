@@ -1,4 +1,4 @@
-#include "parlor/core/lobby_cursors.h"
+#include "parlor/app/lobby_cursors.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "parlor/core/hall_log.h"
+#include "parlor/app/hall_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 
 #include <cstring>
 #include <new>
@@ -10,7 +10,7 @@
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/hall_log.h"
+#include "parlor/app/hall_log.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/core/out_control.h"
 #include "parlor/core/room_view_item.h"

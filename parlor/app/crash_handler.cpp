@@ -1,4 +1,4 @@
-#include "parlor/core/crash_handler.h"
+#include "parlor/app/crash_handler.h"
 
 #include <cstdio>
 #include <cstring>

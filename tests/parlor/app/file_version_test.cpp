@@ -1,4 +1,4 @@
-#include "parlor/core/file_version.h"
+#include "parlor/app/file_version.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/ui_root.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 

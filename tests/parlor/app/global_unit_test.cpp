@@ -1,4 +1,4 @@
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "parlor/core/lobby_cursors.h"
+#include "parlor/app/lobby_cursors.h"
 
 namespace NEngine {
 class CDxEngine;

@@ -1,4 +1,4 @@
-#include "parlor/core/command_line.h"
+#include "parlor/app/command_line.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "parlor/core/game_frame.h"
+#include "parlor/app/game_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "parlor/core/ui_thread_post.h"
+#include "parlor/app/common/ui_thread_post.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "parlor/core/program_file.h"
+#include "parlor/app/common/program_file.h"
 
 #include <cstdio>
 #include <cstring>

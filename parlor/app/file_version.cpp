@@ -1,9 +1,9 @@
-#include "parlor/core/file_version.h"
+#include "parlor/app/file_version.h"
 
 #include <new>
 #include <vector>
 
-#include "parlor/core/hall_log.h"
+#include "parlor/app/hall_log.h"
 #include "platform/win32/version.h"
 
 bool GetFileVersion(const char* path, DWORD out[4]) {

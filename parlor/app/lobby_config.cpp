@@ -1,11 +1,11 @@
-#include "parlor/core/lobby_config.h"
+#include "parlor/app/lobby_config.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/dx_engine.h"
 #include "engine/core/or_encrypt.h"
-#include "parlor/core/bounded_text.h"
+#include "parlor/app/common/bounded_text.h"
 #include "platform/win32/ini.h"
 #include "platform/win32/module.h"
 
