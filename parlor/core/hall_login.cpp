@@ -18,7 +18,7 @@
 #include "parlor/app/hall_log.h"
 #include "parlor/core/hall_protocol.h"
 #include "parlor/core/hall_view_item.h"
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/event_notify.h"
 #include "platform/win32/msgbox.h"

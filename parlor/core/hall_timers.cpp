@@ -4,7 +4,7 @@
 
 #include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
-#include "parlor/core/login_swap.h"
+#include "parlor/link/login_swap.h"
 #include "parlor/views/go_back_view.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/win32/files.h"

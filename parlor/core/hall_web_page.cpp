@@ -4,7 +4,7 @@
 
 #include "parlor/app/global_unit.h"
 #include "parlor/core/hall_view_item.h"
-#include "parlor/core/index_page_link.h"
+#include "parlor/link/index_page_link.h"
 #include "parlor/views/tool_item_view.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/shell.h"

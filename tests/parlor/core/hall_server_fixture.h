@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/core/hall_message_fixture.h"

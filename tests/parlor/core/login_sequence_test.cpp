@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 

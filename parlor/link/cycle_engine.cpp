@@ -1,4 +1,4 @@
-#include "parlor/core/cycle_engine.h"
+#include "parlor/link/cycle_engine.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "parlor/core/index_page_link.h"
+#include "parlor/link/index_page_link.h"
 
 #include <cstdio>
 #include <ctime>

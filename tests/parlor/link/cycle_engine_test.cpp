@@ -1,6 +1,6 @@
 // The local link against the stand-in match hall (a second process): registration with the
 // launch token, the calls both ways, and strangers that are refused.
-#include "parlor/core/cycle_engine.h"
+#include "parlor/link/cycle_engine.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // Reading the login replies into a record, the level of an experience total and the channel
 // codes a reply code leads to.
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The signed links of the player's web pages: the time they are signed with, the sign from a
 // known account, password digest and time, https only, and the page opened through the shell.
-#include "parlor/core/index_page_link.h"
+#include "parlor/link/index_page_link.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // The blocks Login sends, as the lobby decodes them.
-#include "parlor/core/login_channel.h"
+#include "parlor/link/login_channel.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

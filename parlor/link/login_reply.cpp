@@ -1,4 +1,4 @@
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 
 #include <cerrno>
 #include <cmath>

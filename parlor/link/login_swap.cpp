@@ -1,4 +1,4 @@
-#include "parlor/core/login_swap.h"
+#include "parlor/link/login_swap.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "parlor/core/login_channel.h"
+#include "parlor/link/login_channel.h"
 
 LoginCommand DecodeLoginCommand(DWORD key, int size) {
   if ((key & 0xFFFF) != kPipeMainLogin) return LoginCommand::kIgnored;
