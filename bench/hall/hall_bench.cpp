@@ -32,7 +32,7 @@
 #include "engine/core/ui_root.h"
 #include "parlor/app/game_frame.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/window.h"

@@ -11,7 +11,7 @@
 #include "expand/parcel_dlg.h"
 #include "parlor/core/attemper.h"
 #include "parlor/app/hall_log.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/core/out_control.h"
 #include "parlor/core/room_view_item.h"
 #include "parlor/views/economy_tool.h"

@@ -7,9 +7,9 @@
 #include "engine/core/memory_manager.h"
 #include "engine/core/ui_root.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
 #include "parlor/core/room_hot_view.h"
 #include "parlor/core/room_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/event_notify.h"
 
 namespace {

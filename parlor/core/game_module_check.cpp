@@ -5,7 +5,7 @@
 
 #include "parlor/app/global_unit.h"
 #include "parlor/core/attemper.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "platform/win32/files.h"
 
 namespace {

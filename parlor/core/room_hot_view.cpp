@@ -3,8 +3,8 @@
 #include "engine/core/input_events.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
 #include "parlor/core/idler_store.h"
+#include "parlor/hall/hall_view_item.h"
 
 namespace {
 

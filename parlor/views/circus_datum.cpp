@@ -3,7 +3,7 @@
 #include "engine/core/dx_engine.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/common/owned_list.h"
-#include "parlor/core/circus_event.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "platform/win32/library.h"
 
 #include <cstring>

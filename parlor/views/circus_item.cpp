@@ -5,7 +5,7 @@
 
 #include "engine/core/input_events.h"
 #include "parlor/app/common/event_names.h"
-#include "parlor/core/circus_event.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/view_support.h"
 
 CCircusItem::CCircusItem(uint16_t roomKind) : m_wRoomKind(roomKind) {

@@ -7,7 +7,7 @@
 
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/circus_event.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/circus_datum.h"
 
 namespace {

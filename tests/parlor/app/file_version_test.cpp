@@ -9,7 +9,7 @@
 
 #include "engine/core/ui_root.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "support/content_generator.h"
 
 namespace {

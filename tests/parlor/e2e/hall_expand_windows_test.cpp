@@ -21,7 +21,7 @@
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/support/engine_scene.h"
 #include "parlor/support/game_room_feed.h"
 #include "parlor/support/hall_servers.h"

@@ -16,7 +16,7 @@
 #include "engine/core/render_system.h"
 #include "parlor/app/game_frame.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"

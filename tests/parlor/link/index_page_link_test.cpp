@@ -9,7 +9,7 @@
 
 #include "depict/sign_circus.h"
 #include "engine/core/input_events.h"
-#include "tests/parlor/core/hall_message_fixture.h"
+#include "tests/parlor/hall/messages/hall_message_fixture.h"
 #include "tests/platform/win32/child_process.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/ui_root.h"
 #include "engine/net/md5_64.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "platform/test/clock.h"
 #include "platform/win32/files.h"
 #include "platform/win32/time.h"

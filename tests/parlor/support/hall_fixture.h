@@ -10,7 +10,7 @@
 #include "engine/core/ui_root.h"
 #include "parlor/core/attemper.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/core/room_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "platform/test/clock.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 

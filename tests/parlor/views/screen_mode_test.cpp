@@ -4,7 +4,7 @@
 #include "engine/core/ui_root.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/go_back_view.h"
 #include "parlor/views/over_item_view.h"
 

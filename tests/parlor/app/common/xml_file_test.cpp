@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "parlor/core/activity_list.h"
+#include "parlor/hall/activity_list.h"
 
 namespace {
 
