@@ -5,8 +5,8 @@
 
 #include "engine/core/ui_root.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/attemper.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/screen.h"

@@ -12,9 +12,9 @@
 #include "expand/global_sink.h"
 #include "parlor/app/lobby_config.h"
 #include "parlor/app/lobby_cursors.h"
-#include "parlor/core/games_xml.h"
-#include "parlor/core/idler_store.h"
 #include "parlor/hall/matches/circus_store.h"
+#include "parlor/rooms/idler_store.h"
+#include "parlor/rooms/modules/games_xml.h"
 
 namespace NEngine {
 class CUIRoot;

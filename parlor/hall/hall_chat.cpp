@@ -3,10 +3,10 @@
 // seconds, on the engine's millisecond clock.
 #include <cstring>
 
-#include "parlor/core/attemper.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/core/room_view_item.h"
+#include "parlor/rooms/room_view_item.h"
 #include "gadgets/user_status.h"
 #include "platform/win32/time.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/input_events.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/attemper.h"
-#include "parlor/core/room_view_item.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/attemper.h"
+#include "parlor/rooms/room_view_item.h"
 #include "parlor/views/event_notify.h"
 
 namespace {

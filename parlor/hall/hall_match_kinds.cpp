@@ -5,8 +5,8 @@
 #include <string>
 
 #include "parlor/app/global_unit.h"
-#include "parlor/core/game_module_check.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/modules/game_module_check.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/mete_vision.h"
 

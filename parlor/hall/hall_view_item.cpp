@@ -5,8 +5,8 @@
 
 #include "engine/core/ui_root.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/attemper.h"
 #include "parlor/hall/level_figures.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/views/tool_item_view.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "parlor/views/go_back_view.h"
 
 #include "parlor/app/global_unit.h"
-#include "parlor/core/attemper.h"
-#include "parlor/core/out_control.h"
+#include "parlor/rooms/attemper.h"
+#include "parlor/rooms/out_control.h"
 
 unsigned char ViewLevelAbove(unsigned char viewMode) {
   if (viewMode == 4 || viewMode == 16) return 4;

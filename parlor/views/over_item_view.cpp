@@ -8,7 +8,7 @@
 #include "expand/parcel_dlg.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/room_view_item.h"
+#include "parlor/rooms/room_view_item.h"
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/exit_extend.h"
 #include "parlor/views/view_support.h"

@@ -8,8 +8,8 @@
 
 #include "engine/core/input_events.h"
 
-#include "parlor/core/game_module_check.h"
 #include "parlor/hall/matches/circus_event.h"
+#include "parlor/rooms/modules/game_module_check.h"
 #include "parlor/support/game_room_feed.h"
 #include "parlor/views/mete_vision.h"
 

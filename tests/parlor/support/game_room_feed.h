@@ -15,7 +15,7 @@
 
 #include "engine/core/memory_manager.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/core/idler_store.h"
+#include "parlor/rooms/idler_store.h"
 
 namespace qvtest {
 
