@@ -20,7 +20,7 @@
 #include "platform/win32/file_mapping.h"
 #include "platform/win32/mutex.h"
 #include "platform/win32/process_start.h"
-#include "platform/win32/data_protection.h"
+#include "platform/win32/security/data_protection.h"
 
 // Files, paths, INI files, version information, modules.
 #include "platform/win32/paths.h"

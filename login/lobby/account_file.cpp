@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/win32/data_protection.h"
 #include "platform/win32/files.h"
 #include "platform/win32/paths.h"
+#include "platform/win32/security/data_protection.h"
 #include "platform/win32/wide_command_line.h"
 
 namespace account_file {

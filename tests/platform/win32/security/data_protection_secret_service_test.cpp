@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/data_protection.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/security/data_protection.h"
 #include "platform/win32/wide_command_line.h"
 #include "tests/platform/win32/scratch_folder.h"
 #include "tests/support/child_process.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/data_protection_secret_service.h"
+#include "platform/win32/security/data_protection_secret_service.h"
 
 #include <gio/gio.h>
 #include <libsecret/secret.h>

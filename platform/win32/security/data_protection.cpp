@@ -1,4 +1,4 @@
-#include "platform/win32/data_protection.h"
+#include "platform/win32/security/data_protection.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/data_protection_secret_service.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/security/data_protection_secret_service.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Sealing secrets for the user: only the user's key opens them, with the same entropy, unchanged.
-#include "platform/win32/data_protection.h"
+#include "platform/win32/security/data_protection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
