@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_runtime.h"
+#include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/threads.h"
 
 namespace qvwin::detail {

@@ -3,7 +3,7 @@
 
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_windows.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/time.h"

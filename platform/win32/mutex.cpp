@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_runtime.h"
+#include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/threads.h"
 
 namespace qvwin::detail {

@@ -7,7 +7,7 @@
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/imm_state.h"
-#include "platform/win32/ipc_windows.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/messages.h"

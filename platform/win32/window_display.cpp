@@ -6,7 +6,7 @@
 #include "platform/backend/display.h"
 #include "platform/win32/display_state.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_windows.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/tray_state.h"

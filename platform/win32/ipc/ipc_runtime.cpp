@@ -1,5 +1,5 @@
 // The runtime folder and process identities behind the cross-process parts of the layer.
-#include "platform/win32/ipc_runtime.h"
+#include "platform/win32/ipc/ipc_runtime.h"
 
 #include <dirent.h>
 #include <fcntl.h>

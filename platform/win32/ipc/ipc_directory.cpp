@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_runtime.h"
-#include "platform/win32/ipc_windows.h"
+#include "platform/win32/ipc/ipc_runtime.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"

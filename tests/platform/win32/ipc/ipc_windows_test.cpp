@@ -10,7 +10,7 @@
 
 #include "platform/windows.h"
 #include "tests/platform/win32/child_process.h"
-#include "tests/platform/win32/cross_process_messages.h"
+#include "tests/platform/win32/ipc/cross_process_messages.h"
 #include "tests/platform/win32/window_recorder.h"
 
 namespace {

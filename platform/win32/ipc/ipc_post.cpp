@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/ipc_runtime.h"
-#include "platform/win32/ipc_windows.h"
+#include "platform/win32/ipc/ipc_runtime.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
