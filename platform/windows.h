@@ -14,7 +14,7 @@
 #include "platform/win32/crt.h"
 #include "platform/win32/toolhelp.h"
 #include "platform/win32/process_access.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/console.h"
 #include "platform/win32/process_memory.h"
 #include "platform/win32/file_mapping.h"
@@ -46,7 +46,7 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/resource.h"
 #include "platform/win32/hotkey.h"
-#include "platform/win32/tray.h"
+#include "platform/win32/shell/tray.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/imm.h"
 

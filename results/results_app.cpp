@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/win32/codepage.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/wide_command_line.h"
 #include "results/results_dlg.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/win32/cursor.h"
 #include "platform/win32/screen.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 
 CresultsDlg::CresultsDlg(CWnd* parent)
     : CDialog(IDD, parent), m_hIcon(LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(128))) {}

@@ -10,7 +10,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/module.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/version.h"
 #include "platform/win32/window_display.h"
 

@@ -6,7 +6,7 @@
 #include "platform/win32/console.h"
 #include "platform/win32/files.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/threads.h"
 #include "platform/win32/time.h"
 

@@ -7,7 +7,7 @@
 #include "parlor/link/index_page_link.h"
 #include "parlor/views/tool_item_view.h"
 #include "platform/win32/crt.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window_display.h"
 

@@ -13,7 +13,7 @@
 #include "parlor/views/exit_extend.h"
 #include "parlor/views/view_support.h"
 #include "platform/win32/screen.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 
 namespace {
 

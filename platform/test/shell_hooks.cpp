@@ -3,7 +3,7 @@
 #include "platform/win32/menu.h"
 #include "platform/win32/menu_state.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/tray_state.h"
+#include "platform/win32/shell/tray_state.h"
 
 namespace qvwin::test {
 

@@ -8,8 +8,8 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/shell/tray_state.h"
 #include "platform/win32/threads.h"
-#include "platform/win32/tray_state.h"
 #include "platform/win32/window_state.h"
 #include "platform/win32/window_table.h"
 

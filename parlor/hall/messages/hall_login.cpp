@@ -22,7 +22,7 @@
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/event_notify.h"
 #include "platform/win32/msgbox.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_display.h"
 

@@ -32,7 +32,7 @@
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_regedit.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window_display.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

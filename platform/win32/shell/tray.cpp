@@ -1,5 +1,5 @@
 // Tray icons: recorded, and docked in the desktop's system tray where one runs.
-#include "platform/win32/tray.h"
+#include "platform/win32/shell/tray.h"
 
 #include <algorithm>
 #include <mutex>
@@ -13,7 +13,7 @@
 #include "platform/win32/display_state.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/tray_state.h"
+#include "platform/win32/shell/tray_state.h"
 #include "platform/win32/window_table.h"
 
 namespace {

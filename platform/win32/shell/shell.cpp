@@ -1,4 +1,4 @@
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 
 #include <dirent.h>
 #include <fcntl.h>
