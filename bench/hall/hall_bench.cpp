@@ -35,8 +35,8 @@
 #include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"
 #include "platform/win32/paths.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 
 #include "platform/win32/files.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/core/render_system.h"
 #include "platform/win32/files.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
 #include "platform/win32/process_memory.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/threads.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
 
 namespace NEngine {
 namespace {

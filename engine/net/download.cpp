@@ -6,8 +6,8 @@
 #include "engine/core/memory_manager.h"
 #include "platform/win32/files.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
 #include "platform/win32/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

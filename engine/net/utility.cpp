@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/version.h"
 
 bool CUtility::GetFileVer(const char* path, stFileVer& version) {

@@ -14,7 +14,7 @@
 #include "engine/net/clip_board.h"
 #include "engine/widgets/edit_item.h"
 #include "platform/win32/types.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 class IEditSink {
  public:

@@ -9,7 +9,7 @@
 #include "engine/core/root_container.h"
 #include "engine/core/string_utility.h"
 #include "platform/win32/codepage.h"
-#include "platform/win32/input.h"
+#include "platform/win32/user/input/input.h"
 
 namespace NEngine {
 

@@ -5,9 +5,9 @@
 #include "platform/win32/crt.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/module.h"
-#include "platform/win32/msgbox.h"
 #include "platform/win32/process_access.h"
 #include "platform/win32/threads.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "login/core/login_log.h"
 #include "platform/win32/crt.h"
-#include "platform/win32/cursor.h"
 #include "platform/win32/files.h"
-#include "platform/win32/menu.h"
 #include "platform/win32/module.h"
 #include "platform/win32/shell/shell.h"
+#include "platform/win32/user/dialogs/menu.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/cursor.h"
 #include "platform/win32/version.h"
-#include "platform/win32/window_display.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "login/lobby/account_file.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/process_start.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

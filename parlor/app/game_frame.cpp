@@ -8,8 +8,8 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
 #include "parlor/views/over_item_view.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/display/screen.h"
 
 BaseString LobbyWindowCaption(int number) {
   char caption[64];

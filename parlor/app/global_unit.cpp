@@ -22,9 +22,9 @@
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_panel.h"
 #include "platform/win32/crt.h"
-#include "platform/win32/cursor.h"
+#include "platform/win32/user/input/cursor.h"
 #include "platform/win32/module.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/display/screen.h"
 #include "platform/win32/toolhelp.h"
 #include "platform/win32/handles.h"
 

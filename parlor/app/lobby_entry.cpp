@@ -6,7 +6,7 @@
 #include "parlor/app/hall_log.h"
 #include "platform/dbghelp/dbghelp.h"
 #include "platform/win32/module.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g_HallLog.OpenLog("大厅日志.txt");

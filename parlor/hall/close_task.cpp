@@ -4,8 +4,8 @@
 
 #include "platform/win32/crt.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
 #include "platform/win32/process_access.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 

@@ -9,7 +9,7 @@
 #include "platform/win32/crt.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/time.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
 
 namespace {
 

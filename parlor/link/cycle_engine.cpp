@@ -4,7 +4,7 @@
 #include <random>
 
 #include "engine/core/event_names.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/winsock/tcp_table.h"
 #include "platform/winsock/winsock.h"
 

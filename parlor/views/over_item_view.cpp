@@ -12,8 +12,8 @@
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/exit_extend.h"
 #include "parlor/views/view_support.h"
-#include "platform/win32/screen.h"
 #include "platform/win32/shell/shell.h"
+#include "platform/win32/user/display/screen.h"
 
 namespace {
 

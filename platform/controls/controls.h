@@ -48,7 +48,7 @@
 #pragma once
 
 #include "platform/win32/types.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 // Control messages and notifications.
 #define WM_CTLCOLORMSGBOX 0x0132u

@@ -146,7 +146,7 @@ struct TEXTMETRICA {
 typedef TEXTMETRICA* LPTEXTMETRICA;
 
 // DrawText.
-#include "platform/win32/draw_text_flags.h"
+#include "platform/win32/user/display/draw_text_flags.h"
 
 // System colours.
 #define COLOR_WINDOW 5

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/message_loop.h"
 #include "platform/win32/sync.h"
+#include "platform/win32/user/message_loop.h"
 
 namespace qvwin::detail {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/module.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/user/window_state.h"
 
 LPWSTR GetCommandLineW() {
   // Made once, as the command line never changes.

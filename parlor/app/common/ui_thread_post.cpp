@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

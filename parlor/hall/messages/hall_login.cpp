@@ -21,10 +21,10 @@
 #include "parlor/link/login_reply.h"
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/event_notify.h"
-#include "platform/win32/msgbox.h"
 #include "platform/win32/shell/shell.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 using NEngine::CExpandSocket;
 using NEngine::SocketEvent;

@@ -34,7 +34,7 @@
 #include "parlor/views/user_regedit.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/time.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
 
 using hall_reading::Args;
 using hall_reading::List;

@@ -10,7 +10,7 @@
 #include "parlor/rooms/modules/games_xml.h"
 #include "parlor/views/view_support.h"
 #include "platform/win32/files.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

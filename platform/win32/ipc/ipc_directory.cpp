@@ -17,8 +17,8 @@
 #include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/threads.h"
-#include "platform/win32/window_state.h"
-#include "platform/win32/window_table.h"
+#include "platform/win32/user/window_state.h"
+#include "platform/win32/user/window_table.h"
 
 namespace qvwin::detail {
 

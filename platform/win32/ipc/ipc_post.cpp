@@ -20,11 +20,11 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/ipc/ipc_windows.h"
-#include "platform/win32/message_loop.h"
-#include "platform/win32/message_queue.h"
-#include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
-#include "platform/win32/window_table.h"
+#include "platform/win32/user/message_loop.h"
+#include "platform/win32/user/message_queue.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window_table.h"
 
 namespace qvwin::detail {
 

@@ -9,12 +9,12 @@
 #include "platform/backend/desktop.h"
 #include "platform/backend/renderer.h"
 #include "platform/win32/codepage.h"
-#include "platform/win32/desktop_watch.h"
-#include "platform/win32/display_state.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/input/desktop_watch.h"
+#include "platform/win32/user/display/display_state.h"
+#include "platform/win32/user/messages.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/shell/tray_state.h"
-#include "platform/win32/window_table.h"
+#include "platform/win32/user/window_table.h"
 
 namespace {
 

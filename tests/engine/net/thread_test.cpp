@@ -6,8 +6,8 @@
 
 #include "engine/net/qv_wnd.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
 #include "platform/win32/threads.h"
+#include "platform/win32/user/messages.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "parlor/views/over_item_view.h"
 #include "parlor/views/tool_item_view.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/input.h"
+#include "platform/win32/user/input/input.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
 #include "tests/engine/core/element_recorder.h"

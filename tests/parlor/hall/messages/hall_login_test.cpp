@@ -14,7 +14,7 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/stand_ins/match_hall.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 
