@@ -34,7 +34,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/window.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/input/input.h"
 #include "platform/win32/user/messages.h"

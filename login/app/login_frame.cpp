@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "login/core/login_log.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/version.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/user/dialogs/menu.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/input/cursor.h"
-#include "platform/win32/version.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "login/app/login_frame.h"
 #include "login/core/login_log.h"
 #include "login/lobby/account_file.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/process_start.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/user/window.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "login/core/login_log.h"
 #include "login/update/update_files.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/process_start.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/process_start.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/sync.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/types.h"
 
 class CLoginLog {
  public:

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/net/archive_unpack.h"
-#include "platform/win32/file_time.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/file_time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/handles.h"
 
 struct ZipReaderState {
   unzFile zip = nullptr;

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Result codes.
 constexpr DWORD ZR_OK = 0x00000000;

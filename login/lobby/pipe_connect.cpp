@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/win32/file_mapping.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/file_mapping.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/messages.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "parlor/app/hall_log.h"
-#include "platform/win32/version.h"
+#include "platform/win32/kernel/processes/version.h"
 
 bool GetFileVersion(const char* path, DWORD out[4]) {
   DWORD ignored = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/base_string.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // The file version of `path` read from the file on disk: major, minor, build, revision. False
 // when the file has no version information or memory runs out (out is then left as it was).

@@ -21,12 +21,12 @@
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_panel.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 #include "platform/win32/user/input/cursor.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/display/screen.h"
-#include "platform/win32/toolhelp.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/console.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/console.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

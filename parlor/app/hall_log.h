@@ -11,8 +11,8 @@
 
 #include "engine/core/base_string.h"
 #include "engine/core/file.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/types.h"
 
 class CHallLog {
  public:

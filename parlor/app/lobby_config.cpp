@@ -6,8 +6,8 @@
 #include "engine/core/dx_engine.h"
 #include "engine/core/or_encrypt.h"
 #include "parlor/app/common/bounded_text.h"
-#include "platform/win32/ini.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/kernel/processes/module.h"
 
 namespace {
 

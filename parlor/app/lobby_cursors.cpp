@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 namespace {
 

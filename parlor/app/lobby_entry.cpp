@@ -5,7 +5,7 @@
 #include "parlor/app/game_frame.h"
 #include "parlor/app/hall_log.h"
 #include "platform/dbghelp/dbghelp.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

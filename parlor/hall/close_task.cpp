@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/process_access.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/process_access.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {

@@ -3,7 +3,7 @@
 // user can be ended; each process that cannot be ended is reported once with a message box.
 #pragma once
 
-#include "platform/win32/toolhelp.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
 
 namespace NEngine {
 

@@ -8,7 +8,7 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/room_view_item.h"
 #include "gadgets/user_status.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

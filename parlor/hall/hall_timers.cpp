@@ -7,7 +7,7 @@
 #include "parlor/link/login_swap.h"
 #include "parlor/views/go_back_view.h"
 #include "parlor/views/over_item_view.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/link/index_page_link.h"
 #include "parlor/views/tool_item_view.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"
-#include "platform/win32/time.h"
 #include "platform/win32/user/display/window_display.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "depict/sign_circus.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace index_page {
 

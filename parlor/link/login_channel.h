@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // The account record Login hands over (98 bytes, each text zero-terminated).
 struct AccountOption {

@@ -8,8 +8,8 @@
 #include "engine/core/file.h"
 #include "engine/net/md5_64.h"
 #include "parlor/app/common/xml_file.h"
-#include "platform/win32/files.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace {
 

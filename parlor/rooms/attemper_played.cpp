@@ -14,8 +14,8 @@
 #include "parlor/app/common/xml_file.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/attemper.h"
-#include "platform/win32/files.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
 
 bool GrowPlayedList(tagPlayedList& list, int n) {
   if (n < 0) return false;

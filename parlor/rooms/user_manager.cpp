@@ -3,7 +3,7 @@
 #include <new>
 
 #include "parlor/app/common/interface_id.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 CSafePtrArray<CUserStatus>& CUserManager::RecycleList() {
   static CSafePtrArray<CUserStatus> recycled;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/memory_manager.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 #include "parlor/app/common/interface_id.h"
 
 CUserStatus::CUserStatus() noexcept : m_cbInUse(0) { std::memset(&m_UserData, 0, sizeof(m_UserData)); }

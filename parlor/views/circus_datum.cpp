@@ -4,7 +4,7 @@
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/common/owned_list.h"
 #include "parlor/hall/matches/circus_event.h"
-#include "platform/win32/library.h"
+#include "platform/win32/kernel/processes/library.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 

@@ -47,7 +47,7 @@
 // icons on buttons and statics.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/window.h"
 
 // Control messages and notifications.

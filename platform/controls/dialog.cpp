@@ -5,7 +5,7 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_common.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/win32/user/display/screen.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/input/input.h"

@@ -23,7 +23,7 @@
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 QV_DECLARE_HANDLE(HPEN);
 

@@ -3,8 +3,8 @@
 
 #include "platform/win32/user/creation_hook.h"
 #include "platform/win32/user/input/input.h"
-#include "platform/win32/module.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/resource.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/window_tree.h"
 

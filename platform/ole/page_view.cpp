@@ -9,7 +9,7 @@
 #include "platform/ole/page_container.h"
 #include "platform/ole/page_loader.h"
 #include "platform/ole/page_master_css.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/display/paint.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/messages.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace parlor {
 

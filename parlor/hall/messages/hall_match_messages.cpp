@@ -32,8 +32,8 @@
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_regedit.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"
-#include "platform/win32/time.h"
 #include "platform/win32/user/display/window_display.h"
 
 using hall_reading::Args;

@@ -8,7 +8,7 @@
 
 #include "engine/net/json_text.h"
 #include "parlor/hall/hall_view_item.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {

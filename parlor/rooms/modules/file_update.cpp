@@ -9,7 +9,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/modules/games_xml.h"
 #include "parlor/views/view_support.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {

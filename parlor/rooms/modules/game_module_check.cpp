@@ -6,7 +6,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/net/md5_64.h"
 #include "parlor/app/common/bounded_text.h"
 #include "parlor/app/common/xml_file.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace {
 

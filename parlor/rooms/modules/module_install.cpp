@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "parlor/rooms/modules/games_xml.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace module_install {
 

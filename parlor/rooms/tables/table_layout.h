@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct tagTableLayout {
   static constexpr int kMaxChairs = 8;

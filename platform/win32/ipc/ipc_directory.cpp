@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/ipc/ipc_windows.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/window_state.h"
 #include "platform/win32/user/window_table.h"
 

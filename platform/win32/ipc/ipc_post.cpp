@@ -17,10 +17,10 @@
 #include <set>
 #include <string>
 
-#include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_runtime.h"
 #include "platform/win32/ipc/ipc_windows.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/message_loop.h"
 #include "platform/win32/user/message_queue.h"
 #include "platform/win32/user/messages.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace qvwin::detail {
 

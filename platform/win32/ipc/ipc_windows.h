@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::detail {
 

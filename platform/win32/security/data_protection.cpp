@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/security/data_protection_secret_service.h"
 
 namespace {

@@ -28,7 +28,7 @@
 // fails with ERROR_INVALID_PARAMETER), the W forms of descriptions.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct DATA_BLOB {
   DWORD cbData;

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define SE_ERR_FNF 2
 #define SE_ERR_PNF 3

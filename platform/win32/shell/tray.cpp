@@ -8,11 +8,11 @@
 
 #include "platform/backend/desktop.h"
 #include "platform/backend/renderer.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/win32/user/input/desktop_watch.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/messages.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/shell/tray_state.h"
 #include "platform/win32/user/window_table.h"
 

@@ -16,7 +16,7 @@
 // program opens from its icon (TrackPopupMenu shows none; menu.h).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define NIM_ADD 0x00000000u
 #define NIM_MODIFY 0x00000001u

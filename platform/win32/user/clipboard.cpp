@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 // ERROR_INVALID_PARAMETER), delayed rendering (a null handle), clipboard viewers and owners.
 #pragma once
 
-#include "platform/win32/global_memory.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/global_memory.h"
+#include "platform/win32/kernel/types.h"
 
 #define CF_TEXT 1u
 #define CF_BITMAP 2u

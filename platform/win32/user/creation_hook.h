@@ -2,7 +2,7 @@
 // window's first message (Windows' WH_CBT hook with HCBT_CREATEWND plays this part).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin {
 

@@ -10,10 +10,10 @@
 #include <climits>
 #include <unordered_map>
 
-#include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_windows.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/message_loop.h"
 #include "platform/win32/user/messages.h"

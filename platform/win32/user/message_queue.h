@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/timers.h"
 
 namespace qvwin::detail {

@@ -29,7 +29,7 @@
 // (0, 0).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/window.h"
 
 #define WM_NULL 0x0000u

@@ -2,8 +2,8 @@
 // their WM_TIMER messages.
 #include "platform/win32/user/timers.h"
 
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/message_queue.h"
 #include "platform/win32/user/window_table.h"
 

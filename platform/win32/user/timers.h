@@ -12,7 +12,7 @@
 // Not implemented: SetCoalescableTimer, timers of another thread's windows.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 

@@ -38,7 +38,7 @@
 // creation rectangle (see window_display.h), menus (see menu.h).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 

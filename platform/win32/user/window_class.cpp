@@ -1,9 +1,9 @@
 // Window classes: registration, lookup and the name conversions windows share.
 #include <algorithm>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/window.h"
 #include "platform/win32/user/window_state.h"
 

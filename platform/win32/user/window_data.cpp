@@ -1,9 +1,9 @@
 // What a window stores for its owner: window longs, extra bytes, title and class name.
 #include <cstring>
 
-#include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_windows.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/window.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/window.h"
 
 namespace qvwin::detail {

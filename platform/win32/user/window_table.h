@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/window.h"
 
 namespace qvwin::detail {

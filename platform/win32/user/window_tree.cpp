@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/gdi/region.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/messages.h"

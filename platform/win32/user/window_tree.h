@@ -10,7 +10,7 @@
 // Not implemented: z-order other than creation order, GW_ENABLEDPOPUP, CWP_* flags.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1

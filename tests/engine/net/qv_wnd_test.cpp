@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/window.h"
 

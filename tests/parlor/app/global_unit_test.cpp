@@ -19,7 +19,7 @@
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_panel.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/input/cursor.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/test/window_capture.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/window_display.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 #include "tests/platform/win32/child_process.h"

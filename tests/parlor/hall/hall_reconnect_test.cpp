@@ -18,8 +18,8 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/test/clock.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/parlor/support/hall_servers.h"
 #include "tests/engine/net/net_test_support.h"
 

@@ -7,7 +7,7 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

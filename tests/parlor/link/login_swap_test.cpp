@@ -12,8 +12,8 @@
 #include "engine/net/md5_64.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/test/clock.h"
-#include "platform/win32/files.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

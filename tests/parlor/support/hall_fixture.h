@@ -14,7 +14,7 @@
 #include "parlor/rooms/room_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "parlor/support/game_room_feed.h"
 
 namespace qvtest {

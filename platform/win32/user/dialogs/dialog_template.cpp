@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/processes/resource.h"
 #include "platform/win32/user/window.h"
 
 namespace qvwin {

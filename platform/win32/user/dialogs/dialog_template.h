@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define DS_SETFONT 0x40u
 #define DS_MODALFRAME 0x80u

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/dialogs/menu_state.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/messages.h"

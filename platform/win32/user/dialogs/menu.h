@@ -13,7 +13,7 @@
 // Not implemented: menu bars, submenus (MF_POPUP is refused), check marks, bitmaps, owner draw.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define MF_BYCOMMAND 0x00000000u
 #define MF_BYPOSITION 0x00000400u

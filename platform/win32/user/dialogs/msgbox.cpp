@@ -14,8 +14,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/message_loop.h"
 #include "platform/win32/user/message_queue.h"
 #include "platform/win32/user/messages.h"

@@ -19,7 +19,7 @@
 // the system-modal and service flags (accepted, no effect).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

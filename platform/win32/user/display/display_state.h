@@ -13,7 +13,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::detail {
 

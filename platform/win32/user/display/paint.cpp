@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/window_table.h"

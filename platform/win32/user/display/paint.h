@@ -14,7 +14,7 @@
 // Not implemented: regions other than one rectangle per window, InvalidateRgn.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct PAINTSTRUCT {
   HDC hdc;

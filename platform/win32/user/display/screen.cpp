@@ -6,7 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/display.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 
 namespace {

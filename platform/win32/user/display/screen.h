@@ -13,7 +13,7 @@
 // Not implemented: other SystemParametersInfo actions (FALSE), several monitors.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_GETWHEELSCROLLLINES 0x0068u

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "platform/backend/display.h"
-#include "platform/win32/handles.h"
 #include "platform/win32/ipc/ipc_windows.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/win32/shell/tray_state.h"
-#include "platform/win32/threads.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/window_state.h"

@@ -24,7 +24,7 @@
 // Not implemented: WM_MOVE, WM_SIZE on the window manager's resizes, WM_ACTIVATE, maximised windows, z-order.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "platform/win32/user/window.h"
 
 #define SW_HIDE 0

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/backend/display.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::detail {
 

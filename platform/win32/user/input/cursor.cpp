@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/backend/display.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/module.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/resource.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/window.h"
 #include "platform/win32/user/window_state.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend/desktop.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/input/desktop_watch.h"
 #include "platform/win32/user/messages.h"

@@ -16,7 +16,7 @@
 // Not implemented: atoms shared between processes, IDHOT_* ids.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define MOD_ALT 0x0001u
 #define MOD_CONTROL 0x0002u

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/backend/display.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/input/imm_state.h"
 #include "platform/win32/user/messages.h"

@@ -33,7 +33,7 @@
 // method says it began composing.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct HIMC__;
 typedef HIMC__* HIMC;

@@ -39,7 +39,7 @@
 // (DestroyCaret and HideCaret accept and succeed).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02

@@ -8,9 +8,9 @@
 
 #include "platform/backend/display.h"
 #include "platform/gdi/layered.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/display/screen.h"
 #include "platform/win32/user/input/child_input.h"

@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/wide_command_line.h"
 #include "platform/win32/security/data_protection.h"
-#include "platform/win32/wide_command_line.h"
 #include "tests/platform/win32/scratch_folder.h"
 #include "tests/support/child_process.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/wide_command_line.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/wide_command_line.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace {
 
