@@ -65,6 +65,7 @@ TEST_F(HallLoginSuccess, AnAccountSeesItsMoneyFaceLevelAndPlayedGames) {
   EXPECT_EQ(hall_->m_HeadImage.GetFaceSheet().GetIndexId(), 5) << "the face the reply names";
   ASSERT_NE(g_GlobalUnit.m_pLevelAward, nullptr);
   EXPECT_EQ(g_GlobalUnit.m_pLevelAward->GetLevel(), 2);
+  EXPECT_EQ(hall_->m_RankDatum.m_nRankValue, 3) << "the rank list takes the level + 1";
   uint16_t kind = 0, game = 0, count = 0;
   ASSERT_TRUE(attemper().GetTopGame(0, &kind, &game, &count)) << "the account's played games are read";
   EXPECT_EQ(game, 10);
