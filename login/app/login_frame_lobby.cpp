@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr char kSeparator[] = "----------------------------------------";
 constexpr char kLobbyTitle[] = "QV游戏大厅";
 constexpr char kEntering[] = "正在进入游戏请稍候... .";
 // The platform's web site named in the notices.
@@ -21,7 +20,7 @@ constexpr char kWebSiteHost[] = "www.qvgame.example";
 
 void Log(const char* line) {
   CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", line);
-  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, kSeparator);
+  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", CLoginLog::kSeparator);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ class CLoginLog {
     LOG_CONSOLE = 4,
   };
   static constexpr size_t kMessageBufferSize = 5120;
+  // The line written after each step's message: 29 underscores.
+  static constexpr char kSeparator[] = "_____________________________";
 
   // The one log of the process, made on the first call.
   static CLoginLog* Instance();

@@ -221,6 +221,8 @@ bool CGlobalUnit::CreateGlobalViews(NEngine::CUIRoot* root, const char* loginCap
 void CGlobalUnit::ReleaseGlobalViews() {
   CRoomViewItem* room = CRoomViewItem::CurrentRoom();
   if (room) room->m_pOutControl = nullptr;
+  // The hall's game tree lets go of its rows with the global views.
+  if (CHallViewItem* hall = HallView()) hall->GetToylistView().GetTree().OnRemoveItem(nullptr);
   DeleteView(m_pStatusDlg);
   DeleteView(m_pParcelDlg);
   DeleteView(m_pEmailDlg);

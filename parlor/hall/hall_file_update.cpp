@@ -12,6 +12,8 @@ void CHallViewItem::InitModuleUpdater(const CGamesXml* gamesList) {
 NEngine::TResult CHallViewItem::OnModuleInstalled(const NEngine::CEventArgs& args) {
   const auto& installed = static_cast<const ModuleInstalledEvent&>(args);
   RefreshGameIcon(&installed.m_Game);
+  // A match kind whose module was missing goes on to its groups (nothing for a plain game).
+  RequestGroupList(installed.m_Game.wKindID);
   if (!m_ModuleWaitingRoom) return NEngine::TR_HANDLED;
   const tagGameRoom room = *m_ModuleWaitingRoom;
   m_ModuleWaitingRoom.reset();

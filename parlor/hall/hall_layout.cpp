@@ -153,8 +153,11 @@ void CHallViewItem::EnterView(uint8_t mode) {
       break;
     case 32: {
       m_InterBanner._SetVisiable(true);
+      // The cards open expanded: a collapsed card shows no match row, and the player has nothing
+      // to sign up from until it is unfolded. Expanded first, so each is placed at its full height.
+      for (int index = 0; index < CCircusDatum::kCards; ++index) m_CircusDatum.GetCard(index)->ExpandCard();
+      // The gap goes above every card but the first of the three, shown or not.
       float y = kFirstCardY;
-      bool first = true;
       for (int index = 0; index < CCircusDatum::kCards; ++index) {
         CCircusItem& card = *m_CircusDatum.GetCard(index);
         if (card.GetFieldCount() == 0) {
@@ -163,13 +166,11 @@ void CHallViewItem::EnterView(uint8_t mode) {
         }
         card._SetVisiable(true);
         card.ArrangeFields();
-        card._SetPos(SPoint(kCardX, first ? y : y + kCardGap));
-        first = false;
+        card._SetPos(SPoint(kCardX, index == 0 ? y : y + kCardGap));
         y = card._GetY() + card._GetHeight();
       }
       m_CircusDatum._SetVisiable(true);
       m_CircusFrame._SetVisiable(true);
-      for (int index = 0; index < CCircusDatum::kCards; ++index) m_CircusDatum.GetCard(index)->ReduceCard();
       back._SetVisiable(true);
       break;
     }

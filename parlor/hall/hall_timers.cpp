@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include "parlor/app/global_unit.h"
+#include "parlor/app/hall_log.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/link/login_swap.h"
 #include "parlor/views/go_back_view.h"
@@ -108,6 +109,6 @@ void CHallViewItem::ReconnectStep() {
 void CHallViewItem::SwapLoginFile(const char* folder) {
   std::string why;
   if (::SwapLoginFile(folder, &why) != LoginSwapResult::kSwapped && !why.empty()) {
-    g_GlobalUnit.WriteLog(why.c_str(), 0);
+    g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", why.c_str());
   }
 }

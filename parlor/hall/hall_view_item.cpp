@@ -63,6 +63,10 @@ void* CHallViewItem::QueryInterface(const GUID& id, DWORD version) {
 
 void CHallViewItem::UpdateLevelText(const tagLoginUser& user) {
   m_txtNickName.SetText(user.szNickName);
+  if (user.nLevel + 1 != -1) {
+    m_RankDatum.m_nRankValue = user.nLevel + 1;
+    m_RankDatum.ClearRank();
+  }
   m_numLevel.ShowNumber(user.nLevel);
   int32_t into = 0, span = 0;
   ComputeLevelFigures(user.nLevel, user.dTotalExper, &into, &span);

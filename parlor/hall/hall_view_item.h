@@ -85,7 +85,8 @@ class CHallViewItem : public NEngine::CDxContainer,
   // IItemBank: nothing to do.
   bool OnBankItem() override { return true; }
   bool OnBankRefresh() override { return true; }
-  // Opens the local link for the match hall and records where it listens; false after a box.
+  // Opens the local link for the match hall, records where it listens and makes the hall the
+  // listener of the game-room store and the match store; false after a box (no listener then).
   virtual bool StartLocalLink();
   // Builds the whole hall, then lays it out for the global screen mode. True.
   virtual bool InitHallView(uint8_t screenMode);
@@ -163,6 +164,11 @@ class CHallViewItem : public NEngine::CDxContainer,
   NEngine::TResult OnRegister(const NEngine::SocketEvent& event);
   NEngine::TResult OnUnRegister(const NEngine::SocketEvent& event);
   NEngine::TResult OnExitCircus(const NEngine::SocketEvent& event);
+  // The match hall asks for one of the player's web pages (args[0] "openindex": the page kind).
+  NEngine::TResult OnOpenIndexUml(const NEngine::SocketEvent& event);
+  // Asks the sign-up component to withdraw the player from the match, on the lobby's own route
+  // for it; false when the lobby knows no route for that match.
+  bool WithdrawSignUp(int32_t matchId, uint8_t hallClose);
   // The disconnected notice's button: ends the lobby and starts the program folder's Login.
   NEngine::TResult OnReloginButton(const NEngine::CEventArgs& event);
 
@@ -186,11 +192,13 @@ class CHallViewItem : public NEngine::CDxContainer,
   void ApplyAccountLogin(const tagLoginReply& reply);
   void ApplyGuestLogin(const tagLoginReply& reply);
   void FillUserFigures(const tagLoginReply& reply);
+  // A guest sees the register button where an account sees its total-level picture.
+  void ShowGuestFace(bool guest);
   // Both logins' end: the match home, the window shown, Login told (100, 3), the login
   // connection closed (and the hall's too when closeHall) and the hall server dialled.
   void EnterHall(const tagLoginReply& reply, bool closeHall);
   void SendToLogin(WORD sub);
-  // Shows and restores the window after the match hall.
+  // Shows and restores the window after the match hall, and stops the registration's timers.
   void RestoreLobbyWindow();
 
   // Timers 25/26: logs in again with the saved account, at most kReconnectTries times.
@@ -199,9 +207,8 @@ class CHallViewItem : public NEngine::CDxContainer,
   // ---- end of login
   // ---- Games: game tree, module checks, game start, chat, money (hall_game_*.cpp, hall_chat.cpp) ----
  public:
-  // Wires the game panels the build made: the game tree over the tree control, and the hall as
-  // the listener of the game-room store (its reports go on to the game tree) and of the match
-  // store (its kinds go on to the match-kind strip).
+  // Wires the game panels the build made: the game tree over the tree control. (The hall becomes
+  // the stores' listener when its local link opens.)
   void InitGameViews();
   // The stores' listener goes with the hall.
   void ReleaseGameViews();
@@ -408,6 +415,10 @@ class CHallViewItem : public NEngine::CDxContainer,
   uint8_t m_cbLastMode = 0;
   uint8_t m_cbLastStep = 0;
 };
+
+// Starts the program folder's Login with exactly this command line; false (logged) when it
+// cannot start.
+bool StartLoginProgram(const char* commandLine, DWORD flags);
 
 // Moves the element horizontally so that it is centred between left and right; its y stays.
 void CenterBetween(NEngine::CDxElement& element, float left, float right);

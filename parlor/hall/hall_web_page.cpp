@@ -3,6 +3,7 @@
 #include <string>
 
 #include "parlor/app/global_unit.h"
+#include "parlor/link/link_messages.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/link/index_page_link.h"
 #include "parlor/views/tool_item_view.h"
@@ -54,4 +55,15 @@ NEngine::TResult CHallViewItem::OnFaceClick(const NEngine::CEventArgs& args) {
 NEngine::TResult CHallViewItem::OnOpenExchangePage(const NEngine::CEventArgs&) {
   OpenIndexPage(EventOPenAward(kExchangePage));
   return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CHallViewItem::OnOpenIndexUml(const NEngine::SocketEvent& event) {
+  // Only the match hall this lobby started may open the player's pages.
+  if (!m_CycleEngine.IsLinkAdmitted(event.m_pObject)) return NEngine::TR_UNHANDLED;
+  int32_t pageKind = 0;
+  if (!ReadLinkPageKind(event.m_Value, &pageKind)) {
+    OutputDebugStringA("CHallViewItem: web page not opened: the match hall's request cannot be read\r\n");
+    return NEngine::TR_UNHANDLED;
+  }
+  return OpenIndexPage(EventOPenAward(pageKind));
 }

@@ -13,6 +13,7 @@ namespace {
 // A reply value that cannot be used as it stands.
 struct Refusal {
   std::string reason;
+  bool wrongType = true;
 };
 
 // A text of the reply: missing reads as empty, but a number or anything else is the wrong type
@@ -24,7 +25,7 @@ std::string TextOf(const Json::Value& value, const char* what) {
 
 // A text that must arrive whole (a host, an account, a password).
 void CopyWhole(char* out, size_t size, const Json::Value& value, const char* what) {
-  if (!parlor::CopyBounded(out, size, TextOf(value, what).c_str())) throw Refusal{std::string(what) + " is too long"};
+  if (!parlor::CopyBounded(out, size, TextOf(value, what).c_str())) throw Refusal{std::string(what) + " is too long", false};
 }
 
 int32_t KindId(const std::string& name) {
@@ -67,8 +68,10 @@ void ReadUser(const Json::Value& user, tagLoginReply& out) {
 
 }  // namespace
 
-LoginReplyRead CLoginReply::Read(const Json::Value& message, bool guest, tagLoginReply& out, std::string* error) {
+LoginReplyRead CLoginReply::Read(const Json::Value& message, bool guest, tagLoginReply& out, std::string* error,
+                                 bool* wrongType) {
   out = tagLoginReply();
+  if (wrongType) *wrongType = false;
   try {
     const Json::Value& args = message["args"];
     out.nCode = args[0u].asInt();
@@ -84,8 +87,10 @@ LoginReplyRead CLoginReply::Read(const Json::Value& message, bool guest, tagLogi
     return LoginReplyRead::kAccepted;
   } catch (const Refusal& refusal) {
     if (error) *error = refusal.reason;
+    if (wrongType) *wrongType = refusal.wrongType;
   } catch (const std::exception& failure) {
     if (error) *error = failure.what();
+    if (wrongType) *wrongType = true;
   }
   const int32_t code = out.nCode;
   out = tagLoginReply();

@@ -51,8 +51,10 @@ class CLoginReply {
   static constexpr int32_t kCodeHallListFailed = 1206;
 
   // Reads a login reply (the whole received message); guest selects "visitorResult"'s form.
-  // On kMalformed, error (when given) receives the reason.
-  static LoginReplyRead Read(const Json::Value& message, bool guest, tagLoginReply& out, std::string* error = nullptr);
+  // On kMalformed, error (when given) receives the reason, and wrongType (when given) whether a
+  // value had the wrong type (rather than being too long).
+  static LoginReplyRead Read(const Json::Value& message, bool guest, tagLoginReply& out, std::string* error = nullptr,
+                             bool* wrongType = nullptr);
   // The code of the hall's "loginResult"; false when args[0] is not a number.
   static bool ReadHallLoginResult(const Json::Value& message, int32_t& code);
 

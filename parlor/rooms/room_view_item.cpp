@@ -5,6 +5,7 @@
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/common/interface_id.h"
 #include "parlor/app/global_unit.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/rooms/out_control.h"
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/user_chat_sink.h"
@@ -190,9 +191,11 @@ bool CRoomViewItem::ShowRoomMessage(const char* text, const char* caption, uint8
   return true;
 }
 
-bool CRoomViewItem::OnUserChanged(int32_t, int32_t value, uint32_t flags) {
-  // Flag 1 (the player's own money changed) is for the dispatcher's money refresh to show; the
-  // room itself shows no money.
+bool CRoomViewItem::OnUserChanged(int32_t uid, int32_t value, uint32_t flags) {
+  // Flag 1: the player's own money changed; the hall shows it again.
+  if ((flags & 1) && value != 0 && uid == g_GlobalUnit.m_UserData.nUid) {
+    if (CAttemper* attemper = CAttemper::SingletonPtr()) attemper->RefreshMoney();
+  }
   if (flags & 4) SetLobbyCursor(static_cast<int16_t>(static_cast<uint32_t>(value) >> 16));
   return true;
 }

@@ -1,6 +1,7 @@
 // The requests of the bag, the level-award box, the mail window, the trading exchange and the
 // registration dialog, and the hall server's replies to them.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -314,7 +315,9 @@ TResult CHallViewItem::OnUserRegedit(const UserRegeditEvent& event) {
                                      event.m_strNickName.c_str(), event.m_nChoice);
   }
   parlor::CopyBounded(m_SaveAccount.szAccount, event.m_strAccount.c_str());
-  parlor::CopyBounded(m_SaveAccount.szPassword, event.m_strPassword.c_str());
+  // The digest is all the later logins need: the typed password is kept nowhere, and Login is
+  // handed none.
+  std::memset(m_SaveAccount.szPassword, 0, sizeof m_SaveAccount.szPassword);
   parlor::CopyBounded(m_SaveAccount.szPassMD5, passMD5);
   return NEngine::TR_HANDLED;
 }
@@ -336,10 +339,8 @@ TResult CHallViewItem::OnFastJoinResult(const SocketEvent& event) {
 }
 
 TResult CHallViewItem::OnRegisterButton(const NEngine::CEventArgs&) {
-  if (CUserRegedit* dialog = m_MessageViews.pUserRegedit) {
-    dialog->_SetVisiable(true);
-    dialog->GetTips()._SetVisiable(false);
-  }
+  if (CUserRegedit* dialog = m_MessageViews.pUserRegedit) dialog->_SetVisiable(true);
+  if (CUserRegeditTips* tips = m_MessageViews.pUserRegeditTips) tips->_SetVisiable(false);
   return NEngine::TR_HANDLED;
 }
 

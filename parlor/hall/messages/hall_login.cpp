@@ -9,19 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "depict/sign_circus.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/memory_manager.h"
+#include "engine/net/json_text.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/common/bounded_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/app/hall_log.h"
+#include "parlor/link/link_messages.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/messages/hall_protocol.h"
 #include "parlor/link/login_reply.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/event_notify.h"
-#include "platform/win32/shell/shell.h"
+#include "parlor/views/level_award.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/window.h"
@@ -83,6 +89,7 @@ std::vector<tagHallBinding> HallLoginBindings() {
       {H::kLink, "Register", &CHallViewItem::OnRegister},
       {H::kLink, "UnRegister", &CHallViewItem::OnUnRegister},
       {H::kLink, "ExitCircus", &CHallViewItem::OnExitCircus},
+      {H::kLink, "OpenIndexUml", &CHallViewItem::OnOpenIndexUml},
   };
 }
 
@@ -115,6 +122,9 @@ bool CHallViewItem::StartLocalLink() {
   }
   g_GlobalUnit.m_wLinkPort = GetLinkPort(m_CycleEngine);
   g_GlobalUnit.m_dwLinkAddr = GetLinkAddress(m_CycleEngine);
+  // The stores report to the hall only once the start-up got this far.
+  g_GlobalUnit.m_IdlerStore.SetToySink(static_cast<IIdlerToySink*>(this));
+  g_GlobalUnit.m_CircusStore.m_pCircusSink = static_cast<ICircusToySink*>(this);
   return true;
 }
 
@@ -196,11 +206,15 @@ TResult CHallViewItem::OnLoginReply(const SocketEvent& event, bool guest) {
   if (event.m_Value.isNull()) return NEngine::TR_UNHANDLED;
   tagLoginReply reply;
   std::string error;
-  switch (CLoginReply::Read(event.m_Value, guest, reply, &error)) {
+  bool wrongType = false;
+  switch (CLoginReply::Read(event.m_Value, guest, reply, &error, &wrongType)) {
     case LoginReplyRead::kMalformed:
       g_HallLog.WriteLog(CHallLog::LOG_FILE, "登录回复无法读取: %s", error.c_str());
       // A guest reply that cannot be read is dropped without a box.
-      if (!guest) ShowNetworkError(204);
+      if (guest) return NEngine::TR_HANDLED;
+      // The JSON library's own box comes first, as it does for every failed type check.
+      if (wrongType) NEngine::ShowJsonTypeError("OnUserLoginResult", error.c_str(), __FILE__, __LINE__);
+      ShowNetworkError(204);
       return NEngine::TR_HANDLED;
     case LoginReplyRead::kRefused:
       if (const uint16_t sub = CLoginReply::PipeSubForCode(reply.nCode, guest)) SendToLogin(sub);
@@ -227,10 +241,13 @@ void CHallViewItem::FillUserFigures(const tagLoginReply& reply) {
   user.cbEnthrallment = reply.cbEnthrallment;
   user.cbTigerTime = reply.cbTigerTime;
   parlor::CopyBounded(user.szFaceUrl, reply.szFaceUrl);
+  if (reply.szFaceUrl[0]) m_HeadImage.LoadUrlResource(reply.szFaceUrl);
   user.dTotalExper = reply.dTotalExperience;
   m_KindExper = reply.KindExperience;
+  m_MeteVision.SetKindLevels(m_KindExper);
   user.nLevel = CLoginReply::LevelFromExperience(reply.dTotalExperience);
 
+  if (CLevelAward* award = g_GlobalUnit.m_pLevelAward) award->SetLevel(user.nLevel);
   if (CParcelDlg* bag = g_GlobalUnit.m_pParcelDlg) {
     bag->SetLevel(user.nLevel);
     bag->ClearUserItem();
@@ -244,12 +261,20 @@ void CHallViewItem::FillUserFigures(const tagLoginReply& reply) {
       ++CParcelDlg::m_SAllParceCount;
     }
   }
+  m_pAttemper->LoadPlayedGames(user.szAccount);
   UpdateLevelText(user);
+  UpdateMoney(user.nMoney, user.nQVGold, this);
+}
+
+void CHallViewItem::ShowGuestFace(bool guest) {
+  m_btnRegister._SetVisiable(guest);
+  m_imgLevel._SetVisiable(!guest);
 }
 
 void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
   tagLoginUser& user = g_GlobalUnit.m_UserData;
   user.cbGuest = 0;
+  ShowGuestFace(false);
   parlor::CopyBounded(user.szAccount, m_RecvAccount.szAccount);
   parlor::CopyBounded(user.szPassword, m_RecvAccount.szPassword);
   parlor::CopyBounded(user.szPassMD5, m_RecvAccount.szPassMD5);
@@ -265,6 +290,7 @@ void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
 void CHallViewItem::ApplyGuestLogin(const tagLoginReply& reply) {
   tagLoginUser& user = g_GlobalUnit.m_UserData;
   user.cbGuest = 1;
+  ShowGuestFace(true);
   parlor::CopyBounded(user.szAccount, reply.szGuestAccount);
   parlor::CopyBounded(user.szPassword, reply.szGuestPassword);
   parlor::CopyBounded(user.szPassMD5, reply.szGuestPassword);
@@ -273,6 +299,8 @@ void CHallViewItem::ApplyGuestLogin(const tagLoginReply& reply) {
   FillUserFigures(reply);
   // The saved account keeps the last account login's.
   EnterHall(reply, false);
+  // A guest is asked to register so that what it wins is kept.
+  m_UserRegeditTips._SetVisiable(true);
 }
 
 void CHallViewItem::EnterHall(const tagLoginReply& reply, bool closeHall) {
@@ -348,6 +376,10 @@ TResult CHallViewItem::OnRegister(const SocketEvent& event) {
   Json::Value ok(Json::arrayValue);
   ok.append("OK");
   link->CallJsonFunc("RegisterResult", ok);
+  SetGameTimer(kTimerRegister1, 1000, NEngine::CGameTimer::INFINITE_FIRES);
+  SetGameTimer(kTimerRegister2, 4000, NEngine::CGameTimer::INFINITE_FIRES);
+  // The match hall is up: the entering status ends, and timer 23 finds nothing to report.
+  ShowEnterStatus(false, nullptr);
   ShowLobbyWindow(SW_MINIMIZE);
   return NEngine::TR_HANDLED;
 }
@@ -355,18 +387,53 @@ TResult CHallViewItem::OnRegister(const SocketEvent& event) {
 void CHallViewItem::RestoreLobbyWindow() {
   ShowLobbyWindow(SW_SHOW);
   ShowLobbyWindow(SW_RESTORE);
+  KillGameTimer(kTimerRegister1);
+  KillGameTimer(kTimerRegister2);
 }
 
 TResult CHallViewItem::OnUnRegister(const SocketEvent& event) {
   if (!m_CycleEngine.IsLinkAdmitted(event.m_pObject)) return NEngine::TR_UNHANDLED;
   RestoreLobbyWindow();
-  // The route of the match is the lobby's own: a host named on the link never receives the
-  // player's credentials.
+  tagLinkMatch match;
+  if (!ReadLinkMatch(event.m_Value, &match)) {
+    g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "比赛大厅的退出消息无法读取");
+    return NEngine::TR_UNHANDLED;
+  }
+  IItemDepict& depict = m_CircusDatum;
+  if (depict.GetSignFlag(match.nMatchID) == 2) {
+    depict.SetSignValue(match.nMatchID, 3);
+    depict.SetSignState(match.nMatchID, 7);
+    depict.SetCircusState(match.nMatchID, 7);
+    return NEngine::TR_HANDLED;
+  }
+  WithdrawSignUp(match.nMatchID, match.cbHallClose);
   return NEngine::TR_HANDLED;
+}
+
+bool CHallViewItem::WithdrawSignUp(int32_t matchId, uint8_t hallClose) {
+  // The withdrawal goes to the route the hall server gave for this match, never to a host named
+  // on the local link, and carries the password digest, never the password itself.
+  const tagGroupInfo* group = g_GlobalUnit.m_CircusStore.FindGroup(matchId);
+  ISignCircus* sign = m_CircusDatum.GetSignCircus();
+  if (!group || !group->szRouteHost[0] || !sign) {
+    g_HallLog.WriteLog(CHallLog::LOG_FILE, "比赛%d没有退赛路由", matchId);
+    return false;
+  }
+  const tagLoginUser& user = g_GlobalUnit.m_UserData;
+  return sign->Connect(group->szRouteHost, group->wRoutePort, matchId, user.szAccount, user.szPassMD5, hallClose);
 }
 
 TResult CHallViewItem::OnExitCircus(const SocketEvent& event) {
   if (!m_CycleEngine.IsLinkAdmitted(event.m_pObject)) return NEngine::TR_UNHANDLED;
+  int64_t serial = 0;
+  if (ReadLinkSerial(event.m_Value, &serial)) {
+    // The match hall knows the match by a 64-bit serial whose low half is the match id.
+    const int32_t matchId = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(serial)));
+    static_cast<IItemDepict&>(m_CircusDatum).DeleteSignInfo(matchId);
+    m_mapStartedMatch.erase(matchId);
+  } else {
+    g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "比赛大厅的结束消息无法读取");
+  }
   RestoreLobbyWindow();
   return NEngine::TR_HANDLED;
 }
@@ -374,6 +441,20 @@ TResult CHallViewItem::OnExitCircus(const SocketEvent& event) {
 TResult CHallViewItem::OnReloginButton(const NEngine::CEventArgs&) {
   if (NEngine::CDxEngine* engine = Engine()) engine->ShutdownEnginePtr();
   // The program folder's Login.exe, whatever the letter case of its name.
-  ShellExecuteA(nullptr, "open", "login.exe", nullptr, nullptr, SW_SHOWNORMAL);
+  StartLoginProgram("login.exe", CREATE_NEW_CONSOLE);
   return NEngine::TR_HANDLED;
+}
+
+bool StartLoginProgram(const char* commandLine, DWORD flags) {
+  // Login reads its command line whole, so it is passed as it stands, with no program path.
+  std::string line = commandLine;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process)) {
+    g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "登录程序启动失败");
+    return false;
+  }
+  CloseHandle(process.hProcess);
+  return true;
 }

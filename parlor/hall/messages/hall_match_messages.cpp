@@ -26,12 +26,14 @@
 #include "parlor/views/event_notify.h"
 #include "parlor/views/go_back_view.h"
 #include "parlor/views/inter_banner.h"
+#include "parlor/views/level_award.h"
 #include "parlor/views/mete_vision.h"
 #include "parlor/views/over_item_view.h"
 #include "parlor/views/rank_datum.h"
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_regedit.h"
+#include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/user/display/window_display.h"
@@ -144,6 +146,11 @@ TResult CHallViewItem::OnCircusKindList(const SocketEvent& event) {
     if (!stored) break;
     *stored = kind;
     if (store.m_pCircusSink) store.m_pCircusSink->InsertCircusKind(stored);
+  }
+  if (CMeteVision* strip = m_MessageViews.pMeteVision) {
+    strip->ArrangeKinds(true);
+    strip->ArrangeKinds(false);
+    strip->SetKindLevels(m_KindExper);
   }
   return NEngine::TR_HANDLED;
 }
@@ -350,7 +357,7 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     user.nMoney = money;
     if (m_MessageViews.pMoneyNumber) m_MessageViews.pMoneyNumber->ShowNumber(money);
     if (g_GlobalUnit.m_pMerchandise) g_GlobalUnit.m_pMerchandise->SetGold(money);
-    if (user.cbGuest && money != 0 && m_MessageViews.pUserRegedit) m_MessageViews.pUserRegedit->GetTips().ShowPrizeTips();
+    if (user.cbGuest && money != 0 && m_MessageViews.pUserRegeditTips) m_MessageViews.pUserRegeditTips->ShowPrizeTips();
   }
   if (!List(args[1u]).empty()) {
     for (const auto& entry : experience) {
@@ -362,6 +369,8 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     user.dTotalExper = total;
     user.nLevel = CLoginReply::LevelFromExperience(total);
     if (g_GlobalUnit.m_pParcelDlg) g_GlobalUnit.m_pParcelDlg->SetLevel(user.nLevel);
+    if (g_GlobalUnit.m_pLevelAward) g_GlobalUnit.m_pLevelAward->SetLevel(user.nLevel);
+    if (m_MessageViews.pMeteVision) m_MessageViews.pMeteVision->SetKindLevels(m_KindExper);
     if (m_MessageViews.pRankDatum && user.nLevel + 1 != -1) {
       m_MessageViews.pRankDatum->m_nRankValue = user.nLevel + 1;
       m_MessageViews.pRankDatum->ClearRank();
@@ -458,7 +467,8 @@ TResult CHallViewItem::OnSendMsg(const SocketEvent& event) {
       GoBackView();
       m_cbOnline = 0;
       if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->ShutdownEnginePtr();
-      ShellExecuteA(nullptr, "open", "login.exe", "147", nullptr, SW_SHOWNORMAL);
+      // Login knows by this exact command line that the player was logged in elsewhere.
+      StartLoginProgram("login.exe 147", NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE);
       break;
     default:
       break;

@@ -93,12 +93,8 @@ const char* CGamesXml::ListedDigest(const char* name) const {
 }
 
 bool CGamesXml::IsModuleCurrent(const char* name, const char* modulePath) const {
-  long count = 0;
-  if (!name || !ModuleList(&count)) return false;
-  const char* expected = ListedDigest(name);
-  if (!expected) return true;  // a module the list does not carry counts as current
-  char digest[kDigestTextSize];
-  return expected[0] && ReadFileDigest(modulePath, digest, sizeof digest) && std::strcmp(digest, expected) == 0;
+  // A module the list does not carry is not the operator's: it is never taken as current.
+  return MatchesListedDigest(name, modulePath);
 }
 
 bool CGamesXml::MatchesListedDigest(const char* name, const char* path) const {

@@ -48,13 +48,12 @@ class CGamesXml {
   // The game download base; empty until a list with a path was loaded.
   const char* GetDownloadBase() const { return m_szDownloadBase; }
 
-  // Whether the module file at modulePath matches the digest listed for name (exact bytes).
-  // A name the list does not carry counts as current; a listed module whose file is missing or
-  // differs, or a list that is missing or malformed, does not.
+  // Whether the module file at modulePath matches the digest listed for name (exact bytes). A
+  // name the list does not carry, a listed module whose file is missing or differs, or a list
+  // that is missing or malformed, is not current: only the operator's modules are loaded.
   bool IsModuleCurrent(const char* name, const char* modulePath) const;
-  // Whether the list carries a digest for name and the file at path matches it. Unlike
-  // IsModuleCurrent, a name the list does not carry does not match: a downloaded module file is
-  // installed only when the list vouches for it.
+  // Whether the list carries a digest for name and the file at path matches it: a downloaded
+  // module file is installed only when the list vouches for it.
   bool MatchesListedDigest(const char* name, const char* path) const;
   // The MD5_64 text of the file at modulePath (a Windows path) into out; false when the file
   // cannot be read or out is smaller than kDigestTextSize.

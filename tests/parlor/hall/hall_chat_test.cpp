@@ -103,4 +103,17 @@ TEST_F(HallChat, MoneyAndTheSecondCurrencyAreStoredAndShown) {
   EXPECT_EQ(Shown(hall_->GetSecondMoneyNumber()), "12");
 }
 
+// The room tells the hall that the player's own money changed: the hall shows it again.
+TEST_F(HallChat, TheRoomsWordOfTheOwnMoneyShowsItInTheHall) {
+  Enter();
+  ASSERT_NE(room(), nullptr);
+  g_GlobalUnit.m_UserData.nMoney = 4321;
+  EXPECT_TRUE(room()->OnUserChanged(kUid + 1, 1, 1));
+  EXPECT_NE(Shown(hall_->GetMoneyNumber()), "4321") << "another player's money";
+  EXPECT_TRUE(room()->OnUserChanged(kUid, 0, 1));
+  EXPECT_NE(Shown(hall_->GetMoneyNumber()), "4321") << "a zero value";
+  EXPECT_TRUE(room()->OnUserChanged(kUid, 1, 1));
+  EXPECT_EQ(Shown(hall_->GetMoneyNumber()), "4321");
+}
+
 }  // namespace

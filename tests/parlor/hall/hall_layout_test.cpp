@@ -152,7 +152,10 @@ TEST_F(HallLayoutTest, TheMatchGroupListStacksItsFilledCards) {
   CCircusItem& card = *hall_.m_CircusDatum.GetCard(2);
   EXPECT_TRUE(card._GetVisiable());
   EXPECT_EQ(card._GetX(), 22);
-  EXPECT_EQ(card._GetY(), 6);  // the first card shown takes y 6
+  EXPECT_EQ(card._GetY(), 16) << "a lone third card keeps the gap above it";
+  EXPECT_TRUE(card.IsExpanded()) << "the cards open with their match rows shown";
+  ASSERT_EQ(card.GetFieldCount(), 1u);
+  EXPECT_TRUE(card.Fields()[0]->_GetVisiable());
   EXPECT_FALSE(hall_.m_CircusDatum.GetCard(0)->_GetVisiable());
   EXPECT_TRUE(hall_.m_CircusDatum._GetVisiable());
   EXPECT_TRUE(hall_.m_CircusFrame._GetVisiable());
@@ -163,8 +166,11 @@ TEST_F(HallLayoutTest, TheMatchGroupListStacksItsFilledCards) {
   second.nMatchID = 9, second.cbRoomKind = 2;
   hall_.m_CircusDatum.AddGroupItem(&first);
   hall_.m_CircusDatum.AddGroupItem(&second);
+  // A card the player folded opens expanded again when the list is entered again.
+  hall_.m_CircusDatum.GetCard(0)->ReduceCard();
   hall_.ChangeViewMode(32, 1);
   CCircusItem& one = *hall_.m_CircusDatum.GetCard(0);
+  EXPECT_TRUE(one.IsExpanded());
   EXPECT_EQ(one._GetY(), 6);
   EXPECT_EQ(hall_.m_CircusDatum.GetCard(1)->_GetY(), 6 + one._GetHeight() + 10);
   hall_.ChangeViewMode(32, 2);
@@ -188,6 +194,37 @@ TEST_F(HallLayoutTest, TheEnteringStatusTakesTheMouseUntilItEnds) {
   hall_.ShowEnterStatus(true, nullptr);
   EXPECT_TRUE(hall_.m_imgEntering._GetVisiable());
   EXPECT_TRUE(hall_._GetEnableMouse());
+}
+
+}  // namespace
+
+namespace {
+
+// The banner's back button leaves a list for the view it was opened from, and the hall server
+// hears that the player left.
+TEST_F(HallLayoutTest, TheBannersBackButtonLeavesTheMatchGroupListForTheMatchHome) {
+  const uint8_t savedView = g_GlobalUnit.m_cbViewMode;
+  tagGroupInfo group;
+  group.nMatchID = 7;
+  group.cbRoomKind = 1;
+  hall_.m_CircusDatum.AddGroupItem(&group);
+  g_GlobalUnit.ChangeViewMode(8, true);
+  g_GlobalUnit.ChangeViewMode(8, false);
+  g_GlobalUnit.ChangeViewMode(32, true);
+  ASSERT_TRUE(hall_.m_InterBanner.GetBackButton()._GetVisiable());
+  int exits = 0;
+  struct Counter {
+    int* count;
+    NEngine::TResult On(const NEngine::CEventArgs&) { return ++*count, NEngine::TR_HANDLED; }
+  } counter{&exits};
+  hall_.m_InterBanner.HookEvent("ListExit", NEngine::TCallBack(&Counter::On, &counter));
+  hall_.m_InterBanner.GetBackButton().FireEvent("EVT_LCLICK", NEngine::CEventArgs());
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(g_GlobalUnit.m_cbViewMode, 8);
+  EXPECT_TRUE(hall_.m_MeteVision._GetVisiable()) << "the kind strip is back";
+  EXPECT_FALSE(hall_.m_CircusDatum._GetVisiable());
+  EXPECT_FALSE(hall_.m_InterBanner._GetVisiable());
+  g_GlobalUnit.m_cbViewMode = savedView;
 }
 
 }  // namespace

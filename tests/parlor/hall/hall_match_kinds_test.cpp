@@ -202,6 +202,13 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
   expected.append(7301);
   expected.append(0);
   for (const Json::Value& args : RequestArgs("groupListGet")) EXPECT_EQ(args, expected) << args.toStyledString();
+
+  // The updater installs the missing module: the kind that waited for it asks for its groups.
+  folder.AddReadyModule("missing");
+  hall.OnModuleInstalled(ModuleInstalledEvent(updater.GetRecord()));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return GroupRequests() == 4; }));
+  EXPECT_EQ(RequestArgs("groupListGet").back()[0u].asInt(), 7302);
+  EXPECT_TRUE(hall.IsKindReady(7302));
 }
 
 }  // namespace

@@ -165,4 +165,12 @@ TEST_F(HallGameTree, TheMostPlayedGameButtonsOpenTheirGames) {
   EXPECT_EQ(hall_->GetRoomHotView().GetShownGameID(), 10);
 }
 
+// Releasing the global views drops the game tree's rows.
+TEST_F(HallGameTree, ReleasingTheGlobalViewsEmptiesTheTree) {
+  AddCardGame(1);
+  ASSERT_NE(hall_->GetToylistView().GetTree().GetRoot(), nullptr);
+  g_GlobalUnit.ReleaseGlobalViews();
+  EXPECT_EQ(hall_->GetToylistView().GetTree().GetRoot(), nullptr);
+}
+
 }  // namespace

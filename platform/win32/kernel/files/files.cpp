@@ -736,7 +736,12 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     SetLastError(ErrorFromErrno(errno, &path));
     return INVALID_FILE_ATTRIBUTES;
   }
-  return AttributesOf(info);
+  DWORD attributes = AttributesOf(info);
+  // A symbolic link reports itself as Windows reports one: FILE_ATTRIBUTE_REPARSE_POINT (0x400)
+  // beside the attributes of what it names, so that callers can refuse to write through it.
+  struct stat own;
+  if (lstat(path.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) attributes |= 0x00000400u;
+  return attributes;
 }
 
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findFileData) {

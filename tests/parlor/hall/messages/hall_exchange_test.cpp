@@ -71,6 +71,8 @@ TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !regedit._GetVisiable(); }));
   EXPECT_STREQ(hall.m_SaveAccount.szAccount, "newbie");
   EXPECT_STREQ(hall.m_SaveAccount.szPassMD5, kPasswordDigest);
+  EXPECT_EQ(std::string(hall.m_SaveAccount.szPassword, sizeof hall.m_SaveAccount.szPassword), std::string(33, '\0'))
+      << "the typed password is kept nowhere: the saved account (and so Login) gets the digest only";
 
   hall.OnListExit(NEngine::CEventArgs());
   ASSERT_TRUE(qvtest::PumpUntil([&] { return Received("groupListExit"); }));

@@ -3,8 +3,12 @@
 // (anyone else), against the stand-in match hall in its own process.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/net/json_text.h"
 #include "parlor/hall/matches/circus_event.h"
@@ -14,6 +18,8 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/stand_ins/match_hall.h"
 #include "platform/test/msgbox_hook.h"
+#include "platform/test/clock.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
@@ -49,7 +55,7 @@ TEST(HallLogin, BindsEveryLoginReplyOnItsConnection) {
   }
   EXPECT_EQ(login, 5);
   EXPECT_EQ(hall, 4);
-  EXPECT_EQ(link, 3);
+  EXPECT_EQ(link, 4) << "Register, UnRegister, ExitCircus and OpenIndexUml";
 }
 
 // The login replies handed to the hall as its connection fires them. No server is dialled: the
@@ -61,8 +67,9 @@ class HallLoginReply : public ::testing::Test {
     // Another hall's login may have fixed the login host already; these replies start from none.
     std::memcpy(savedHost_, g_GlobalUnit.m_Config.szLogCon, sizeof savedHost_);
     g_GlobalUnit.m_Config.szLogCon[0] = '\0';
-    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
-      boxes += text;
+    // The JSON library's box before a numbered one is checked on a whole hall (HallLoginSuccess).
+    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      if (std::string(caption) == "错误") boxes += text;
       return IDOK;
     });
   }
@@ -146,6 +153,25 @@ TEST_F(HallLoginReply, RefusalsAndMalformedRepliesChangeNothing) {
   }
 }
 
+// A hall that notes which of its timers fired.
+class TimerNotingHall : public CHallViewItem {
+ public:
+  bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override {
+    fired.push_back(id);
+    return CHallViewItem::OnGameTimer(id, elapsed, fires, remaining);
+  }
+  // The timers that fire within the next `ms` of the test clock.
+  std::set<WORD> FireWithin(DWORD ms) {
+    fired.clear();
+    // The timers were set on the real clock: the test clock starts that far ahead of it.
+    qvwin::test::UseManualClock(timeGetTime() + ms);
+    OnTimerRate(timeGetTime());
+    qvwin::test::UseRealClock();
+    return std::set<WORD>(fired.begin(), fired.end());
+  }
+  std::vector<WORD> fired;
+};
+
 class HallLocalLink : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,7 +182,7 @@ class HallLocalLink : public ::testing::Test {
     EXPECT_EQ(g_GlobalUnit.m_dwLinkAddr, 0x0100007Fu);
   }
   std::string folder_;
-  CHallViewItem hall_;
+  TimerNotingHall hall_;
   int port_ = 0;
 };
 
@@ -188,6 +214,67 @@ TEST_F(HallLocalLink, OnlyTheMatchHallTheLobbyStartedRegisters) {
   EXPECT_EQ(real.Output(), "recv RegisterResult [\"OK\"]\nrecv CloseCircus [5001]\n");
 }
 
+// What the match hall's messages do in the hall: registration ends the entering status and starts
+// timers 19 and 20; leaving a match settles its sign-up or withdraws on the lobby's own route for
+// the match with the password digest; the end of a match forgets it.
+TEST_F(HallLocalLink, TheMatchHallsMessagesSettleTheSignUpAndWithdrawOnTheLobbysRoute) {
+  ASSERT_TRUE(hall_.m_CircusDatum.LoadDepict(QV_DEPICT_DLL));
+  tagLoginUser& user = g_GlobalUnit.m_UserData;
+  const tagLoginUser savedUser = user;
+  std::snprintf(user.szAccount, sizeof user.szAccount, "%s", "alice");
+  std::snprintf(user.szPassMD5, sizeof user.szPassMD5, "%s", "8fe4c11451281c094a6578e6ddbf5eed");
+  // Match 5001 is signed and running (flag 2); match 5002 is only signed up, on a route the hall
+  // server gave (a peer of this test), while the link names another.
+  IItemDepict& depict = hall_.m_CircusDatum;
+  tagSignInfo running;
+  running.nMatchID = 5001;
+  running.nValue = 2;
+  depict.AddSignInfo(&running);
+  tagSignInfo signedUp;
+  signedUp.nMatchID = 5002;
+  signedUp.nValue = 1;
+  depict.AddSignInfo(&signedUp);
+  qvtest::LoopbackPeer route;
+  std::atomic<bool> reached{false};
+  route.Run([&](SOCKET) { reached = true; });
+  tagGroupInfo group;
+  group.nMatchID = 5002;
+  group.wRoutePort = static_cast<uint16_t>(route.port());
+  std::snprintf(group.szRouteHost, sizeof group.szRouteHost, "%s", "127.0.0.1");
+  ASSERT_TRUE(g_GlobalUnit.m_CircusStore.AddGroup(&group) || g_GlobalUnit.m_CircusStore.FindGroup(5002));
+  g_GlobalUnit.m_CircusStore.FindGroup(5002)->wRoutePort = static_cast<uint16_t>(route.port());
+  hall_.ShowEnterStatus(true, "match");
+
+  const std::string token = hall_.IssueLaunchToken();
+  MatchHall peer(folder_, port_, {"register:" + token, "expect:RegisterResult"}, "peer");
+  ASSERT_TRUE(hall_.BindLaunchToken(token, peer.pid()));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return peer.Ended(); }));
+  // Timers 19 (1 s) and 20 (4 s) run while the match hall is up.
+  EXPECT_EQ(hall_.FireWithin(4000), (std::set<WORD>{CHallViewItem::kTimerRegister1, CHallViewItem::kTimerRegister2}));
+  EXPECT_FALSE(hall_.m_imgEntering._GetVisiable()) << "the entering status ended";
+  EXPECT_TRUE(hall_._GetEnableMouse());
+
+  const std::string second = hall_.IssueLaunchToken();
+  hall_.m_mapStartedMatch[5001] = 1;
+  // The serial of match 5001 as the match hall knows it: the id in its low 32 bits.
+  MatchHall leaving(folder_, port_, {"register:" + second, "expect:RegisterResult", "unregister:5001",
+                                     "unregister:5002", "expect:CloseCircus", "exit:4294972297"}, "leaving");
+  ASSERT_TRUE(hall_.BindLaunchToken(second, leaving.pid()));
+  const CCircusDatum& list = hall_.m_CircusDatum;
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return reached.load() && list.FindSign(5001) && list.FindSign(5001)->nValue == 3; }));
+  EXPECT_EQ(list.FindSign(5001)->cbState, 7) << "the running match's sign-up is settled";
+  EXPECT_EQ(hall_.FireWithin(4000), std::set<WORD>{}) << "leaving the match stops them";
+  EXPECT_EQ(depict.GetSignFlag(5002), 1) << "the withdrawal went to the match's route, whose server settles it";
+
+  Json::Value id(Json::arrayValue);
+  id.append(5001);
+  hall_.GetCycleEngine().CallJsonFunc("CloseCircus", id);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return leaving.Ended() && !list.FindSign(5001); }));
+  EXPECT_EQ(leaving.status(), 42) << leaving.Output();
+  EXPECT_EQ(hall_.m_mapStartedMatch.count(5001), 0u) << "the match is no longer running";
+  user = savedUser;
+}
+
 // A match withdrawn in the match list is closed in every match hall on the link, its 64-bit id
 // whole.
 TEST_F(HallLocalLink, AWithdrawnMatchIsClosedInEveryMatchHall) {
@@ -201,7 +288,7 @@ TEST_F(HallLocalLink, AWithdrawnMatchIsClosedInEveryMatchHall) {
     return link.GetLinks().size() == 2 && link.IsLinkAdmitted(link.GetLinks()[0]) && link.IsLinkAdmitted(link.GetLinks()[1]);
   }));
   // As the hall's build hooks it.
-  hall_.m_CircusDatum.HookEvent("EVT_CLOSE_CIRCUS", NEngine::TCallBack(&CHallViewItem::OnCloseCircus, &hall_));
+  hall_.m_CircusDatum.HookEvent("EVT_CLOSE_CIRCUS", NEngine::TCallBack(&CHallViewItem::OnCloseCircus, static_cast<CHallViewItem*>(&hall_)));
   static_cast<IItemDepict&>(hall_.m_CircusDatum).CloseCircus(5000000001);
   ASSERT_TRUE(qvtest::PumpUntil([&] { return one.Ended() && two.Ended(); }));
   for (MatchHall* hall : {&one, &two}) {

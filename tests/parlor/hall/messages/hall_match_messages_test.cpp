@@ -262,6 +262,8 @@ TEST_F(HallMatchMessages, ALongNoticeIsCutToItsFieldBetweenCharacters) {
 
 TEST_F(HallMatchMessages, TheNoticeStripFadesOutAndComesBackYellow) {
   ASSERT_EQ(Receive(R"({"func":"sendMsg","args":[2,"strip"]})"), 0);
+  // The tool strip's economy ticker plays the notice as well, standing still.
+  EXPECT_EQ(tools.GetTicker().GetCurrentCode(), ECONOMY_STILL);
   EXPECT_EQ(tips._GetX(), 219);
   EXPECT_EQ(tips._GetY(), 320);
   tips.FadeTips(100);

@@ -49,6 +49,8 @@ struct HallMessageStage {
     views.pRankDatum = &rank;
     views.pSystemTips = &tips;
     views.pUserRegedit = &regedit;
+    views.pUserRegeditTips = &hall.m_UserRegeditTips;
+    views.pTicker = &tools.GetTicker();
     views.pMoneyNumber = &money;
     views.pLevelNumber = &level;
     views.pQVGoldNumber = &gold;

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "engine/net/md5_64.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "support/content_generator.h"
@@ -31,6 +34,13 @@ class GameModuleCheck : public ::testing::Test {
     fs::remove_all(out_);
   }
   fs::path Module(const std::string& file) { return program_ / "games" / "cardgame" / file; }
+  // A games list that carries exactly these files, each with the digest of the text "x".
+  static void ListFiles(const std::vector<std::string>& names) {
+    MD5_64 digest("x", 1);
+    std::string text = "<games><RELEASE><Info count=\"" + std::to_string(names.size()) + "\">";
+    for (const std::string& name : names) text += "<SETUP name=\"" + name + "\"><MD5>" + digest.toString() + "</MD5></SETUP>";
+    ASSERT_TRUE(g_GlobalUnit.m_GamesXml.LoadText(text + "</Info></RELEASE></games>"));
+  }
   void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -83,12 +93,14 @@ TEST_F(GameModuleCheck, FilesAreFoundWithoutRegardToLetterCase) {
   }
   EXPECT_EQ(CheckGameFile("cardgame.dll"), kGameFileCurrent);
   EXPECT_EQ(CHallViewItem::CheckGameModule("cardgame.dll"), 0);
-  EXPECT_EQ(CHallViewItem::CheckGameModule("CardGame.DLL"), 0);
+  // Games.xml names its files exactly: another spelling is not listed, and so not current.
+  EXPECT_EQ(CHallViewItem::CheckGameModule("CardGame.DLL"), kModuleDllStale | kModuleMfdStale | kModuleAudStale);
 }
 
 TEST_F(GameModuleCheck, MatchGamesUseTheEncPictures) {
   ASSERT_TRUE(IsMatchGameModule("CircusLand.dll"));
   EXPECT_FALSE(IsMatchGameModule("circusland.dll")) << "the list is compared exactly";
+  ListFiles({"CircusLand.dll", "CircusLand.aud", "CircusLand.enc"});
   for (const char* extension : {".dll", ".aud"}) Write(program_ / "games" / "CircusLand" / (std::string("CircusLand") + extension), "x");
   EXPECT_EQ(CHallViewItem::CheckGameModule("CircusLand.dll"), kModuleEncStale);
   Write(program_ / "games" / "CircusLand" / "CircusLand.enc", "x");
@@ -99,6 +111,8 @@ TEST_F(GameModuleCheck, ANameWithoutADotIsRefusedAndAFileNameWithoutOneIsItsOwnF
   EXPECT_EQ(CHallViewItem::CheckGameModule("cardgame"), kModuleDllStale);
   EXPECT_EQ(CHallViewItem::CheckGameModule(nullptr), kModuleDllStale);
   Write(program_ / "games" / "readme" / "readme", "x");
+  EXPECT_EQ(CheckGameFile("readme"), kGameFileOutdated) << "found, but not listed";
+  ListFiles({"readme"});
   EXPECT_EQ(CheckGameFile("readme"), kGameFileCurrent);
 }
 
@@ -107,6 +121,7 @@ TEST_F(GameModuleCheck, NamesThatAreNotPlainFileNamesNeverBecomePaths) {
   fs::create_directories(program_ / "x");
   Write(program_ / "x.dll", "x");
   Write(program_ / "games" / "x" / "x.dll", "x");
+  ListFiles({"x.dll"});
   EXPECT_EQ(CheckGameFile("x.dll"), kGameFileCurrent);
   for (const char* name : {"..\\x.dll", "../x.dll", "games\\x.dll", "c:x.dll", "x y.dll", "..dll"}) {
     EXPECT_FALSE(IsPlainModuleName(name)) << name;

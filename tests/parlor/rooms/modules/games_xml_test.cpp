@@ -79,9 +79,10 @@ TEST_F(GamesXml, ListedModulesMatchTheirFilesAndTheBaseIsTaken) {
   ASSERT_NE(games.GetRoot(), nullptr);
   EXPECT_EQ(std::string(games.GetDownloadBase()), base_ + "modules/");
   for (const char* name : kModules) EXPECT_TRUE(games.IsModuleCurrent(name, Local(name).c_str())) << name;
-  EXPECT_TRUE(games.IsModuleCurrent("other.dll", Local("cardgame.dll").c_str())) << "an unlisted module counts";
+  EXPECT_FALSE(games.IsModuleCurrent("other.dll", Local("cardgame.dll").c_str())) << "an unlisted module is refused";
   EXPECT_FALSE(games.IsModuleCurrent("cardgame.dll", Local("cardgame.mfd").c_str())) << "another file's digest";
-  EXPECT_TRUE(games.IsModuleCurrent("CARDGAME.DLL", Local("cardgame.mfd").c_str())) << "names compare exactly";
+  EXPECT_FALSE(games.IsModuleCurrent("CARDGAME.DLL", Local("cardgame.dll").c_str()))
+      << "names compare exactly: another name is not listed";
 }
 
 TEST_F(GamesXml, AFileThatDiffersByOneByteOrIsMissingIsNotCurrent) {
@@ -109,7 +110,7 @@ TEST_F(GamesXml, ACountAboveTheChildrenWalksOnlyTheChildrenThere) {
   CGamesXml games;
   ASSERT_TRUE(Fetch(games, "update/Games.xml"));
   for (const char* name : kModules) EXPECT_TRUE(games.IsModuleCurrent(name, Local(name).c_str())) << name;
-  EXPECT_TRUE(games.IsModuleCurrent("absent.dll", Local("cardgame.dll").c_str()));
+  EXPECT_FALSE(games.IsModuleCurrent("absent.dll", Local("cardgame.dll").c_str())) << "not listed";
 }
 
 TEST_F(GamesXml, AnEntryPastTheCountIsNotLooked) {
@@ -121,7 +122,9 @@ TEST_F(GamesXml, AnEntryPastTheCountIsNotLooked) {
   CGamesXml games;
   ASSERT_TRUE(Fetch(games, "update/Games.xml"));
   EXPECT_FALSE(games.IsModuleCurrent("cardgame.mfd", wrong.c_str()));
-  EXPECT_TRUE(games.IsModuleCurrent("cardgame.aud", wrong.c_str())) << "the third entry lies past the count";
+  // The third entry lies past the count: the module is not listed, and so not current even with
+  // its own file.
+  EXPECT_FALSE(games.IsModuleCurrent("cardgame.aud", Local("cardgame.aud").c_str())) << "the third entry lies past the count";
 }
 
 TEST_F(GamesXml, ListsWithoutInfoOrCountMatchNothing) {
