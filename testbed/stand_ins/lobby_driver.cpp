@@ -10,6 +10,7 @@
 //       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
+//                               [--mail-count FOLDER MODE TEXT]
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
@@ -17,7 +18,9 @@
 //       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
 //       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
 //       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
-//       strip from the program folder FOLDER at the place the hall lays it out.
+//       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
+//       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
+//       at its place (the strip's top from FOLDER's config.ini).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -32,9 +35,11 @@
 #include <vector>
 
 #include "parlor/hall/money_figures.h"
+#include "parlor/views/tool_strip_places.h"
 #include "platform/backend/renderer.h"
 #include "platform/windows.h"
 #include "testbed/stand_ins/figure_reader.h"
+#include "testbed/stand_ins/text_reader.h"
 #include "tests/login/tick_until.h"
 
 namespace {
@@ -138,11 +143,34 @@ bool MakeFigureCheck(const std::string& folder, const std::string& name, int mod
   return true;
 }
 
+// The tool strip's top in screen mode MODE, from the program folder's configuration; -1 if unset.
+int StripTop(const std::string& folder, int mode) {
+  std::ifstream in(folder + "/config.ini");
+  const std::string key = mode == 1 ? "pstlb_y=" : "pstls_y=";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, key.size(), key) == 0) return std::atoi(line.c_str() + key.size());
+  }
+  return -1;
+}
+
+bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& text, lobby_figures::ShownText* check) {
+  const int top = StripTop(folder, mode);
+  if (top < 0 || (mode != 1 && mode != 2)) return false;
+  check->face = "\xe5\xae\x8b\xe4\xbd\x93";  // the song face
+  check->height = tool_strip::kMailCountHeight;
+  check->colour = tool_strip::kMailCountColour;
+  check->x = tool_strip::kStripLeft + tool_strip::kMailCountLeft;
+  check->y = top;
+  check->text = text;
+  return true;
+}
+
 struct ShotCheck {
   int crop = 0;  // 0: the whole frame
   std::string keep;  // where the whole frame goes too, or empty
   std::vector<Difference> differences;
   std::vector<FigureCheck> figures;
+  std::vector<lobby_figures::ShownText> texts;
   std::vector<qvwin::backend::Image> references;  // one per difference, read once
   std::string missing;  // what the last frame looked at did not show
 
@@ -178,6 +206,13 @@ struct ShotCheck {
       const std::string shown = lobby_figures::ReadFigure(frame, f.figure);
       if (shown != f.value) {
         missing = "the " + f.name + " shows \"" + shown + "\", not " + f.value;
+        return false;
+      }
+    }
+    for (const lobby_figures::ShownText& text : texts) {
+      std::string why;
+      if (!lobby_figures::ShowsText(frame, text, &why)) {
+        missing = "the unread-mail count: " + why;
         return false;
       }
     }
@@ -232,7 +267,8 @@ int Usage() {
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
-               "                         [--figure FOLDER money|second-currency MODE VALUE]...\n");
+               "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
+               "                         [--mail-count FOLDER MODE TEXT]\n");
   return kUsage;
 }
 
@@ -272,6 +308,11 @@ int main(int argc, char** argv) {
       }
       check.figures.push_back(figure);
       i += 5;
+    } else if (args[i] == "--mail-count" && i + 3 < args.size()) {
+      lobby_figures::ShownText text;
+      if (!MakeMailCountCheck(args[i + 1], std::atoi(args[i + 2].c_str()), args[i + 3], &text)) return Usage();
+      check.texts.push_back(text);
+      i += 4;
     } else {
       return Usage();
     }
