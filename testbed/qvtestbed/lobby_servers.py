@@ -40,7 +40,7 @@ CODE_HALL_LIST_FAILED = 1206
 
 # How a server behaves towards every login; "normal" follows the accounts.
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
-HALL_MODES = ("normal", "refuse", "silent", "drop")
+HALL_MODES = ("normal", "refuse", "silent", "drop", "mute")
 HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups",
                        "login_reply", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
@@ -97,6 +97,10 @@ class LoginServer(FramedServer):
         self.reply_override = reply
         self.delay = delay
         self._guests = 0
+
+    def on_connection(self, conn: FramedConnection) -> None:
+        if self.mode == "mute":
+            conn.mute()
 
     def msg_onConnect(self, conn: FramedConnection, message: dict) -> Any:
         args = message.get("args")
@@ -157,7 +161,8 @@ class MutableConnection(FramedConnection):
 
 class HallServer(FramedServer):
     """The hall's login: "onConnect" [account, key] with a key the login server gave out gets
-    "loginResult" [1] (mode "refuse": [1206]; "silent": nothing; "drop": closed), an unknown
+    "loginResult" [1] (mode "refuse": [1206]; "silent": nothing; "drop": closed; "mute": every
+    new connection is taken and goes dead at once, heartbeats unanswered), an unknown
     key is closed. "getGlobalDic" gets the entry conditions and then the pushes. Every other
     request of a logged-in connection gets its scripted reply (`script`, see hall/script.py)
     or a generated one; requests before the login are ignored. Requests of the wrong shape
@@ -199,6 +204,10 @@ class HallServer(FramedServer):
                     conn._record({"type": "request_fault", "func": func, "fault": fault})
             return handler(conn, message)
         return checked
+
+    def on_connection(self, conn: FramedConnection) -> None:
+        if self.mode == "mute":
+            conn.mute()
 
     def msg_onConnect(self, conn: FramedConnection, message: dict) -> Any:
         args = message.get("args")
