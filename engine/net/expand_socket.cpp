@@ -191,21 +191,24 @@ LONG CExpandSocket::OnSocketRead(UINT wParam, LONG) {
   // resumed after giving way starts a new one.
   if (ResumingRead() || now - m_dwLastReadEnd > kReadSliceMs) m_dwSliceStart = now;
   for (;;) {
-    // A peer that sends without pause is read a frame's worth at a time: what stays in the
-    // system announces itself again, so the buffer never holds more than two largest frames.
-    bool systemHasMore = false;
+    // A peer that sends without pause is read a frame's worth at a time, so the buffer never
+    // holds more than two largest frames.
+    bool drained = false;
     while (m_dwBuffered < kReceiveChunk) {
       const int got = recv(m_hSocket, reinterpret_cast<char*>(g_receiveScratch), static_cast<int>(kReceiveChunk), 0);
       if (got == SOCKET_ERROR) {
-        if (WSAGetLastError() == WSAEWOULDBLOCK) break;
-        return -1;
+        if (WSAGetLastError() != WSAEWOULDBLOCK) return -1;
+        drained = true;
+        break;
       }
-      if (got == 0) break;
+      if (got == 0) {
+        drained = true;
+        break;
+      }
       const uint32_t needed = m_dwBuffered + static_cast<uint32_t>(got);
       if (m_RecvBuffer.GetSize() < needed && !m_RecvBuffer.SetSize(needed)) return -1;
       std::memcpy(m_RecvBuffer.GetData() + m_dwBuffered, g_receiveScratch, static_cast<size_t>(got));
       m_dwBuffered = needed;
-      systemHasMore = m_dwBuffered >= kReceiveChunk;
     }
     const bool frames = HasWholeFrame();
     if (!DispatchBuffered(wholeStream)) return 0;
@@ -218,11 +221,13 @@ LONG CExpandSocket::OnSocketRead(UINT wParam, LONG) {
     m_dwLastReadEnd = timeGetTime();
     if (m_hSocket == INVALID_SOCKET) return 0;
     if (!wholeStream && SliceSpent()) {
-      // What is left (frames buffered, bytes in the system) waits until the loop has drawn.
-      if (HasWholeFrame() || systemHasMore) DeferRead();
+      // What is left (frames buffered, bytes in the system) waits until the loop's due ticks
+      // have run; a read that found the system empty is announced again by the system itself.
+      if (HasWholeFrame() || !drained) DeferRead();
       return 0;
     }
-    if (!wholeStream || !systemHasMore) return 0;
+    // The system had no more: its next data announces itself.
+    if (drained) return 0;
   }
 }
 
