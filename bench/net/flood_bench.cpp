@@ -11,7 +11,7 @@
 
 #include "bench/support/engine_cadence.h"
 #include "engine/net/expand_socket.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/messages.h"
 #include "platform/winsock/winsock.h"
 
 namespace {

@@ -108,11 +108,14 @@ class CLoginFrame : public CSkinDialog,
   void OnWorkerProgress(DWORD done, DWORD total);
   void OnDownloadFinished();
   void OnParseFinished();
-  void FinishUpdate();
+  // Keeps the fetched manifest as "Hall.xml" in the program folder.
+  void KeepManifest(const char* data, int length);
+  // The update's end, after the downloads or after the extraction of gameinfo.zip.
+  void FinishUpdate(bool afterExtraction);
   // The end of the update's status line: up to date, or the failure notice when a file did not
   // arrive whole (the old one stays and the player goes on with it).
   void ShowUpdateOutcome();
-  void HandOverToNewLogin();
+  void HandOverToNewLogin(bool afterExtraction);
   void CancelPeer();
   void FailAnswer(const char* message, const char* caption);
   std::string HallNotice(int number) const;

@@ -8,8 +8,8 @@
 
 #include "login/core/http_get.h"
 #include "login/update/hall_manifest.h"
-#include "platform/win32/ini.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/user/messages.h"
 
 namespace {
 
