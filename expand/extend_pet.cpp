@@ -13,7 +13,7 @@ constexpr int kFirstCageFrame = 23;  // frame records 23 to 25 of a pet's table
 
 }  // namespace
 
-CExtendPet::CExtendPet() : m_wIdleCount(0), m_bResting(false), m_fDisplay{}, m_wTouch{}, m_pRoot(nullptr) {}
+CExtendPet::CExtendPet() : m_wIdleCount(0), m_bResting(false), m_bOpenedByPress(false), m_fDisplay{}, m_wTouch{}, m_pRoot(nullptr) {}
 
 CExtendPet::~CExtendPet() {
   for (WORD timer : {TIMER_IDLE, TIMER_MOOD_1, TIMER_MOOD_2, TIMER_MOOD_3, TIMER_REST}) KillPetTimer(timer);
@@ -181,15 +181,18 @@ NEngine::TResult CExtendPet::OnHitDown(const NEngine::CEventArgs&) {
   if (!m_Control._GetVisiable()) {
     PlaceControl();
     m_Control.ShowControl(true);
+    m_bOpenedByPress = true;
   }
   return NEngine::TR_HANDLED;
 }
 
-NEngine::TResult CExtendPet::OnAnyRelease(const NEngine::CEventArgs& args) {
-  // The press that opened the buttons ends on the pet itself: it keeps them open.
-  const auto* mouse = dynamic_cast<const NEngine::CObjectEvent<NEngine::CDxElement>*>(&args);
-  const bool onButtons = mouse && mouse->m_pObject && mouse->m_pObject->_GetParent() == &m_Control;
-  if (m_Control._GetVisiable() && !onButtons && !(mouse && mouse->m_pObject == &m_imgHit)) m_Control.ShowControl(false);
+NEngine::TResult CExtendPet::OnAnyRelease(const NEngine::CEventArgs&) {
+  // The release of the press that opened the buttons reaches the root too: it keeps them open.
+  if (m_bOpenedByPress) {
+    m_bOpenedByPress = false;
+  } else if (m_Control._GetVisiable()) {
+    m_Control.ShowControl(false);
+  }
   m_wIdleCount = 0;
   if (m_bResting) {
     KillPetTimer(TIMER_REST);

@@ -57,6 +57,7 @@ class CExtendPet : public CNormalPet, public IPetTimer {
 
   uint16_t m_wIdleCount;
   bool m_bResting;
+  bool m_bOpenedByPress;  // the buttons were opened by the press not yet released
   CAnimation m_Cage[3];  // coopB, coopH, coop
   float m_fDisplay[8];
   CBtnControl m_Control;

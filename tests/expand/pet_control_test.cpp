@@ -148,6 +148,12 @@ TEST_F(PetControlTest, CommandAndMoodTransitions) {
       {"animation 18 ends", [] {}, 300, -1, true, false, false, 1, ""},
       {"pressing the pet shows the buttons", [&] { Press(pet.GetHitArea(), NEngine::EVT_LDOWN); }, 0, -1, true, false,
        true, 1, ""},
+      {"the press's own release keeps them", [&] { ReleaseAnywhere(); }, 0, -1, true, false, true, 1, ""},
+      {"a release elsewhere hides them", [&] { ReleaseAnywhere(); }, 0, -1, true, false, false, 1, ""},
+      {"pressing the pet again", [&] {
+         Press(pet.GetHitArea(), NEngine::EVT_LDOWN);
+         ReleaseAnywhere();
+       }, 0, -1, true, false, true, 1, ""},
       {"the cage button starts the chain", [&] { Press(buttons.GetButton(CBtnControl::BTN_CAGE), NEngine::EVT_LUP); },
        0, CExtendPet::CAGE_BEGIN, true, false, false, 0, ""},
       {"coopB ends: coopH", [] {}, 300, CExtendPet::CAGE_HOLD, true, false, false, 0, ""},
