@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/expand/pet_file_fixture.h"
+#include "tests/support/content_generator.h"
 
 namespace {
 
@@ -106,6 +107,23 @@ TEST(PetDataFile, TheFileIsReadFromItsProgramPath) {
   EXPECT_TRUE(pet_data::ReadFile((folder + "data\\pet.hdd").c_str(), file.get()));
   EXPECT_FALSE(pet_data::ReadFile((folder + "data\\none.hdd").c_str(), file.get()));
   EXPECT_FALSE(pet_data::ReadFile(nullptr, file.get()));
+}
+
+// The test bed's own writer of the file: its pet.hdd is read, each broken variant refused.
+TEST(PetDataFile, TheGeneratorsFileIsReadAndEveryBrokenVariantRefused) {
+  const std::string out = qvtest::ProgramFolderWith("", "petgen");
+  const Json::Value listing = qvtest::GeneratePetFiles(out);
+  ASSERT_TRUE(listing.isObject());
+  auto file = std::make_unique<PetDataFile>();
+  ASSERT_TRUE(pet_data::ReadFile((out + listing["pet_file"].asString()).c_str(), file.get()));
+  EXPECT_EQ(file->sequences[0].cbSteps, 3);
+  EXPECT_EQ(file->speeches[0][0].cbKind, 1);
+  EXPECT_GT(std::strlen(file->speeches[5][PetDataFile::kGreeting].szText), 0u);
+  ASSERT_GE(listing["variants"].size(), 8u);
+  for (const Json::Value& variant : listing["variants"]) {
+    EXPECT_FALSE(pet_data::ReadFile((out + variant["file"].asString()).c_str(), file.get()))
+        << variant["name"].asString();
+  }
 }
 
 }  // namespace
