@@ -31,10 +31,21 @@ EXPECTED = [
     'gadgets: user list of 12 users; ModifyItem(1003, 88888) shows "88888"; the click selects row 3',
     'gadgets: the ticker shows "欢迎来到 QV 游戏大厅 Welcome to the QV lobby" at (6, 3) with 2 notices queued',
     "gadgets: the ticker's open button shows the popup above the strip with 2 notices listed",
+    "pets: the shop lists 14 pets on page 1, 12 cells filled",
+    'pets: the next button shows page 2 with 2 cells; the buy box asks "确定花费7500金币购买小狗3号吗?"',
+    "pets: screenshot shots\\pets_shop.png saved",
+    'pets: confirming the buy asked the hall for the player\'s record 1 time(s), notice "您的金币不足,无法购买!"',
+    'pets: the player\'s pet 2 comes in (shown) playing animation 14 and says "你好, 我是小兔!"',
+    "pets: pressing the pet shows its command buttons: yes",
+    'and the pet says "小兔: ',
+    'pets: its second mood comes: "小兔: ',
+    "pets: another player's pet at seat 2 points its bubble by style 0x",
+    "pets: screenshot shots\\pets_mood.png saved",
+    'pets: the settings panel chose pet 4; the player\'s pet is now pet 4 and says "你好, 我是小猪!"',
     "done",
 ]
 PICTURES = ["scene.png", "texts.png", "widgets.png", "controls.png", "edit.png", "ui-list.png", "ui-tree.png",
-            "gadgets.png"]
+            "gadgets.png", "pets_shop.png", "pets_mood.png"]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 

@@ -30,6 +30,8 @@ SOUNDS_PER_PET = 22
 HEADER = 52
 GREETING = 32
 NAMES = ["小猫", "小狗", "小兔", "小熊", "小猪", "小鸡"]
+# The pictures' labels: their font has no Chinese.
+LABELS = ["cat", "dog", "rabbit", "bear", "pig", "chick"]
 
 STILL = (100, 120)
 FRAME_SIZE = 100
@@ -145,8 +147,8 @@ def pet_pictures() -> List[Dict]:
                                 ("ltorm", 31, 62), ("rtorm", 26, 63)):
         entries.append(_entry(f"pet\\panel\\{name}.png", width, height, name, labels=[""], margin=1,
                               hue=0.15, sized=False))
-    panel = [("ground", 240, 310, {}), ("content", 228, 30, {}),
-             ("petstatic", 86 * PETS, 106, {"columns": PETS, "labels": NAMES}),
+    panel = [("ground", 240, 310, {"labels": [""], "sized": False}), ("content", 228, 30, {"labels": ["pets"]}),
+             ("petstatic", 86 * PETS, 106, {"columns": PETS, "labels": LABELS}),
              ("active", 36, 34, {"labels": [""], "alpha": 120}),
              ("header", 28 * PETS, 28, {"columns": PETS, "labels": [str(p) for p in range(PETS)]}),
              ("left", 80, 20, {"columns": 4, "labels": ["<"] * 4}),
@@ -157,7 +159,7 @@ def pet_pictures() -> List[Dict]:
              ("encage", 200, 30, {"columns": 4, "labels": ["cage"] * 4}),
              ("railly", 200, 30, {"columns": 4, "labels": ["tease"] * 4}),
              ("seting", 120, 30, {"columns": 4, "labels": ["set"] * 4}),
-             ("brand", 127, 92, {"columns": 2, "labels": ["", ""], "alpha": 200})]
+             ("brand", 127, 92, {"labels": [""], "alpha": 200, "sized": False})]
     for name, width, height, more in panel:
         entries.append(_entry(f"pet\\panel\\{name}.png", width, height, name, **more))
     return entries
@@ -197,18 +199,18 @@ def write_pet_variants(out: str, folder: str) -> List[Dict[str, object]]:
 
 
 SHOP_FILES = [
-    _picture("QV\\module\\bizbk.png", 486, 360, "shop"),
-    _picture("QV\\module\\pet.png", 184, 26, "pet tab", columns=4, labels=["宠物"] * 4),
-    _picture("QV\\module\\game.png", 184, 26, "prop tab", columns=4, labels=["道具"] * 4),
+    _picture("QV\\module\\bizbk.png", 486, 360, "shop", labels=[""], sized=False),
+    _picture("QV\\module\\pet.png", 184, 26, "pet tab", columns=4, labels=["pets"] * 4),
+    _picture("QV\\module\\game.png", 184, 26, "prop tab", columns=4, labels=["props"] * 4),
     _picture("QV\\module\\close.png", 192, 26, "close", columns=4, labels=["close"] * 4),
     _picture("QV\\module\\closeoff.png", 66, 20, "x", columns=3, labels=["x"] * 3),
     _picture("QV\\module\\pre.png", 112, 20, "pre", columns=4, labels=["<"] * 4),
     _picture("QV\\module\\next.png", 112, 20, "next", columns=4, labels=[">"] * 4),
-    _picture("QV\\module\\tmp.png", 308, 59, "goods", columns=2, labels=["", ""], alpha=150),
-    _picture("QV\\module\\buybox.png", 170, 124, "buy", labels=[""], alpha=230),
-    _picture("QV\\module\\cancel.png", 212, 26, "cancel", columns=4, labels=["取消"] * 4),
-    _picture("QV\\module\\confirm.png", 212, 26, "confirm", columns=4, labels=["确定"] * 4),
-    _picture("QV\\icon_ex\\pet.png", 42 * PETS, 42, "pets", columns=PETS, labels=NAMES),
+    _picture("QV\\module\\tmp.png", 308, 59, "goods", columns=2, labels=["", ""], hue=0.6),
+    _picture("QV\\module\\buybox.png", 170, 124, "buy", labels=[""], alpha=240, sized=False),
+    _picture("QV\\module\\cancel.png", 212, 26, "cancel", columns=4, labels=["cancel"] * 4),
+    _picture("QV\\module\\confirm.png", 212, 26, "confirm", columns=4, labels=["ok"] * 4),
+    _picture("QV\\icon_ex\\pet.png", 42 * PETS, 42, "pets", columns=PETS, labels=LABELS),
     _picture("QV\\icon_ex\\pprop_b.png", 42 * 10, 42, "props", columns=10, labels=[f"p{n}" for n in range(10)]),
 ]
 
