@@ -206,6 +206,14 @@ TEST_F(MarketDlgTest, RecordsAreFoundByIdAndRefusedWhenNull) {
   EXPECT_EQ(shop_.EnumPropOption(8, 0), nullptr);
 }
 
+TEST_F(MarketDlgTest, APetNameWithoutItsEndIsCutInsideItsRecord) {
+  tagPetOption pet = Pet(1, 50, "");
+  std::memset(pet.szName, 'z', sizeof pet.szName);
+  ASSERT_TRUE(shop_.AddPetOption(&pet, 1));
+  shop_.UpdateScene(CMarketDlg::KIND_PET);
+  EXPECT_EQ(std::string(shop_.GetCell(0).name.GetText().c_str()), std::string(15, 'z'));
+}
+
 TEST_F(MarketDlgTest, ExamineItemFindsTheCellUnderAPoint) {
   struct Case {
     float x, y;

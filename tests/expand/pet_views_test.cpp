@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/event_names.h"
@@ -11,6 +12,8 @@
 #include "expand/attribute.h"
 #include "expand/btn_control.h"
 #include "expand/expand_events.h"
+#include "expand/market_dlg.h"
+#include "expand/pet_control.h"
 #include "platform/test/clock.h"
 #include "platform/win32/time.h"
 #include "tests/engine/core/test_engine.h"
@@ -59,6 +62,27 @@ TEST_F(AttributeTest, AvailablePetsTakeTheHeadsInOrder) {
   EXPECT_FALSE(panel_.ViseSuccess(2, ""));
   EXPECT_TRUE(panel_.ViseSuccess(2, "renamed"));
   EXPECT_STREQ(panel_.GetName(2), "renamed");
+}
+
+TEST_F(AttributeTest, ALongNameIsCutToItsSixtyThreeBytes) {
+  const std::string name(100, 'n');
+  EXPECT_TRUE(panel_.ViseAvially(1, name.c_str(), true));
+  EXPECT_EQ(std::string(panel_.GetName(1)), name.substr(0, 63));
+  EXPECT_TRUE(panel_.ViseSuccess(1, name.c_str()));
+  EXPECT_EQ(std::string(panel_.GetName(1)).size(), 63u);
+}
+
+// Each of these owns records, timers or callbacks naming itself: a copy would share them.
+TEST(PetWindows, OwnersOfRecordsAndTimersCannotBeCopied) {
+  EXPECT_FALSE(std::is_copy_constructible<CMarketDlg>::value);
+  EXPECT_FALSE(std::is_copy_assignable<CMarketDlg>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CTradeDlg>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CPetControl>::value);
+  EXPECT_FALSE(std::is_copy_assignable<CPetControl>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CAttribute>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CBtnControl>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CExtendPet>::value);
+  EXPECT_FALSE(std::is_copy_constructible<CAirControl>::value);
 }
 
 TEST_F(AttributeTest, SixPetsShowFiveHeadsAndScrollToTheSixth) {
