@@ -221,6 +221,7 @@ class PetsBoard : public ScriptedScene, public NEngine::CGameTimer {
       return false;
     }
     pets_.SoundDominate(1);
+    std::printf("pets: %d sounds of the pet folder's hall.aud listed\n", pets_.GetSound().GetSoundCount());
     for (uint16_t pet : {kOwnPet, kOtherPet}) {
       tagPetOption owned{};
       owned.wPetID = pet;

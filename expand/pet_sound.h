@@ -26,6 +26,7 @@ class CPetSound : public IPetMusic {
   ~CPetSound() override = default;
 
   int GetLastSound() const { return m_nLastSound; }
+  int GetSoundCount() const { return m_Manager.GetCount(); }
 
  private:
   const int32_t* m_pSoundOn;

@@ -36,6 +36,7 @@ EXPECTED = [
     "pets: screenshot shots\\pets_shop.png saved",
     'pets: confirming the buy asked the hall for the player\'s record 1 time(s), notice "您的金币不足,无法购买!"',
     'pets: the player\'s pet 2 comes in (shown) playing animation 14 and says "你好, 我是小兔!"',
+    "pets: 132 sounds of the pet folder's hall.aud listed",
     "pets: pressing the pet shows its command buttons: yes",
     'and the pet says "小兔: ',
     'pets: its second mood comes: "小兔: ',
