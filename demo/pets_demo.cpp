@@ -150,9 +150,14 @@ class PetsBoard : public ScriptedScene, public NEngine::CGameTimer {
         input_.Click(static_cast<int>(strip.left + 36 * 4 + 10), static_cast<int>(strip.top + 10));
         break;
       }
-      case 25:
+      case 25: {
+        const SRect& bubble = pets_.GetOwnPet().GetBubble()._GetAbsRect();
+        std::printf("pets: the mood bubble stands at (%d, %d) size %dx%d\n", static_cast<int>(bubble.left),
+                    static_cast<int>(bubble.top), static_cast<int>(bubble.right - bubble.left),
+                    static_cast<int>(bubble.bottom - bubble.top));
         Shot("pets_mood.png", "pets");
         break;
+      }
       case 26: {
         const SRect& apply = settings_.GetApply()._GetAbsRect();
         input_.Click(static_cast<int>(apply.left + 10), static_cast<int>(apply.top + 8));

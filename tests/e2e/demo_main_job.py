@@ -8,7 +8,7 @@ import pathlib
 import subprocess
 import sys
 
-from shot_checks import list_rows_inside_frame
+from shot_checks import bubble_drawn, list_rows_inside_frame
 
 # Lines the job must print, each as a fragment of one line of its output (UTF-8).
 EXPECTED = [
@@ -102,6 +102,9 @@ def main() -> int:
         problem = list_rows_inside_frame(output, folder / "shots" / "ui-list.png")
         if problem:
             failures.append(f"ui-list.png: {problem}")
+        problem = bubble_drawn(output, folder / "shots" / "pets_mood.png")
+        if problem:
+            failures.append(f"pets_mood.png: {problem}")
     if failures:
         sys.stdout.write(output)
         sys.stderr.write(run.stderr.decode("utf-8", "replace")[-4000:])
