@@ -9,10 +9,10 @@
 #include "engine/core/render_system.h"
 #include "engine/core/text.h"
 #include "engine/core/ui_root.h"
-#include "expand/attribute.h"
 #include "expand/expand_events.h"
 #include "expand/market_dlg.h"
-#include "expand/pet_control.h"
+#include "expand/pets/attribute.h"
+#include "expand/pets/pet_control.h"
 #include "platform/windows.h"
 
 namespace demo {

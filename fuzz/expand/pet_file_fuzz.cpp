@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "expand/pet_data_file.h"
+#include "expand/pets/pet_data_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto file = std::make_unique<PetDataFile>();

@@ -1,4 +1,4 @@
-#include "expand/pet_control.h"
+#include "expand/pets/pet_control.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,7 +58,8 @@ bool CPetControl::LoadConfigure(const char* folder, HWND) {
 }
 
 bool CPetControl::InitConfigure(const char* folder, HWND window, bool) {
-  if (!LoadConfigure(folder, window) || m_bBuilt) return m_bBuilt;
+  if (!LoadConfigure(folder, window)) return false;
+  if (m_bBuilt) return true;
   if (!m_pRoot) {
     NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr();
     m_pRoot = engine ? dynamic_cast<NEngine::CUIRoot*>(engine->GetRoot()) : nullptr;

@@ -8,7 +8,7 @@
 #include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/pet_interfaces.h"
 
 class CAirControl : public NEngine::CDxContainer, public IPetTimer {
  public:

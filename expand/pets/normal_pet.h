@@ -9,10 +9,10 @@
 #include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
-#include "expand/air_control.h"
-#include "expand/animation.h"
-#include "expand/pet_data_file.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/air_control.h"
+#include "expand/pets/animation.h"
+#include "expand/pets/pet_data_file.h"
+#include "expand/pets/pet_interfaces.h"
 
 class CNormalPet : public NEngine::CDxContainer, public IPetItemSink {
  public:

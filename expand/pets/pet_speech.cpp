@@ -1,4 +1,4 @@
-#include "expand/pet_speech.h"
+#include "expand/pets/pet_speech.h"
 
 #include "platform/win32/crt.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/music.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/pet_interfaces.h"
 
 class CPetSound : public IPetMusic {
  public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/core/image.h"
-#include "expand/pet_data_file.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/pet_data_file.h"
+#include "expand/pets/pet_interfaces.h"
 
 class CAnimation : public IPetTimer {
  public:

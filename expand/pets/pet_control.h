@@ -12,11 +12,11 @@
 #include "engine/core/safe_ptr_array.h"
 #include "engine/core/ui_root.h"
 #include "expand/expand_records.h"
-#include "expand/extend_pet.h"
-#include "expand/normal_pet.h"
-#include "expand/pet_data_file.h"
-#include "expand/pet_sound.h"
-#include "expand/pet_speech.h"
+#include "expand/pets/extend_pet.h"
+#include "expand/pets/normal_pet.h"
+#include "expand/pets/pet_data_file.h"
+#include "expand/pets/pet_sound.h"
+#include "expand/pets/pet_speech.h"
 #include "platform/win32/types.h"
 
 enum enPetAction { PET_ACTION_NONE = 0 };

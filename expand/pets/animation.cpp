@@ -1,4 +1,4 @@
-#include "expand/animation.h"
+#include "expand/pets/animation.h"
 
 #include "expand/picture_loading.h"
 

@@ -1,4 +1,4 @@
-#include "expand/pet_control.h"
+#include "expand/pets/pet_control.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/win32/crt.h"
 #include "platform/win32/time.h"
 #include "tests/engine/core/test_engine.h"
-#include "tests/expand/pet_file_fixture.h"
+#include "tests/expand/pets/pet_file_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "expand/pet_data_file.h"
+#include "expand/pets/pet_data_file.h"
 
 class CPetSpeech {
  public:

@@ -1,4 +1,4 @@
-#include "expand/pet_sound.h"
+#include "expand/pets/pet_sound.h"
 
 #include <cstdio>
 

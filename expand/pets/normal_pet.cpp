@@ -1,4 +1,4 @@
-#include "expand/normal_pet.h"
+#include "expand/pets/normal_pet.h"
 
 #include <cstdio>
 #include <cstring>

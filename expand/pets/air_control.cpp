@@ -1,4 +1,4 @@
-#include "expand/air_control.h"
+#include "expand/pets/air_control.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "expand/btn_control.h"
+#include "expand/pets/btn_control.h"
 
 #include "expand/picture_loading.h"
 

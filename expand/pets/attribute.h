@@ -8,7 +8,7 @@
 #include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/widgets/button.h"
-#include "expand/image_extend.h"
+#include "expand/pets/image_extend.h"
 #include "platform/win32/types.h"
 
 class CAttribute : public NEngine::CDxContainer {

@@ -1,4 +1,4 @@
-#include "expand/pet_data_file.h"
+#include "expand/pets/pet_data_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/expand/pet_file_fixture.h"
+#include "tests/expand/pets/pet_file_fixture.h"
 #include "tests/support/content_generator.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/ui_root.h"
-#include "expand/btn_control.h"
-#include "expand/normal_pet.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/btn_control.h"
+#include "expand/pets/normal_pet.h"
+#include "expand/pets/pet_interfaces.h"
 
 class CExtendPet : public CNormalPet, public IPetTimer {
  public:

@@ -1,4 +1,4 @@
-#include "expand/pet_data_file.h"
+#include "expand/pets/pet_data_file.h"
 
 #include <cmath>
 #include <cstring>

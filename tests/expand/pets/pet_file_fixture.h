@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "expand/pet_data_file.h"
+#include "expand/pets/pet_data_file.h"
 #include "tests/expand/item_fixture.h"
 
 namespace qvtest {

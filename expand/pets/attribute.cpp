@@ -1,4 +1,4 @@
-#include "expand/attribute.h"
+#include "expand/pets/attribute.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "engine/core/input_events.h"
 #include "expand/bounded_text.h"
 #include "expand/expand_events.h"
-#include "expand/pet_interfaces.h"
+#include "expand/pets/pet_interfaces.h"
 #include "expand/picture_loading.h"
 #include "platform/windows.h"
 

@@ -1,4 +1,4 @@
-#include "expand/extend_pet.h"
+#include "expand/pets/extend_pet.h"
 
 #include <cstring>
 
