@@ -9,7 +9,7 @@
 #include "engine/core/image.h"
 #include "engine/widgets/button.h"
 #include "expand/pets/image_extend.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CAttribute : public NEngine::CDxContainer {
  public:

@@ -4,7 +4,7 @@
 
 #include "engine/core/event_names.h"
 #include "expand/expand_events.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 

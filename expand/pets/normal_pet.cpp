@@ -7,7 +7,7 @@
 
 #include "expand/bounded_text.h"
 #include "expand/picture_loading.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 

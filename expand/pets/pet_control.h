@@ -17,7 +17,7 @@
 #include "expand/pets/pet_data_file.h"
 #include "expand/pets/pet_sound.h"
 #include "expand/pets/pet_speech.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 enum enPetAction { PET_ACTION_NONE = 0 };
 enum enTagSpeech { TAG_SPEECH_NONE = 0 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/file.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace pet_data {
 

@@ -1,6 +1,6 @@
 #include "expand/pets/pet_speech.h"
 
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 void CPetSpeech::CountKinds(const PetDataFile& file) {
   for (uint16_t& count : m_wCount) count = 0;

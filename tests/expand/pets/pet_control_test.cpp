@@ -10,8 +10,8 @@
 #include "engine/core/input_events.h"
 #include "expand/expand_events.h"
 #include "platform/test/clock.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/expand/pets/pet_file_fixture.h"
 

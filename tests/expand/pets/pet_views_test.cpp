@@ -15,7 +15,7 @@
 #include "expand/pets/btn_control.h"
 #include "expand/pets/pet_control.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"
 
 namespace {
