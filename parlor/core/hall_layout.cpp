@@ -169,7 +169,7 @@ void CHallViewItem::EnterView(uint8_t mode) {
       }
       m_CircusDatum._SetVisiable(true);
       m_CircusFrame._SetVisiable(true);
-      for (int index = 0; index < CCircusDatum::kCards; ++index) m_CircusDatum.GetCard(index)->ReduceCard();
+      for (int index = 0; index < CCircusDatum::kCards; ++index) m_CircusDatum.GetCard(index)->ExpandCard();
       back._SetVisiable(true);
       break;
     }

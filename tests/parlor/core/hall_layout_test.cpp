@@ -152,7 +152,7 @@ TEST_F(HallLayoutTest, TheMatchGroupListStacksItsFilledCards) {
   CCircusItem& card = *hall_.m_CircusDatum.GetCard(2);
   EXPECT_TRUE(card._GetVisiable());
   EXPECT_EQ(card._GetX(), 22);
-  EXPECT_EQ(card._GetY(), 6);  // the first card shown takes y 6
+  EXPECT_EQ(card._GetY(), 16);  // card 1 is empty: the running bottom 6 plus the gap
   EXPECT_FALSE(hall_.m_CircusDatum.GetCard(0)->_GetVisiable());
   EXPECT_TRUE(hall_.m_CircusDatum._GetVisiable());
   EXPECT_TRUE(hall_.m_CircusFrame._GetVisiable());
