@@ -55,7 +55,7 @@ bool CCircusItem::InitCircusItem(uint16_t cardKind) {
   const float fieldHeight = m_imgField.GetResourceSize().height;
   m_fHeader = (titleHeight + fieldHeight) / 3 + 4;
   for (NEngine::CDxText& text : m_txtHeader) lobby_view::UseSongFont(text, 12, kHeaderColour);
-  m_btnFold.Init(m_wFlexState == 1 ? "QV\\circus\\reduce.png" : "QV\\circus\\spread.png", 3, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnFold, m_wFlexState == 1 ? "QV\\circus\\reduce.png" : "QV\\circus\\spread.png", 3);
   static const char* const kTexts[kHeaderTexts] = {"获奖名额", "冠军奖励", "报名人数（人满开赛）", "报名人数"};
   static const float kX[kHeaderTexts] = {325, 415, 515, 610};
   for (int i = 0; i < kHeaderTexts; ++i) {
@@ -73,6 +73,7 @@ bool CCircusItem::InitCircusItem(uint16_t cardKind) {
     default:
       for (NEngine::CDxText& text : m_txtHeader) text._SetVisiable(false);
       m_imgTitle._SetVisiable(false);
+      lobby_view::PreloadPicture("QV\\circus\\activaty.png");
       m_Animation.AddFrameIndexImage("QV\\circus\\activaty.png", 1, 4, SPoint(0, 0), 0);
       m_Animation.initTime(200, -1);
       m_Animation._SetVisiable(true);
@@ -342,7 +343,7 @@ float CCircusItem::RowsBottom() const {
 
 void CCircusItem::SetFlexState(uint16_t state) {
   m_wFlexState = state;
-  m_btnFold.Init(state == 1 ? "QV\\circus\\reduce.png" : "QV\\circus\\spread.png", 3, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnFold, state == 1 ? "QV\\circus\\reduce.png" : "QV\\circus\\spread.png", 3);
 }
 
 void CCircusItem::ExpandCard() {

@@ -36,11 +36,11 @@ void CEventNotify::InitEventNotify() {
   m_editMessage.SetLineSpace(5);
   m_editMessage._SetEnableMouse(false);
   AddChild(&m_editMessage);
-  m_btnOk.Init("QV\\exitwnd\\insure.png", 4, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnOk, "QV\\exitwnd\\insure.png", 4, true);
   m_btnOk._SetPos(SPoint(100, 100));
   m_btnOk.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CEventNotify::OnOkClick, this));
   AddChild(&m_btnOk);
-  m_btnCancel.Init("QV\\exitwnd\\cancel2.png", 4, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnCancel, "QV\\exitwnd\\cancel2.png", 4, true);
   m_btnCancel._SetPos(SPoint(210, 1));
   m_btnCancel.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CEventNotify::OnCancelClick, this));
   AddChild(&m_btnCancel);

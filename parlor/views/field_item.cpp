@@ -103,7 +103,9 @@ void CFieldItem::FillFieldItem(const tagGroupInfo* group) {
   const bool big = m_cbRoomKind == 4;
   m_cbBig = big ? 1 : 0;
   if (big) {
-    m_imgBack.Load("QV\\circus\\prix_%d.png", group->cbValueE);
+    char picture[48];
+    std::snprintf(picture, sizeof picture, "QV\\circus\\prix_%d.png", static_cast<int>(group->cbValueE));
+    LoadPictureInto(m_imgBack, picture);
     // The upper half for a match that goes on or a free sign-up, else the lower half.
     const float half = m_imgBack.GetResourceSize().height / 2;
     const bool upper = m_nContinue == 1 || group->wState == 2;
@@ -130,7 +132,7 @@ void CFieldItem::FillFieldItem(const tagGroupInfo* group) {
     m_txtCount._SetSize(SSize(38, rowHeight));
     m_txtCount._SetPos(SPoint(585, 0));
     m_btnState._SetPos(SPoint(664, (rowHeight - 20) / 2 - 14));
-    m_btnExpand.Init("QV\\circus\\大奖房间_展开.png", 3, NEngine::BTN_RES_HORIZONTAL);
+    lobby_view::InitButton(m_btnExpand, "QV\\circus\\大奖房间_展开.png", 3);
     m_btnExpand._SetPos(SPoint(638, 3));
   } else {
     m_txtDescribe._SetSize(SSize(200, kBandHeight));
@@ -138,7 +140,7 @@ void CFieldItem::FillFieldItem(const tagGroupInfo* group) {
     m_txtCount._SetSize(SSize(38, kBandHeight));
     m_txtCount._SetPos(SPoint(600, 0));
     m_btnState._SetPos(SPoint(664, 2));
-    m_btnExpand.Init("QV\\circus\\普通房间_展开.png", 3, NEngine::BTN_RES_HORIZONTAL);
+    lobby_view::InitButton(m_btnExpand, "QV\\circus\\普通房间_展开.png", 3);
     m_btnExpand._SetPos(SPoint(640, 3));
     const float iconX[] = {4, 542, 574};
     for (int i = 0; i < 3; ++i) m_imgIcon[i]._SetPos(SPoint(iconX[i], 3));
@@ -183,7 +185,7 @@ bool CFieldItem::SetState(uint16_t state, uint8_t variant) {
   if (state < 1 || state > 7) return false;
   if (variant != 1 && variant != 2 && variant != 4) return false;
   const StatePictures& pictures = kStatePictures[state - 1];
-  m_btnState.Init(variant == 4 ? pictures.second : pictures.first, pictures.frames, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnState, variant == 4 ? pictures.second : pictures.first, pictures.frames);
   m_wState = state;
   return true;
 }
@@ -199,7 +201,7 @@ void CFieldItem::PlaceIcons() {
 void CFieldItem::ShowExpandPicture() {
   const char* picture = m_cbBig ? (m_cbUnfolded ? "QV\\circus\\大奖房间_回收.png" : "QV\\circus\\大奖房间_展开.png")
                                 : (m_cbUnfolded ? "QV\\circus\\普通房间_回收.png" : "QV\\circus\\普通房间_展开.png");
-  m_btnExpand.Init(picture, 3, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::InitButton(m_btnExpand, picture, 3);
 }
 
 NEngine::TResult CFieldItem::OnStateClick(const NEngine::CEventArgs&) {
