@@ -27,14 +27,14 @@ LRESULT CALLBACK SignWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The class goes with the window: the library may be unloaded and loaded again, and a class left
+// behind would name a window procedure that is no longer there.
 HWND MakeSignWindow(HWND owner) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = &SignWindowProc;
-    windowClass.lpszClassName = kSignClass;
-    registered = RegisterClassA(&windowClass) != 0;
-  }
+  UnregisterClassA(kSignClass, nullptr);
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = &SignWindowProc;
+  windowClass.lpszClassName = kSignClass;
+  if (!RegisterClassA(&windowClass)) return nullptr;
   return CreateWindowExA(0, kSignClass, "", WS_POPUP, 0, 0, kSignWidth, kSignHeight, owner, nullptr, nullptr, nullptr);
 }
 
@@ -45,6 +45,7 @@ CSignWindow::CSignWindow(HWND owner) : m_Socket("报名连接", true), m_hWnd(Ma
 CSignWindow::~CSignWindow() {
   m_Socket.CloseSocket();
   if (m_hWnd) DestroyWindow(m_hWnd);
+  UnregisterClassA(kSignClass, nullptr);
 }
 
 bool CSignWindow::ShowSign(int showCommand) {
