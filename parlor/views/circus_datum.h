@@ -108,6 +108,9 @@ class CCircusDatum : public NEngine::CDxContainer, public NEngine::CGameTimer, p
   const tagSignInfo* FindSign(int32_t matchId) const;
   size_t GetSignCount() const { return m_arrSigns.size(); }
   ISignCircus* GetSignCircus() const { return m_pSignCircus; }
+  // Takes the sign-up window as its sign interface and hands it this list as its sink (the last
+  // step of LoadDepict).
+  void BindSignCircus(ISignCircus* sign);
   const tagSignMatchInfo& GetSignRecord() const { return m_SignRecord; }
   const tagStartInfo& GetStartBlock() const { return m_StartBlock; }
 

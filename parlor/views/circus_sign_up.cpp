@@ -67,10 +67,16 @@ bool CCircusDatum::LoadDepict(const char* path) {
   if (!m_pHolder) m_pHolder = new SignHolder;
   ISignCircus* sign = m_pSpanCircus->GetSignCircus();
   if (!sign) return DepictRefused();
+  BindSignCircus(sign);
+  return true;
+}
+
+void CCircusDatum::BindSignCircus(ISignCircus* sign) {
+  if (!sign) return;
+  if (!m_pHolder) m_pHolder = new SignHolder;
   sign->SetItemSink(this);
   m_pHolder->pSignCircus = sign;
   m_pSignCircus = sign;
-  return true;
 }
 
 bool CCircusDatum::CheckCircusVersion() {

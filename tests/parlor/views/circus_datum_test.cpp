@@ -315,3 +315,93 @@ TEST_F(CircusDatumTest, ARowEventOfNoMatchRunsNoVersionCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sign-up window as the list sees it, recording what it is asked.
+class FakeSignCircus : public ISignCircus {
+ public:
+  bool IsValid() override { return true; }
+  bool ShowSign(int command) override {
+    shown = command;
+    return true;
+  }
+  bool Connect(const char* host, uint16_t port, int32_t matchId, const char* account, const char* key,
+               uint8_t flag) override {
+    connected = std::string(host) + ":" + std::to_string(port) + " " + std::to_string(matchId) + " " + account + " " +
+                key + " " + std::to_string(flag);
+    return true;
+  }
+  bool SetMatchInfo(const tagSignMatchInfo* match) override {
+    matchId = match->nMatchID;
+    continued = match->bContinue;
+    buttonState = match->nButtonState;
+    return true;
+  }
+  bool SetItemSink(IItemDepict* itemSink) override {
+    sink = itemSink;
+    return true;
+  }
+  bool SetSignText(const char*) override { return true; }
+  bool MakeMD5(const char*, char*) override { return false; }
+
+  int shown = -1;
+  std::string connected;
+  int32_t matchId = 0;
+  int continued = -1;
+  int32_t buttonState = -1;
+  IItemDepict* sink = nullptr;
+};
+
+// A withdrawal asks the sign-up window to connect to the match's own route with the password's
+// digest: the password itself never leaves the lobby.
+TEST_F(CircusDatumTest, AWithdrawalConnectsToTheMatchsRouteWithTheDigest) {
+  FakeSignCircus sign;
+  list.BindSignCircus(&sign);
+  EXPECT_EQ(sign.sink, &depict);
+  std::strcpy(g_GlobalUnit.m_UserData.szAccount, "alice");
+  std::strcpy(g_GlobalUnit.m_UserData.szPassword, "pw");
+  std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, "8b1a9953c4611296a827abf8c47804d7");
+  tagGroupInfo group = Group(3401, 1);
+  std::strcpy(group.szRouteHost, "10.0.0.5");
+  group.wRoutePort = 7100;
+  g_GlobalUnit.m_CircusStore.AddGroup(&group);
+  EXPECT_EQ(list.OnExitCircus(CircusEvent(101, 3401, 0)), NEngine::TR_HANDLED);
+  EXPECT_EQ(sign.connected, "10.0.0.5:7100 3401 alice 8b1a9953c4611296a827abf8c47804d7 0");
+  sign.connected.clear();
+  EXPECT_EQ(list.OnExitCircus(CircusEvent(101, 3499, 0)), static_cast<NEngine::TResult>(-1)) << "unknown match";
+  EXPECT_EQ(list.OnExitCircus(CircusEvent(-1, 3401, 0)), NEngine::TR_HANDLED);
+  EXPECT_EQ(sign.connected, "");
+  // The activity strip opens a match's window without the version check, taking its continue flag.
+  group.nMatchID = 3402;
+  group.nFlag = 1;
+  g_GlobalUnit.m_CircusStore.AddGroup(&group);
+  EXPECT_TRUE(list.ShowSignWindow(3402));
+  EXPECT_EQ(sign.matchId, 3402);
+  EXPECT_EQ(sign.continued, 1);
+  EXPECT_EQ(sign.buttonState, 0);
+  EXPECT_EQ(sign.shown, 5);
+  EXPECT_FALSE(list.ShowSignWindow(3499));
+}
+
+TEST_F(CircusDatumTest, TheLobbyAroundTheListAsTheComponentAsksForIt) {
+  depict.ShowEnterStatus(true, "game");
+  EXPECT_TRUE(hall.m_imgEntering._GetVisiable());
+  EXPECT_STREQ(hall.m_txtEnterGame.GetText().c_str(), "game");
+  depict.ShowEnterStatus(false, "game");
+  EXPECT_FALSE(hall.m_imgEntering._GetVisiable());
+  hall.m_UserRegedit._SetVisiable(false);
+  hall.m_UserRegeditTips._SetVisiable(true);
+  depict.ShowUserRegedit();
+  EXPECT_TRUE(hall.m_UserRegedit._GetVisiable());
+  EXPECT_FALSE(hall.m_UserRegeditTips._GetVisiable());
+  tagStartInfo start;
+  start.wKindID = 77;
+  start.nMatchID = 3501;
+  std::strcpy(start.szLoginToken, "t");
+  EXPECT_TRUE(depict.SetStartInfo(&start));
+  EXPECT_EQ(+list.GetStartBlock().nMatchID, 3501);
+  EXPECT_STREQ(list.GetStartBlock().szLoginToken, "t");
+}
+
+}  // namespace

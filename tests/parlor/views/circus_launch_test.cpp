@@ -145,6 +145,30 @@ TEST_F(CircusLaunch, ALaunchWhileOneMatchHallRunsHasItsOwnTokenAndAStrangerIsRef
   EXPECT_EQ(stranger.Output() + nobody.Output(), "") << "not even a RegisterResult";
 }
 
+// The sign-up component hands over the start block and lets the player in.
+TEST_F(CircusLaunch, TheSignUpComponentsStartBlockStartsTheMatchHall) {
+  unsetenv("QV_TOURNEY_REGISTER");
+  tagStartInfo start;
+  start.wGamePort = 7201;
+  start.wKindID = 6101;
+  start.nMatchID = 6002;
+  start.llItemSerial = 5000000002LL;
+  start.wStartValue = 9;
+  std::strcpy(start.szGameHost, "127.0.0.2");
+  std::strcpy(start.szLoginToken, "tok-depict");
+  IItemDepict& depict = hall_.m_CircusDatum;
+  ASSERT_TRUE(depict.SetStartInfo(&start));
+  ASSERT_TRUE(depict.EnterCircus(true));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return Lines().size() == 1; })) << qvtest::ReadText(record_);
+  const Json::Value values = Values(Lines()[0]);
+  EXPECT_EQ(values[4].asInt(), 7201);
+  EXPECT_EQ(values[6].asInt64(), 5000000002LL);
+  EXPECT_EQ(values[7].asInt(), 9);
+  EXPECT_EQ(values[10].asString(), "127.0.0.2");
+  EXPECT_EQ(values[12].asString(), "tok-depict");
+  EXPECT_EQ(values[23].asInt(), 6002);
+}
+
 TEST_F(CircusLaunch, NothingStartsForAnUnknownGroupOrKindOrALongToken) {
   EXPECT_TRUE(Start(6999)) << "the kind is known: the start goes on, and finds no group";
   EXPECT_TRUE(hall_.m_CircusDatum.EnterCircus(true)) << "the same, from the sign-up component";
