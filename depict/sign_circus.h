@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "depict/item_depict.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #pragma pack(push, 1)
 // One match as the lobby hands it over; copied whole by the component.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "depict/md5_text.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "depict/sign_circus.h"
 #include "engine/net/expand_socket.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 class CSignWindow : public ISignCircus {
  public:

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "expand/global_sink.h"
-#include "parlor/core/circus_records.h"
+#include "parlor/hall/matches/circus_records.h"
 
 // What the lobby adds to the records: its local link, screen mode, configuration address, level
 // progress and the token of this start.

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "engine/core/dx_engine.h"
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/event_notify.h"
-#include "platform/win32/library.h"
-#include "platform/win32/shell.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/processes/library.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/user/display/window_display.h"
 
 namespace {
 

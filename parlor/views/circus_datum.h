@@ -13,9 +13,9 @@
 #include "depict/sign_circus.h"
 #include "engine/core/container.h"
 #include "engine/core/game_timer.h"
-#include "parlor/core/circus_store.h"
+#include "parlor/hall/matches/circus_store.h"
 #include "parlor/views/circus_item.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CircusEvent;
 class CHallViewItem;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "expand/parcel_dlg.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/views/circus_datum.h"
 
 namespace {

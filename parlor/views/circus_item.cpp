@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/circus_flex_event.h"
 #include "parlor/views/view_support.h"

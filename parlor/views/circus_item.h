@@ -13,7 +13,7 @@
 #include "engine/core/image.h"
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
-#include "parlor/core/circus_records.h"
+#include "parlor/hall/matches/circus_records.h"
 #include "parlor/views/field_item.h"
 
 class CircusEvent;

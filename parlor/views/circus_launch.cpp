@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "parlor/core/file_version.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_log.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/app/file_version.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/app/hall_log.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/circus_command_line.h"
 #include "parlor/views/circus_datum.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/process_start.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/process_start.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "engine/core/dx_engine.h"
-#include "parlor/core/circus_event.h"
-#include "parlor/core/file_version.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/app/file_version.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/event_notify.h"
-#include "platform/win32/library.h"
+#include "platform/win32/kernel/processes/library.h"
 
 namespace {
 

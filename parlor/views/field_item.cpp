@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/circus_flex_event.h"
 #include "parlor/views/view_support.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/process_bar.h"
-#include "parlor/core/circus_records.h"
+#include "parlor/hall/matches/circus_records.h"
 
 class CFieldItem : public NEngine::CDxContainer {
  public:

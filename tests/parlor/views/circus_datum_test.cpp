@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "expand/parcel_dlg.h"
-#include "parlor/core/circus_event.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "tests/engine/net/net_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "parlor/core/circus_event.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/circus_flex_event.h"
 
 namespace {
