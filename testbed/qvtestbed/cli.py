@@ -95,6 +95,10 @@ def _parser() -> argparse.ArgumentParser:
     update_files.add_argument("--login-exe", help="list this file as login.exe (a marker is appended)")
     update_files.add_argument("--fault", choices=update_content.UPDATE_FAULTS, help="a broken variant")
     update_files.add_argument("--delay", type=float, default=0.0, help="seconds before every answer")
+    circus = sub.add_parser("circus-command",
+                            help="check the match hall's command line the stand-in match hall recorded")
+    circus.add_argument("--record", required=True, help="the stand-in's record (QV_TOURNEY_RECORD)")
+    circus.add_argument("--expect", required=True, help='JSON object: value index -> value ("token": a link token)')
     return parser
 
 
@@ -216,6 +220,13 @@ def main(argv=None) -> int:
         return 0
     if args.server == "update-content":
         return _write_update_content(args)
+    if args.server == "circus-command":
+        from . import circus_command
+        try:
+            return circus_command.run(args.record, args.expect)
+        except (OSError, ValueError) as exc:
+            print(f"qvtestbed: {exc}", file=sys.stderr)
+            return 1
     try:
         server = _build(args)
         server.start()

@@ -239,7 +239,7 @@ TResult CHallViewItem::OnBuyAndoversell(const BuyAndoversellEvent& event) {
       m_nPendingBuyOffer = event.m_nValue[0];
       if (g_GlobalUnit.m_pSecondNotify) {
         g_GlobalUnit.m_pSecondNotify->SetConfirm(&BuyConfirmed, m_nPendingBuyOffer);
-        g_GlobalUnit.m_pSecondNotify->ShowNotify(event.m_strNotice.c_str(), -1, CEventNotify::kConfirmLayout);
+        g_GlobalUnit.m_pSecondNotify->ShowNotify(event.m_strNotice.c_str(), CEventNotify::kConfirmLayout, -1);
       }
       break;
     case 4:

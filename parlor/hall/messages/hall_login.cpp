@@ -326,7 +326,7 @@ TResult CHallViewItem::OnHallConnect(const SocketEvent&) {
   }
   CEventNotify* notify = g_GlobalUnit.m_pEventNotify;
   if (notify && !notify->_GetVisiable()) {
-    notify->ShowNotify(kHallConnectFailed, -1, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2));
+    notify->ShowNotify(kHallConnectFailed, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2), -1);
   }
   return NEngine::TR_UNHANDLED;
 }
