@@ -1,0 +1,32 @@
+"""Pictures of the match hall's stage ("circus\\"), in the pack the match hall registers,
+"data\\circus.enc": the background of both window modes, the notice strip, the badge's level icon
+and digit strips, the barter and exit buttons (cells side by side) and the global tip windows."""
+
+DIGITS = [str(d) for d in range(10)]
+
+
+def _picture(name, width, height, label, **more):
+    return {"name": name, "picture": dict(width=width, height=height, label=label, **more)}
+
+
+def _button(path, width, height, label, states):
+    names = ["normal", "hover", "down"][:states]
+    return _picture(path, width * states, height, label, columns=states, labels=names)
+
+
+CIRCUS_ENTRIES = [
+    # Below the title bar: 738 - 73 and 546 - 9 pixels high.
+    _picture("circus\\normal_l.png", 1024, 665, "stage", alpha=140, sized=False, labels=[""]),
+    _picture("circus\\book_l.png", 1024, 537, "stage small", alpha=140, sized=False, labels=[""]),
+    _picture("circus\\TipsBack.png", 640, 44, "notice strip", alpha=180),
+    _picture("circus\\common\\Gold.png", 12, 176, "gold", rows=11, labels=DIGITS + [","]),
+    _picture("circus\\common\\QVGold.png", 12, 176, "qvgold", rows=11, labels=DIGITS + [","]),
+    _button("circus\\common\\barter.png", 48, 22, "barter", 2),
+    _button("circus\\meed\\exit1.PNG", 90, 30, "exit", 3),
+    _picture("circus\\user\\总等级 图标.PNG", 20, 20, "lv"),
+    _picture("circus\\user\\总等级 数字.png", 120, 16, "level", columns=10, labels=DIGITS),
+    _picture("circus\\TIPS1.PNG", 140, 104, "tips", alpha=200, margin=3),
+    _picture("circus\\notify\\tips.png", 140, 104, "small tips", alpha=200, margin=3),
+]
+
+CIRCUS_PACK = {"path": "data\\circus.enc", "entries": CIRCUS_ENTRIES}
