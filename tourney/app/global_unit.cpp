@@ -11,6 +11,7 @@
 #include "engine/widgets/tip_control.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
+#include "tourney/views/message_dlg.h"
 #include "platform/win32/files.h"
 #include "platform/win32/ini.h"
 #include "platform/win32/module.h"
@@ -42,7 +43,8 @@ CGlobalUnit::CGlobalUnit()
       m_pGlobalTip(nullptr),
       m_dwStageCounter(1),
       m_cbStageHeader(1),
-      m_pSmallTip(nullptr) {
+      m_pSmallTip(nullptr),
+      m_pMessageDlg(nullptr) {
   std::memset(m_szMatchName, 0, sizeof m_szMatchName);
   std::memset(m_szCaption, 0, sizeof m_szCaption);
   std::memset(m_szFieldHost, 0, sizeof m_szFieldHost);
@@ -114,16 +116,21 @@ bool CGlobalUnit::InitGlobalUnit(const char* gameName) {
 
 bool CGlobalUnit::CreateGlobalViews(NEngine::CUIRoot* root) {
   if (!root) return false;
+  m_pMessageDlg = new CMessageDlg;
+  m_pMessageDlg->InitMessageDlg();
   m_pSmallTip = new NEngine::CTipControl;
   m_pSmallTip->InitTipControl("circus\\notify\\tips.png");
   m_pGlobalTip = new NEngine::CTipControlEx;
   root->AddPeakLevel(m_pGlobalTip);
   m_pGlobalTip->InitTipControl("circus\\TIPS1.PNG");
   root->AddChild(m_pSmallTip);
+  root->AddPeakLevel(m_pMessageDlg);
   return true;
 }
 
 bool CGlobalUnit::ReleaseGlobalViews() {
+  delete m_pMessageDlg;
+  m_pMessageDlg = nullptr;
   delete m_pSmallTip;
   m_pSmallTip = nullptr;
   delete m_pGlobalTip;
@@ -131,7 +138,9 @@ bool CGlobalUnit::ReleaseGlobalViews() {
   return true;
 }
 
-bool CGlobalUnit::ShowMessageBox(const char* caption, const char* text, int) {
+bool CGlobalUnit::ShowMessageBox(const char* caption, const char* text, int type) {
   g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "%s: %s", caption ? caption : "", text ? text : "");
-  return false;
+  if (!m_pMessageDlg) return false;
+  m_pMessageDlg->ShowMessageDlg(true);
+  return m_pMessageDlg->SetMessage(text, type, caption);
 }

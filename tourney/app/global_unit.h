@@ -14,6 +14,7 @@ class CUIRoot;
 class CTipControl;
 class CTipControlEx;
 }  // namespace NEngine
+class CMessageDlg;
 
 class CGlobalUnit : public IGlobalSinkEX {
  public:
@@ -32,11 +33,11 @@ class CGlobalUnit : public IGlobalSinkEX {
   // The program folder, the game library's path and folder, the web links of config.ini and the
   // picture and sound folder "data\circus"; false for an empty game name or paths that do not fit.
   bool InitGlobalUnit(const char* gameName);
-  // The global tip windows, added to the scene root.
+  // The message box and the global tip windows, added to the scene root.
   bool CreateGlobalViews(NEngine::CUIRoot* root);
   bool ReleaseGlobalViews();
-  // The match hall's box for errors and notices; false while it has no box to show them in (the
-  // text then goes to the log).
+  // The match hall's box for errors and notices: shown centred with the text, the caption and
+  // the icon of the type (1 normal, 2 error, others keep it); false when there is no box.
   bool ShowMessageBox(const char* caption, const char* text, int type);
 
   // Window mode: 1 normal (1024 x 738), 2 small (1024 x 546); chosen once at start-up.
@@ -74,6 +75,7 @@ class CGlobalUnit : public IGlobalSinkEX {
   uint32_t m_dwStageCounter;
   uint8_t m_cbStageHeader;
   NEngine::CTipControl* m_pSmallTip;
+  CMessageDlg* m_pMessageDlg;
 };
 
 // The match hall's global state, built before the entry runs and destroyed at process exit.

@@ -50,7 +50,9 @@ CCircusStage::~CCircusStage() {
 
 bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
   const CGlobalUnit& unit = g_GlobalUnit;
+  m_OccludeDlg.InitOccludeDlg();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) {
+    root->AddPeakLevel(&m_OccludeDlg);
     for (NEngine::CDxElement* element :
          std::initializer_list<NEngine::CDxElement*>{&m_imgBackground, &m_HeadImage, &m_txtNickName, &m_btnExit,
                                                      &m_imgLevel, &m_numLevel, &m_numMoney, &m_numQVGold,
@@ -90,6 +92,7 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
 
 void CCircusStage::HookStageEvents() {
   m_btnExit.HookEvent(NEngine::EVT_LCLICK, TCallBack(&CCircusStage::OnExitButton, this));
+  m_OccludeDlg.HookEvent("EVT_ON_OK", TCallBack(&CCircusStage::LeaveMatch, this));
   m_btnBarter.HookEvent(NEngine::EVT_LCLICK, TCallBack(&CCircusStage::OnBarterButton, this));
   m_HeadImage.HookEvent(NEngine::EVT_LCLICK, TCallBack(&CCircusStage::OnFaceClick, this));
   m_HeadImage.HookEvent(NEngine::EVT_MOVE, TCallBack(&CCircusStage::OnFaceMove, this));
@@ -179,9 +182,7 @@ void CCircusStage::OnCloseRequest() {
     QuitCircus();
     return;
   }
-  // The close confirmation is not part of the stage yet: the match is left as its confirm
-  // button would leave it.
-  LeaveMatch(NEngine::CEventArgs());
+  m_OccludeDlg.ShowOcclude(true);
 }
 
 TResult CCircusStage::LeaveMatch(const NEngine::CEventArgs&) {

@@ -16,6 +16,7 @@
 #include "engine/widgets/number_image.h"
 #include "gadgets/head_image.h"
 #include "tourney/stage/system_tips.h"
+#include "tourney/views/occlude_dlg.h"
 
 class CCircusStage : public NEngine::CDxContainer,
                      public NEngine::CSingleton<CCircusStage>,
@@ -37,7 +38,8 @@ class CCircusStage : public NEngine::CDxContainer,
   // Places the elements for window mode 1 or 2; any other mode changes nothing after the first
   // step.
   bool ApplyWindowMode(uint32_t mode);
-  // The window's close command: after the awards the match hall quits, before them it leaves.
+  // The window's close command: after the awards the match hall quits, before them the close
+  // confirm asks.
   void OnCloseRequest();
   // Sends "UnRegister" on the lobby link and ends the engine loop.
   NEngine::TResult LeaveMatch(const NEngine::CEventArgs& args);
@@ -75,6 +77,7 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::CNumberImage& GetLevelNumber() { return m_numLevel; }
   NEngine::CNumberImage& GetMoneyNumber() { return m_numMoney; }
   NEngine::CNumberImage& GetQVGoldNumber() { return m_numQVGold; }
+  COccludeDlg& GetCloseConfirm() { return m_OccludeDlg; }
   int32_t GetNoticeTop() const { return m_nNoticeTop; }
   int32_t GetNoticeY() const { return m_nNoticeY; }
   int32_t GetNoticeAlpha() const { return m_nNoticeAlpha; }
@@ -104,6 +107,7 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::CNumberImage m_numLevel;
   NEngine::CNumberImage m_numQVGold;
   NEngine::CNumberImage m_numMoney;
+  COccludeDlg m_OccludeDlg;
   CSystemTips m_SystemTips;
   int32_t m_nNoticeTop;
   int32_t m_nNoticeY;

@@ -16,6 +16,7 @@
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tourney/app/global_unit.h"
+#include "tourney/views/message_dlg.h"
 
 namespace {
 
@@ -131,14 +132,34 @@ TEST_F(CircusStageTest, AfterTheAwardsQuittingSendsTheMatchID) {
   EXPECT_EQ(lobby_.heard.substr(registered.size()), "ExitCircus [{\"itemSerial\":5001}]\n");
 }
 
-TEST_F(CircusStageTest, LeavingTheMatchUnregistersWithItsRoute) {
+// Closing the window before the awards asks first; cancel keeps the match, OK leaves it.
+TEST_F(CircusStageTest, LeavingTheMatchIsConfirmedAndUnregistersWithItsRoute) {
   Register();
   const std::string registered = lobby_.heard;
-  stage_.LeaveMatch(NEngine::CEventArgs());
+  COccludeDlg& confirm = stage_.GetCloseConfirm();
+  stage_.OnCloseRequest();
+  EXPECT_TRUE(confirm._GetVisiable());
+  NEngine::CObjectEvent<NEngine::CDxElement> click(&confirm.GetCancelButton());
+  confirm.GetCancelButton().FireEvent(NEngine::EVT_LCLICK, click);
+  EXPECT_FALSE(confirm._GetVisiable());
+  stage_.OnCloseRequest();
+  confirm.GetOkButton().FireEvent(NEngine::EVT_LCLICK, click);
+  EXPECT_FALSE(confirm._GetVisiable());
   ASSERT_TRUE(qvtest::PumpUntil([&] { return lobby_.heard != registered; }));
   EXPECT_EQ(lobby_.heard.substr(registered.size()),
             "UnRegister [{\"hallClose\":1,\"itemSerial\":900000000001,\"matchID\":5001,\"routeIP\":\"127.0.0.1\","
             "\"servPort\":7100}]\n");
+}
+
+// A lobby link that did not connect shows the match hall's message box.
+TEST_F(CircusStageTest, ALinkThatDidNotConnectSaysSoInTheMessageBox) {
+  ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&root_));
+  EXPECT_EQ(FromLobby("SOCKET_CONNECT", "null"), NEngine::TR_HANDLED);
+  ASSERT_NE(g_GlobalUnit.m_pMessageDlg, nullptr);
+  EXPECT_TRUE(g_GlobalUnit.m_pMessageDlg->_GetVisiable());
+  EXPECT_STREQ(g_GlobalUnit.m_pMessageDlg->GetCaption().GetText().c_str(), "连接错误");
+  EXPECT_EQ(lobby_.heard, "") << "no \"Register\" on a link that is not connected";
+  g_GlobalUnit.ReleaseGlobalViews();
 }
 
 TEST_F(CircusStageTest, TheLobbysUserInfoUpdatesTheBadge) {
