@@ -26,15 +26,15 @@ using NEngine::TResult;
 
 const char kToken[] = "00112233445566778899aabbccddeeff";
 
-// The lobby's listener: accepts one link and records every message on it as "func args".
+// A listener (the lobby's, or a game server's): accepts one link and records every message of
+// the given names on it as "func args".
 class StandInLobby {
  public:
-  StandInLobby() {
+  explicit StandInLobby(std::initializer_list<const char*> names = {"Register", "UnRegister", "ExitCircus",
+                                                                      "OpenIndexUml"}) {
     listener_.Listen(0, "127.0.0.1", 5);
     listener_.HookEvent(NEngine::SOCKET_ACCEPT, NEngine::TCallBack(&StandInLobby::OnAccept, this));
-    for (const char* name : {"Register", "UnRegister", "ExitCircus", "OpenIndexUml"}) {
-      link_.HookEvent(name, NEngine::TCallBack(&StandInLobby::OnMessage, this));
-    }
+    for (const char* name : names) link_.HookEvent(name, NEngine::TCallBack(&StandInLobby::OnMessage, this));
   }
   unsigned short Port() {
     BaseString address;
@@ -149,6 +149,22 @@ TEST_F(CircusStageTest, LeavingTheMatchIsConfirmedAndUnregistersWithItsRoute) {
   EXPECT_EQ(lobby_.heard.substr(registered.size()),
             "UnRegister [{\"hallClose\":1,\"itemSerial\":900000000001,\"matchID\":5001,\"routeIP\":\"127.0.0.1\","
             "\"servPort\":7100}]\n");
+}
+
+// "RegisterResult" connects the game connection, which logs in with the player's account, login
+// token, item serial and connect code.
+TEST_F(CircusStageTest, TheLobbysAnswerLogsInAtTheGameServer) {
+  StandInLobby gameServer({"onConnect"});
+  CGlobalUnit& unit = g_GlobalUnit;
+  std::strcpy(unit.m_szGameHost, "127.0.0.1");
+  unit.m_wGamePort = gameServer.Port();
+  std::strcpy(unit.m_szAccount, "alice");
+  std::strcpy(unit.m_szLoginToken, "tok-abc");
+  unit.m_wConnectCode = 7;
+  Register();
+  lobby_.Send("RegisterResult", "[\"OK\"]");
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return !gameServer.heard.empty(); }));
+  EXPECT_EQ(gameServer.heard, "onConnect [\"alice\",\"tok-abc\",900000000001,7]\n");
 }
 
 // A lobby link that did not connect shows the match hall's message box.
