@@ -1,6 +1,7 @@
 """Pictures of the match hall's stage ("circus\\"), in the pack the match hall registers,
-"data\\circus.enc": the background of both window modes, the notice strip, the badge's level icon
-and digit strips, the barter and exit buttons (cells side by side) and the global tip windows."""
+"data\\circus.enc" (and its sound pack "data\\circus.aud"): the background of both window modes, the notice strip, the badge's level icon
+and digit strips, the barter and exit buttons (cells side by side), the global tip windows, the
+message box and the close confirm."""
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -10,7 +11,7 @@ def _picture(name, width, height, label, **more):
 
 
 def _button(path, width, height, label, states):
-    names = ["normal", "hover", "down"][:states]
+    names = ["normal", "hover", "down", "off"][:states]
     return _picture(path, width * states, height, label, columns=states, labels=names)
 
 
@@ -27,6 +28,16 @@ CIRCUS_ENTRIES = [
     _picture("circus\\user\\总等级 数字.png", 120, 16, "level", columns=10, labels=DIGITS),
     _picture("circus\\TIPS1.PNG", 140, 104, "tips", alpha=200, margin=3),
     _picture("circus\\notify\\tips.png", 140, 104, "small tips", alpha=200, margin=3),
+    # The message box and the close confirm.
+    _picture("circus\\notify\\ground.png", 270, 120, "box", alpha=230, sized=False, labels=[""]),
+    _picture("circus\\notify\\normal.png", 36, 36, "i"),
+    _picture("circus\\notify\\error.png", 36, 36, "x"),
+    _button("circus\\notify\\insure.png", 60, 24, "ok", 4),
+    _button("circus\\notify\\cancel.png", 60, 24, "cancel", 4),
+    _button("circus\\close.png", 20, 20, "close", 3),
 ]
 
 CIRCUS_PACK = {"path": "data\\circus.enc", "entries": CIRCUS_ENTRIES}
+# The match hall registers the same folder as its sound pack too.
+CIRCUS_SOUNDS = {"path": "data\\circus.aud", "entries": [
+    {"name": "notice.mp3", "sound": {"seconds": 0.3, "tone": 523}}]}

@@ -1,7 +1,7 @@
 """The demo set: a few pictures of each shape the client cuts, one pack of each format, and the
 lobby's pictures."""
 
-from .circus_pictures import CIRCUS_PACK
+from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
 from .hall_pictures import HALL_FILES
@@ -167,4 +167,4 @@ DEMO["files"] += EXPAND_FILES
 DEMO["files"] += HALL_FILES
 # The match hall's stage pictures, in its own pack (after the demo's packs, whose places the
 # engine's tests know).
-DEMO["packs"].append(CIRCUS_PACK)
+DEMO["packs"] += [CIRCUS_PACK, CIRCUS_SOUNDS]
