@@ -32,7 +32,7 @@ class CCircusStage : public NEngine::CDxContainer,
   CCircusStage(const CCircusStage&) = delete;
   CCircusStage& operator=(const CCircusStage&) = delete;
 
-  // Builds the screen for the face spec and the level, hooks its events and lays it out for the
+  // Builds the screen for the player's face and level, hooks its events and lays it out for the
   // start-up window mode.
   bool InitStage(const char* faceSpec, int32_t level);
   // Places the elements for window mode 1 or 2; any other mode changes nothing after the first
