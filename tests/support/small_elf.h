@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/version.h"
+#include "platform/win32/kernel/processes/version.h"
 
 namespace qvtest {
 

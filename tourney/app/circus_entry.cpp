@@ -9,7 +9,7 @@
 #include "tourney/app/global_unit.h"
 #include "tourney/app/bounded_text.h"
 #include "platform/dbghelp/dbghelp.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   g_CircusLog.CreateLogLocal(kCircusLogName);

@@ -2,6 +2,6 @@
 // loop, then the release of the global views and the frame.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

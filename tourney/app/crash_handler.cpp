@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/console.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/shell.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/console.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/base_string.h"
 #include "platform/dbghelp/dbghelp.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Returns 1: the handler has run and the process ends.
 LONG OnUnhandledException(EXCEPTION_POINTERS* pointers);

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/win32/version.h"
+#include "platform/win32/kernel/processes/version.h"
 
 bool GetFileVersion(const char* file, DWORD* major, DWORD* minor, DWORD* build, DWORD* revision) {
   DWORD ignored = 0;

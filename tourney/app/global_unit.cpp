@@ -12,9 +12,9 @@
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/views/message_dlg.h"
-#include "platform/win32/files.h"
-#include "platform/win32/ini.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/kernel/processes/module.h"
 
 CGlobalUnit g_GlobalUnit;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tourney/app/file_version.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct tagModuleVersion {
   DWORD major, minor, build, revision;

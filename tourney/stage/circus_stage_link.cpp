@@ -5,7 +5,7 @@
 #include "tourney/app/circus_log.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 using NEngine::SocketEvent;
 using NEngine::TResult;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

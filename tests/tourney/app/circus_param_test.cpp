@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/scratch_folder.h"
 #include "support/small_elf.h"
 #include "tests/tourney/app/lobby_command_line.h"

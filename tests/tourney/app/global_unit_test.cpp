@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/or_encrypt.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/scratch_folder.h"
 
 namespace {

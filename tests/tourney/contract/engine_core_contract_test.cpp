@@ -12,7 +12,7 @@
 #include "engine/core/or_encrypt.h"
 #include "engine/core/root_container.h"
 #include "engine/core/string_utility.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
 #include "tests/engine/core/test_engine.h"
 
 namespace {

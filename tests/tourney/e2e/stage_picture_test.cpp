@@ -18,7 +18,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"

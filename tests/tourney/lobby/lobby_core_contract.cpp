@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/net/unknown_ex.h"
-#include "parlor/core/crash_handler.h"
-#include "parlor/core/file_version.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/option_store.h"
+#include "parlor/app/crash_handler.h"
+#include "parlor/app/file_version.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/option_store.h"
 #include "platform/win32/scratch_folder.h"
 #include "support/small_elf.h"
 

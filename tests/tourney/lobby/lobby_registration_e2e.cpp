@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/core/root_container.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
-#include "platform/win32/process_start.h"
-#include "platform/win32/window_display.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
+#include "platform/win32/kernel/processes/process_start.h"
+#include "platform/win32/user/display/window_display.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/tourney/app/lobby_command_line.h"

@@ -12,7 +12,7 @@
 #include "engine/core/ui_root.h"
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tourney/app/global_unit.h"
