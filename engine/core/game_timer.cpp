@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/dx_engine.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace NEngine {
 namespace {

@@ -1,6 +1,6 @@
 #include "parlor/views/user_regedit.h"
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 namespace {
@@ -35,9 +35,6 @@ void CUserRegedit::InitUserRegedit() {
     m_Rows[row].InitOneInfoEdit(40 + kRowPitch * static_cast<float>(row));
     AddChild(&m_Rows[row]);
   }
-  m_Tips.InitUserRegeditTips(this);
-  m_Tips._SetPos(SPoint(360, 0));
-  AddChild(&m_Tips);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }

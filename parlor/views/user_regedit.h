@@ -58,10 +58,8 @@ class CUserRegedit : public NEngine::CDxContainer {
   void Confirm();
   void SetChoice(int32_t choice) { m_nChoice = choice; }
   COneInfoEdit& GetRow(Row row) { return m_Rows[row]; }
-  CUserRegeditTips& GetTips() { return m_Tips; }
 
  private:
   int32_t m_nChoice = 0;
   COneInfoEdit m_Rows[ROW_COUNT];
-  CUserRegeditTips m_Tips;
 };

@@ -87,8 +87,12 @@ TEST(UserRegeditTest, ConfirmFiresTheTextsAndTheChoiceAndRowsShowReplies) {
   EXPECT_EQ(listener.choice, 2);
   dialog.GetRow(CUserRegedit::ROW_NICKNAME).SetPromptText("taken");
   EXPECT_STREQ(dialog.GetRow(CUserRegedit::ROW_NICKNAME).GetPromptText().c_str(), "taken");
-  dialog.GetTips().ShowPrizeTips();
-  EXPECT_TRUE(dialog.GetTips()._GetVisiable());
+  // The hint panel is the hall's, built over the dialog; the dialog has none of its own.
+  CUserRegeditTips tips;
+  tips.InitUserRegeditTips(&dialog);
+  EXPECT_FALSE(tips._GetVisiable());
+  tips.ShowPrizeTips();
+  EXPECT_TRUE(tips._GetVisiable());
 }
 
 }  // namespace
