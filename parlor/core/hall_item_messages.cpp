@@ -304,17 +304,18 @@ TResult CHallViewItem::OnSellPanlInfo(const SocketEvent& event) {
   return NEngine::TR_HANDLED;
 }
 
-TResult CHallViewItem::OnUserRegedit(const UserRegeditEvent& event) {
+TResult CHallViewItem::OnUserRegedit(const EventUserRegedit& event) {
+  const tagRegeditInfo* info = event.m_pInfo;
   ISignCircus* digest = m_MessageViews.pSignCircus;
   char passMD5[33] = {};
   // Without the sign-up component there is no digest to send: nothing is sent.
-  if (!digest || !digest->MakeMD5(event.m_strPassword.c_str(), passMD5)) return NEngine::TR_UNHANDLED;
+  if (!info || !digest || !digest->MakeMD5(info->password.c_str(), passMD5)) return NEngine::TR_UNHANDLED;
   if (m_MessageViews.pHallSocket) {
-    m_MessageViews.pHallSocket->Call("%s%s%s%s%d%", "fastJoin", event.m_strAccount.c_str(), passMD5,
-                                     event.m_strNickName.c_str(), event.m_nChoice);
+    m_MessageViews.pHallSocket->Call("%s%s%s%s%d%", "fastJoin", info->account.c_str(), passMD5,
+                                     info->nickname.c_str(), info->choice);
   }
-  parlor::CopyBounded(m_SaveAccount.szAccount, event.m_strAccount.c_str());
-  parlor::CopyBounded(m_SaveAccount.szPassword, event.m_strPassword.c_str());
+  parlor::CopyBounded(m_SaveAccount.szAccount, info->account.c_str());
+  parlor::CopyBounded(m_SaveAccount.szPassword, info->password.c_str());
   parlor::CopyBounded(m_SaveAccount.szPassMD5, passMD5);
   return NEngine::TR_HANDLED;
 }
@@ -329,8 +330,11 @@ TResult CHallViewItem::OnFastJoinResult(const SocketEvent& event) {
     if (dialog) dialog->_SetVisiable(false);
   } else if (dialog) {
     const bool accountTaken = result == 2;
-    COneInfoEdit& row = dialog->GetRow(accountTaken ? CUserRegedit::ROW_ACCOUNT : CUserRegedit::ROW_NICKNAME);
+    COneInfoEdit& row = accountTaken ? dialog->accountRow : dialog->nicknameRow;
     row.SetPromptText(accountTaken ? "账户已存在，请重新输入" : "昵称已被使用，请重新填写");
+    row.tipBack._SetVisiable(true);
+    row.stateIcon.SetImage(1);
+    row.stateIcon._SetVisiable(true);
   }
   return NEngine::TR_HANDLED;
 }
@@ -338,7 +342,7 @@ TResult CHallViewItem::OnFastJoinResult(const SocketEvent& event) {
 TResult CHallViewItem::OnRegisterButton(const NEngine::CEventArgs&) {
   if (CUserRegedit* dialog = m_MessageViews.pUserRegedit) {
     dialog->_SetVisiable(true);
-    dialog->GetTips()._SetVisiable(false);
+    if (m_MessageViews.pUserRegeditTips) m_MessageViews.pUserRegeditTips->_SetVisiable(false);
   }
   return NEngine::TR_HANDLED;
 }

@@ -31,7 +31,7 @@
 #include "parlor/views/rank_datum.h"
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/user_regedit_tips.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window_display.h"
@@ -350,7 +350,7 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     user.nMoney = money;
     if (m_MessageViews.pMoneyNumber) m_MessageViews.pMoneyNumber->ShowNumber(money);
     if (g_GlobalUnit.m_pMerchandise) g_GlobalUnit.m_pMerchandise->SetGold(money);
-    if (user.cbGuest && money != 0 && m_MessageViews.pUserRegedit) m_MessageViews.pUserRegedit->GetTips().ShowPrizeTips();
+    if (user.cbGuest && money != 0 && m_MessageViews.pUserRegeditTips) m_MessageViews.pUserRegeditTips->ShowPrizeTips();
   }
   if (!List(args[1u]).empty()) {
     for (const auto& entry : experience) {

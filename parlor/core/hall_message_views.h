@@ -17,6 +17,7 @@ class CInterBanner;
 class CRankDatum;
 class CSystemTips;
 class CUserRegedit;
+class CUserRegeditTips;
 class CEconomyCahe;
 class CCycleEngine;
 class ISignCircus;
@@ -30,6 +31,7 @@ struct tagHallMessageViews {
   CRankDatum* pRankDatum = nullptr;
   CSystemTips* pSystemTips = nullptr;
   CUserRegedit* pUserRegedit = nullptr;
+  CUserRegeditTips* pUserRegeditTips = nullptr;
   CEconomyCahe* pTicker = nullptr;  // the tool strip's ticker
   NEngine::CNumberImage* pMoneyNumber = nullptr;
   NEngine::CNumberImage* pLevelNumber = nullptr;
