@@ -63,7 +63,10 @@ int CheckSuiteRunning(const std::string& installFolder) {
   for (;;) {
     const DWORD running = FindSuiteProcess(programs);
     if (!running) return kNothingRuns;
-    const int answer = MessageBoxA(nullptr, "检测到QV 游戏正在运行!请先退出后再点击重试!", kRemoverTitle, MB_RETRYCANCEL);
+    // Cancel is the default: where no one can answer (no display), the box returns it at once
+    // instead of retrying for ever.
+    const int answer = MessageBoxA(nullptr, "检测到QV 游戏正在运行!请先退出后再点击重试!", kRemoverTitle,
+                                   MB_RETRYCANCEL | MB_DEFBUTTON2);
     if (answer == IDCANCEL) return kUserGaveUp;
     if (answer == 0) {
       HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, running);

@@ -7,6 +7,7 @@
 
 #include "remover/self_delete.h"
 #include "support/child_process.h"
+#include "support/idle_child.h"
 #include "throwaway_installation.h"
 
 extern char** environ;
@@ -79,6 +80,30 @@ TEST_F(RemoverProgram, RemovesTheInstallationAndThenItself) {
   EXPECT_EQ(text.str(), CSelfDelete::BatchText(folder + "\\Remover.exe", folder));
   EXPECT_EQ(text.str(), "@ echo off\r\nping 127.0.0.1 -n 2\r\ndel \"" + folder + "\\Remover.exe\"\r\nrmdir \"" +
                             folder + "\"\r\n");
+}
+
+TEST_F(RemoverProgram, ARunningLobbyIsRefusedAndNothingIsDeleted) {
+  installation.LayOut();
+  fs::remove(installation.install / "Parlor.exe");
+  ASSERT_TRUE(qvtest::MakeIdleProgram((installation.install / "Parlor.exe").string()));
+  const pid_t lobby = qvtest::StartIdleChild((installation.install / "Parlor.exe").string());
+  ASSERT_GT(lobby, 0);
+  const std::vector<std::string> before = ThrowawayInstallation::Entries(installation.install);
+  // Headless, the question about the running lobby takes its default answer, Cancel.
+  EXPECT_EQ(Run(), 255);
+  kill(lobby, SIGKILL);
+  qvtest::ReapChild(lobby);
+  EXPECT_NE(Boxes().find("\xE6\xA3\x80\xE6\xB5\x8B\xE5\x88\xB0QV \xE6\xB8\xB8\xE6\x88\x8F\xE6\xAD\xA3\xE5\x9C\xA8"
+                         "\xE8\xBF\x90\xE8\xA1\x8C!"),
+            std::string::npos)
+      << Boxes();
+  std::vector<std::string> after = ThrowawayInstallation::Entries(installation.install);
+  after.erase(std::remove(after.begin(), after.end(), "Remover.exe"), after.end());
+  after.erase(std::remove(after.begin(), after.end(), "libqvplatform.so"), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(ThrowawayInstallation::HasKey(HKEY_LOCAL_MACHINE, remover::kProgramsListKey));
+  EXPECT_TRUE(fs::exists(installation.menu));
+  EXPECT_FALSE(fs::exists(installation.root / "tmp" / "remover.bat"));
 }
 
 TEST_F(RemoverProgram, WithoutAnInstallRecordEndsWithoutAWord) {

@@ -45,7 +45,7 @@ class RunningCheck : public ::testing::Test {
       ++questions;
       EXPECT_STREQ(text, "检测到QV 游戏正在运行!请先退出后再点击重试!");
       EXPECT_STREQ(caption, remover::kRemoverTitle);
-      EXPECT_EQ(type, static_cast<UINT>(MB_RETRYCANCEL));
+      EXPECT_EQ(type, static_cast<UINT>(MB_RETRYCANCEL | MB_DEFBUTTON2));
       if (then && questions == 1) then();
       return answer;
     });
