@@ -8,6 +8,7 @@
 #include "engine/core/event_names.h"
 #include "engine/widgets/edit_base.h"
 #include "parlor/core/event_names.h"
+#include "parlor/views/view_support.h"
 
 namespace regedit_rules {
 
@@ -60,8 +61,10 @@ void CUserRegedit::InitUserRegedit() {
   strengthPicture.LoadResource("QV\\UserRegedit\\PasswTip.png", 3, 1);
   strengthPicture._SetPos(SPoint(306, 89));
   strengthPicture.SetImage(0);
+  lobby_view::PreloadPicture("QV\\UserRegedit\\Sure.png");
   confirmButton.Init("QV\\UserRegedit\\Sure.png", 4, NEngine::BTN_RES_HORIZONTAL);
   confirmButton._SetPos(SPoint(171, 236));
+  lobby_view::PreloadPicture("QV\\parcel\\close.png");
   closeButton.Init("QV\\parcel\\close.png", 3, NEngine::BTN_RES_HORIZONTAL);
   closeButton._SetPos(SPoint(460, 1));
   confirmButton.HookEvent(NEngine::EVT_LCLICK, NEngine::TCallBack(&H::OnSubmit, this));
@@ -79,6 +82,7 @@ void CUserRegedit::InitUserRegedit() {
   confirmRow.HookEvent(leaveFocus, NEngine::TCallBack(&H::OnConfirmLeave, this));
   nicknameRow.HookEvent(leaveFocus, NEngine::TCallBack(&H::OnNicknameLeave, this));
 
+  lobby_view::PreloadPicture("QV\\sign\\check.png");
   firstBox.InitCheck("QV\\sign\\check.png", "", SSize(50, 16));
   secondBox.InitCheck("QV\\sign\\check.png", "", SSize(50, 16));
   firstBox._SetPos(SPoint(95, 205));

@@ -6,6 +6,7 @@
 #include "engine/core/dx_engine.h"
 #include "engine/core/event_names.h"
 #include "parlor/views/user_regedit.h"
+#include "parlor/views/view_support.h"
 
 namespace {
 
@@ -25,15 +26,19 @@ void CUserRegeditTips::InitUserRegeditTips(CUserRegedit* regedit) {
   startBack.LoadResource("QV\\Common\\regeditinTips.png");
   startBack._SetEnableMouse(true);
   startBack._SetEnableDrag(true);
-  startRegisterButton.Init("QV\\Common\\UserRegedit.png", 3, NEngine::BTN_RES_HORIZONTAL);
+  lobby_view::PreloadPicture("QV\\Common\\UserRegedit.png");
+  startRegisterButton.Init("QV\\Common\\UserRegedit.png", 3, NEngine::BTN_RES_VERTICAL);  // the hall button's picture
   startRegisterButton._SetPos(SPoint(193, 269));
+  lobby_view::PreloadPicture("QV\\Common\\RegeditConnet.png");
   startCloseButton.Init("QV\\Common\\RegeditConnet.png", 3, NEngine::BTN_RES_HORIZONTAL);
   startCloseButton._SetPos(SPoint(311, 269));
   prizeBack.LoadResource("QV\\exitwnd\\ground.png");
   prizeBack._SetEnableMouse(true);
   prizeBack._SetEnableDrag(true);
+  lobby_view::PreloadPicture("QV\\Common\\RegeditMos.png");
   registerButton.Init("QV\\Common\\RegeditMos.png", 4, NEngine::BTN_RES_HORIZONTAL);
   registerButton._SetPos(SPoint(100, 90));
+  lobby_view::PreloadPicture("QV\\system\\close.png");
   closeButton.Init("QV\\system\\close.png", 3, NEngine::BTN_RES_HORIZONTAL);
   closeButton._SetPos(SPoint(210, 1));
   tipText.EditCreate(true, true, false, -1, false);
