@@ -11,7 +11,7 @@
 #include "arbor/level_entry.h"
 #include "arbor/query_walk.h"
 #include "arbor/trie_node.h"
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 
 using namespace arbor::detail;
 

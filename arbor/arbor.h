@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Configuration of the buffer pool, in this order.
 struct HTSysConfig {

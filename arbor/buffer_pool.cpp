@@ -5,8 +5,8 @@
 #include <new>
 
 #include "arbor/level_entry.h"
-#include "platform/win32/ini.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/kernel/time.h"
 
 namespace arbor::detail {
 

@@ -16,7 +16,7 @@
 
 #include "arbor/arbor.h"
 #include "arbor/block_heap.h"
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/sync.h"
 
 namespace arbor::detail {
 

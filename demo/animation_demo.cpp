@@ -15,7 +15,7 @@
 #include "engine/core/text.h"
 #include "engine/core/ui_root.h"
 #include "engine/widgets/number_image.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace demo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_timer.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace demo {
 

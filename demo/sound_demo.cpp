@@ -8,8 +8,8 @@
 #include "engine/core/dx_engine.h"
 #include "engine/core/music.h"
 #include "platform/test/audio_capture.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace demo {
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/core/event_names.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 
 namespace {
 

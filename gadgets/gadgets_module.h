@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/base_string.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Records the module's handle, file path and folder on every call, whatever the reason; always
 // TRUE. The loader of this platform has no entry points, so the library calls it itself when it

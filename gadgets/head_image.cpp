@@ -6,8 +6,8 @@
 #include "engine/core/string_utility.h"
 #include "engine/net/http_download.h"
 #include "gadgets/gadgets_module.h"
-#include "platform/win32/files.h"
-#include "platform/win32/ini.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/ini.h"
 
 namespace {
 

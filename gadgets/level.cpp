@@ -1,7 +1,7 @@
 #include "gadgets/level.h"
 
 #include "engine/core/dx_engine.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/display/screen.h"
 
 namespace {
 

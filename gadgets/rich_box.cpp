@@ -7,7 +7,7 @@
 #include "engine/core/event_names.h"
 #include "engine/core/input_events.h"
 #include "engine/core/ui_root.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 const BaseString RichREvent::RichEvent("RichEvent");
 

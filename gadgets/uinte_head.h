@@ -10,7 +10,7 @@
 #include "engine/core/image.h"
 #include "engine/core/safe_ptr_array.h"
 #include "engine/core/text.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Column kinds.
 constexpr BYTE kColumnPicture = 1;

@@ -1,8 +1,8 @@
 // Parlor.exe: the lobby program.
-#include "parlor/core/lobby_cursors.h"
-#include "parlor/core/lobby_entry.h"
-#include "platform/win32/module.h"
-#include "platform/win32/window_display.h"
+#include "parlor/app/lobby_cursors.h"
+#include "parlor/app/lobby_entry.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/display/window_display.h"
 
 int main() {
   // The program's own resources: its cursors.

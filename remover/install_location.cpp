@@ -4,10 +4,10 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/shell_folders.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/shell/shell_folders.h"
 #include "remover/remover_names.h"
 
 namespace remover {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/registry.h"
+#include "platform/win32/shell/registry.h"
 
 namespace remover {
 

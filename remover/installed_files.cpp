@@ -1,7 +1,7 @@
 // The suite's names at the top of the install folder.
 #include "remover/installed_files.h"
 
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace remover {
 namespace {

@@ -1,7 +1,7 @@
 // CRemoverApp.
 #include "remover/remover_app.h"
 
-#include "platform/win32/registry.h"
+#include "platform/win32/shell/registry.h"
 #include "remover/install_location.h"
 #include "remover/remover_dlg.h"
 #include "remover/remover_names.h"

@@ -1,11 +1,11 @@
 // CRemoverDlg.
 #include "remover/remover_dlg.h"
 
-#include "platform/win32/cursor.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/process_exit.h"
-#include "platform/win32/registry.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/input/cursor.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/process_exit.h"
+#include "platform/win32/shell/registry.h"
+#include "platform/win32/user/display/screen.h"
 #include "remover/install_location.h"
 #include "remover/remover_names.h"
 #include "remover/running_check.h"

@@ -1,13 +1,13 @@
 // The running-program check over process snapshots.
 #include "remover/running_check.h"
 
-#include "platform/win32/crt.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/process_access.h"
-#include "platform/win32/process_exit.h"
-#include "platform/win32/toolhelp.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/process_access.h"
+#include "platform/win32/kernel/processes/process_exit.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
 #include "remover/remover_names.h"
 
 namespace remover {

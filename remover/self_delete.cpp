@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/win32/module.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/process_priority.h"
-#include "platform/win32/shell.h"
-#include "platform/win32/temp_path.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/process_priority.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/kernel/files/temp_path.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/display/window_display.h"
 
 namespace {
 

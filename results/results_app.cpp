@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/shell.h"
-#include "platform/win32/wide_command_line.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/processes/wide_command_line.h"
+#include "platform/win32/shell/shell.h"
 #include "results/results_dlg.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // CresultsDlg.
 #include "results/results_dlg.h"
 
-#include "platform/win32/cursor.h"
-#include "platform/win32/screen.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/input/cursor.h"
 
 CresultsDlg::CresultsDlg(CWnd* parent)
     : CDialog(IDD, parent), m_hIcon(LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(128))) {}

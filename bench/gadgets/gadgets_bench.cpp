@@ -20,7 +20,7 @@
 #include "gadgets/rich_box.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 #include "tests/gadgets/room_user.h"
 
 namespace {

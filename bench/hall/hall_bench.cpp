@@ -30,13 +30,13 @@
 #include "engine/core/render_system.h"
 #include "engine/core/text.h"
 #include "engine/core/ui_root.h"
-#include "parlor/core/game_frame.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/app/game_frame.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 extern char** environ;
 

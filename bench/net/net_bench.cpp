@@ -17,7 +17,7 @@
 #include "bench/support/ratio_main.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/messages.h"
 #include "platform/winsock/winsock.h"
 
 namespace {

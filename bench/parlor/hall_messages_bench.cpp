@@ -14,7 +14,7 @@
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
-#include "tests/parlor/core/hall_message_stage.h"
+#include "tests/parlor/hall/messages/hall_message_stage.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/chat_corpus.h"
-#include "parlor/core/op_filter.h"
+#include "parlor/hall/op_filter.h"
 
 namespace {
 

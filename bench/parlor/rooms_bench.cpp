@@ -17,9 +17,9 @@
 #include "engine/core/memory_manager.h"
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_game_tree.h"
-#include "parlor/core/user_manager.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/rooms/hall_game_tree.h"
+#include "parlor/rooms/user_manager.h"
 #include "parlor/views/toylist_view.h"
 #include "platform/d3d9/d3dx9.h"
 

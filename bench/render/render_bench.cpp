@@ -21,7 +21,7 @@
 #include "bench/support/software_rendering.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/widgets/rich_edit.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/gdi/text_extent.h"
-#include "platform/win32/input.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/element_device.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace NEngine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/element_device.h"
 #include "engine/core/root_container.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace NEngine {
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
-#include "platform/win32/input.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/time.h"
-#include "platform/win32/timers.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/time.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/timers.h"
+#include "platform/win32/user/window.h"
 
 namespace NEngine {
 namespace {

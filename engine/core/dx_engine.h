@@ -10,7 +10,7 @@
 #include "engine/core/resource_types.h"
 #include "engine/core/safe_ptr_array.h"
 #include "engine/core/singleton.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/input_events.h"
 #include "engine/core/safe_ptr_array.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

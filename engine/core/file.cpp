@@ -1,7 +1,7 @@
 #include "engine/core/file.h"
 
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace NEngine {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/time.h"
 
 namespace NEngine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/base_string.h"
 #include "engine/core/file.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/game_timer.h"
 
 #include "engine/core/dx_engine.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace NEngine {
 namespace {

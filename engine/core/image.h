@@ -12,7 +12,7 @@
 #include "engine/core/element.h"
 #include "engine/core/resource_node.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/input_dispatchers.h"
 
 #include "engine/core/input_events.h"
-#include "platform/win32/input.h"
+#include "platform/win32/user/input/input.h"
 
 namespace NEngine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/event_args.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

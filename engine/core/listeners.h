@@ -1,7 +1,7 @@
 // The interfaces the engine object feeds: timer ticks, mouse and keyboard input.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -10,8 +10,8 @@
 #include "engine/core/memory_manager.h"
 #include "engine/core/render_system.h"
 #include "engine/core/resource_loader.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace NEngine {
 

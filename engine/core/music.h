@@ -15,7 +15,7 @@
 #include "engine/core/map_template.h"
 #include "engine/core/resource_types.h"
 #include "platform/dsound/dsound.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

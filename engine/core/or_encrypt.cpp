@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 namespace {

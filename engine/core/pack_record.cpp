@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/core/string_utility.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace NEngine {
 namespace {

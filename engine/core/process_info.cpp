@@ -1,8 +1,8 @@
 #include "engine/core/process_info.h"
 
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/toolhelp.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
+#include "platform/win32/kernel/threads.h"
 
 int GetCurProcessThreadCount() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

@@ -6,10 +6,10 @@
 #include "engine/core/dx_engine.h"
 #include "engine/core/root_container.h"
 #include "engine/core/string_utility.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/paint.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/display/paint.h"
 
 namespace NEngine {
 

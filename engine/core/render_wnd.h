@@ -3,7 +3,7 @@
 // position. It is a base part of the render system, which draws its frames.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct RGNDATA;
 

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "engine/core/render_system.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/process_memory.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/process_memory.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
 
 namespace NEngine {
 namespace {

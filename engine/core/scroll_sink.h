@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

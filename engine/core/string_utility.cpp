@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace NEngine {
 namespace NStringUtility {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/base_string.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 namespace NStringUtility {

@@ -8,8 +8,8 @@
 #include "engine/core/string_utility.h"
 #include "engine/core/truncate.h"
 #include "platform/gdi/text_extent.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace NEngine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/base_string.h"
 #include "engine/core/element.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace NEngine {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace detail {
 namespace {

@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "engine/core/event_names.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace {
 

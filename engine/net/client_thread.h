@@ -6,7 +6,7 @@
 
 #include "engine/core/event_args.h"
 #include "engine/core/event_set.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // The arguments of "EVT_ON_RUN".
 class ThreadRunEvt : public NEngine::CEventArgs {};

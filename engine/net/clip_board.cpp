@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/win32/clipboard.h"
-#include "platform/win32/global_memory.h"
+#include "platform/win32/kernel/global_memory.h"
+#include "platform/win32/user/clipboard.h"
 
 bool CClipBoard::UnsealClipOPT(bool locked) {
   m_bLocked = locked;

@@ -5,8 +5,8 @@
 
 #include "engine/net/archive_unpack.h"
 #include "engine/net/update_sink.h"
-#include "platform/win32/files.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/types.h"
 
 CDownThread::CDownThread() : m_bWorkerActive(false), m_nQueueGeneration(0) {}
 

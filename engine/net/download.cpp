@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/core/memory_manager.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/event_names.h"
 #include "engine/net/json_text.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 

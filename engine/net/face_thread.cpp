@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
 
 CFaceThread::CFaceThread() : m_pFaceSink(nullptr), m_hWakeEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace NEngine {
 

@@ -2,7 +2,7 @@
 // every program that links Engine, so no socket starts it on its own, and the window class of
 // the channel to Login is registered before any program code runs.
 #include "engine/net/piping_socket.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/winsock/winsock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct tagPipeHead {
   WORD wPacketSize;  // 8 + data size

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/net/pipe_block.h"
-#include "platform/win32/file_mapping.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/kernel/files/file_mapping.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
 
 namespace {
 

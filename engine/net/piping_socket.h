@@ -8,7 +8,7 @@
 #include "engine/net/thread_lock.h"
 #include "engine/net/unknown_ex.h"
 #include "engine/net/window_class.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 // {4F76CF7B-DF01-474E-8B79-8F1D1C5D26A2}
 constexpr GUID IID_IPipeSocket = {0x4F76CF7B, 0xDF01, 0x474E, {0x8B, 0x79, 0x8F, 0x1D, 0x1C, 0x5D, 0x26, 0xA2}};

@@ -1,7 +1,7 @@
 #include "engine/net/qv_wnd.h"
 
 #include "engine/net/window_class.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/event_args.h"
 #include "engine/core/event_set.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace NEngine {
 

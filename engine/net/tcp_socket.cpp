@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/timers.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/timers.h"
 
 namespace NEngine {
 

@@ -1,9 +1,9 @@
 #include "engine/net/thread.h"
 
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/messages.h"
 
 namespace NEngine {
 

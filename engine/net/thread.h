@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "engine/core/event_set.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -2,7 +2,7 @@
 // holds it for one block.
 #pragma once
 
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/sync.h"
 
 class CThreadLock {
  public:

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // The version word every caller passes to QueryInterface.
 constexpr DWORD kInterfaceVersion = 0x01010100;

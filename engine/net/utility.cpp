@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win32/msgbox.h"
-#include "platform/win32/version.h"
+#include "platform/win32/kernel/processes/version.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 bool CUtility::GetFileVer(const char* path, stFileVer& version) {
   DWORD handle = 0;

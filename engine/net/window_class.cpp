@@ -1,7 +1,7 @@
 #include "engine/net/window_class.h"
 
-#include "platform/win32/module.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 CWindowClass::CWindowClass(const char* className, WNDPROC procedure)
     : m_hInstance(GetModuleHandleA(nullptr)), m_strClassName(className) {

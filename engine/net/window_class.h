@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/base_string.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 class CWindowClass {
  public:

@@ -8,12 +8,12 @@
 #include "engine/core/event_names.h"
 #include "engine/core/render_system.h"
 #include "engine/core/string_utility.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/imm.h"
-#include "platform/win32/input.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/module.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/imm.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/messages.h"
 
 namespace NEngine {
 

@@ -13,8 +13,8 @@
 #include "engine/core/input_events.h"
 #include "engine/net/clip_board.h"
 #include "engine/widgets/edit_item.h"
-#include "platform/win32/types.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/types.h"
+#include "platform/win32/user/window.h"
 
 class IEditSink {
  public:

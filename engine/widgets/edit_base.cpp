@@ -8,8 +8,8 @@
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
 #include "engine/core/string_utility.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/input.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/user/input/input.h"
 
 namespace NEngine {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/core/image.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

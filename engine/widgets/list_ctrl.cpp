@@ -7,7 +7,7 @@
 #include "engine/core/input_events.h"
 #include "engine/core/string_utility.h"
 #include "engine/core/truncate.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace NEngine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/string_utility.h"
 #include "engine/core/truncate.h"
 #include "engine/widgets/text_ex.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace NEngine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/dx_engine.h"
 #include "engine/widgets/nine_frame.h"
-#include "platform/win32/input.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/input/input.h"
 
 namespace NEngine {
 namespace {

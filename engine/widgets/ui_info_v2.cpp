@@ -17,10 +17,10 @@
 #include "engine/widgets/nine_cut_image.h"
 #include "engine/widgets/number_image.h"
 #include "engine/widgets/ui_info_reader.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 namespace NEngine {
 

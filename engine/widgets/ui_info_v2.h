@@ -14,7 +14,7 @@
 
 #include "engine/widgets/ui_class_info.h"
 #include "engine/widgets/ui_info_records.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace NEngine {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "login/core/zip_reader.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <tinyxml.h>
 
-#include "parlor/core/activity_list.h"
-#include "parlor/core/games_xml.h"
+#include "parlor/hall/activity_list.h"
+#include "parlor/rooms/modules/games_xml.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
-#include "tests/parlor/core/hall_message_stage.h"
+#include "tests/parlor/hall/messages/hall_message_stage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Built once for the whole run; it goes before the global object, which then holds no window of it.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/net/json_text.h"
-#include "parlor/core/login_reply.h"
+#include "parlor/link/login_reply.h"
 
 namespace {
 

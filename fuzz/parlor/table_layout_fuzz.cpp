@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "parlor/core/table_layout.h"
+#include "parlor/rooms/tables/table_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (unsigned chairs = 0; chairs <= 10; ++chairs) {

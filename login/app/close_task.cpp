@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/module.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/process_access.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/process_access.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // folder) are left alone and not counted.
 #pragma once
 
-#include "platform/win32/toolhelp.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
 
 class CCloseTask {
  public:

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/gdi/layered.h"
-#include "platform/win32/cursor.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/input/cursor.h"
 
 namespace {
 

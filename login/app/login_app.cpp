@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "login/app/close_task.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/cursor.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/module.h"
-#include "platform/win32/mutex.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/mutex.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/cursor.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

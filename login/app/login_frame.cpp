@@ -5,14 +5,15 @@
 #include <cstring>
 
 #include "login/core/login_log.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/cursor.h"
-#include "platform/win32/files.h"
-#include "platform/win32/menu.h"
-#include "platform/win32/module.h"
-#include "platform/win32/shell.h"
-#include "platform/win32/version.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/version.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/user/dialogs/menu.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/cursor.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void CLoginFrame::RunStartSequence() {
   }
   if (!m_bIsLogin1Copy && !m_bNoUpdate) {
     CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "开始下载大厅XML文件");
-    CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "----------------------------------------");
+    CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", CLoginLog::kSeparator);
     CCloseTask parlor("Parlor.exe");
     CCloseTask tourney("Tourney.exe");
     SetStatusText("正在验证文件... ...", 2);
@@ -189,6 +190,7 @@ void CLoginFrame::RunStartSequence() {
 
 void CLoginFrame::FillAccountBox() {
   m_cbAccount.ResetContent();
+  // Each row's item data is its record's account text, which the records keep while the row exists.
   for (const AccountOption& account : m_arrAccounts) m_cbAccount.AddString(account.szAccount);
   m_cbAccount.SetText("");
   m_edPassword.SetText("");
@@ -257,12 +259,11 @@ void CLoginFrame::SetStatusText(LPCSTR text, int kind) {
 
 BOOL CLoginFrame::OnCmdMsg(UINT id, int code) {
   if (id == 1008 && code == CBN_SELCHANGE) {
+    // The rows keep no strings: the box took the picked row's text before telling the dialog.
+    char text[64] = {};
+    m_cbAccount.GetWindowText(text, sizeof text);
     const int row = m_cbAccount.GetCurSel();
-    if (row >= 0) {
-      char text[64] = {};
-      m_cbAccount.SendMessage(CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text));
-      OnAccountSelect(text, row);
-    }
+    if (row >= 0) OnAccountSelect(text, row);
     return TRUE;
   }
   if (id == 1008 && code == CBN_EDITCHANGE) {
@@ -350,6 +351,8 @@ void CLoginFrame::OnClose() {
     ShowWindow(SW_HIDE);
     m_PipeConnect.SendData(PIPE_MAIN_LOGIN, SUB_LOGIN_CANCEL);
   }
+  // The lobby reads the channel on its own loop: it gets a moment before this end goes.
+  Sleep(600);
   DestroyWindow();
 }
 

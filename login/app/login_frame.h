@@ -104,8 +104,11 @@ class CLoginFrame : public CSkinDialog,
   void OnWorkerProgress(DWORD done, DWORD total);
   void OnDownloadFinished();
   void OnParseFinished();
-  void FinishUpdate();
-  void HandOverToNewLogin();
+  // Keeps the fetched manifest as "Hall.xml" in the program folder.
+  void KeepManifest(const char* data, int length);
+  // The update's end, after the downloads or after the extraction of gameinfo.zip.
+  void FinishUpdate(bool afterExtraction);
+  void HandOverToNewLogin(bool afterExtraction);
   void CancelPeer();
   void FailAnswer(const char* message, const char* caption);
   std::string HallNotice(int number) const;

@@ -7,13 +7,12 @@
 #include "login/app/login_frame.h"
 #include "login/core/login_log.h"
 #include "login/lobby/account_file.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/process_start.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/processes/process_start.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 
-constexpr char kSeparator[] = "----------------------------------------";
 constexpr char kLobbyTitle[] = "QV游戏大厅";
 constexpr char kEntering[] = "正在进入游戏请稍候... .";
 // The platform's web site named in the notices.
@@ -21,7 +20,7 @@ constexpr char kWebSiteHost[] = "www.qvgame.example";
 
 void Log(const char* line) {
   CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", line);
-  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, kSeparator);
+  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", CLoginLog::kSeparator);
 }
 
 }  // namespace

@@ -8,19 +8,19 @@
 #include "login/core/login_log.h"
 #include "login/update/update_files.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/process_start.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/process_start.h"
 
 namespace {
 
-constexpr char kSeparator[] = "----------------------------------------";
 constexpr char kUpToDate[] = "您的平台已是最新版本";
 constexpr int kDownloadFinished = 4;
 
 void Log(const char* line) {
   CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", line);
-  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, kSeparator);
+  CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", CLoginLog::kSeparator);
 }
 
 // The DirectX version Login can count on: the platform's Direct3D 9 answers for the renderer it
@@ -55,7 +55,27 @@ void CLoginFrame::OnHallXml(DWORD code, const char* data, int length) {
     return;
   }
   m_bNoUpdate = true;
+  KeepManifest(data, length);
   CheckFiles(m_szSetupPath);
+}
+
+void CLoginFrame::KeepManifest(const char* data, int length) {
+  // The lobby checks a Login1.exe left behind against this manifest before it puts the file in
+  // place, after Login has ended; Login deletes it again when it ends with nothing to swap.
+  if (!m_szHallXmlPath[0] || !data || length <= 0) return;
+  HANDLE file = CreateFileA(m_szHallXmlPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Log("Hall.xml写入失败");
+    return;
+  }
+  DWORD written = 0;
+  const bool whole = WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr) && written == static_cast<DWORD>(length);
+  CloseHandle(file);
+  // A cut manifest would vouch for nothing: it goes.
+  if (!whole) {
+    DeleteFileA(m_szHallXmlPath);
+    Log("Hall.xml写入失败");
+  }
 }
 
 bool CLoginFrame::CheckFiles(const char* setupLibraryPath) {
@@ -118,7 +138,7 @@ void CLoginFrame::DownloadNext(const char* folder) {
     m_nDownloading = static_cast<int>(index);
     m_DownloadSink.SetFinishInfo(kDownloadFinished, static_cast<BYTE>(index));
     CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "正在下载更新文件%s", address.c_str());
-    CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, kSeparator);
+    CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s", CLoginLog::kSeparator);
     if (!m_DownloadSink.StartDownload(address.c_str(), m_strDownloadTemp.c_str())) {
       // Not started: passed over like a failed download.
       item.nNeedUpdate = 0;
@@ -136,7 +156,7 @@ void CLoginFrame::DownloadNext(const char* folder) {
   m_Progress.SetPos(0, 1);
   SetStatusText(kUpToDate, 2);
   Log("下载完成");
-  FinishUpdate();
+  FinishUpdate(false);
 }
 
 // The workers' calls come on their own threads: each is posted to the window, whose thread moves
@@ -165,19 +185,19 @@ void CLoginFrame::OnParseFinished() {
   m_SoundParse.SetPending(false);
   m_Progress.SetPos(0, 1);
   SetStatusText(kUpToDate, 2);
-  FinishUpdate();
+  FinishUpdate(true);
 }
 
-void CLoginFrame::FinishUpdate() {
+void CLoginFrame::FinishUpdate(bool afterExtraction) {
   m_bUpdateDone = true;
   if (!m_bLoginExeDownloaded || m_bIsLogin1Copy) {
     EnableLoginButtons(true, true);
     return;
   }
-  HandOverToNewLogin();
+  HandOverToNewLogin(afterExtraction);
 }
 
-void CLoginFrame::HandOverToNewLogin() {
+void CLoginFrame::HandOverToNewLogin(bool afterExtraction) {
   // The new program was checked when it arrived; it is checked again just before it runs.
   const std::string fresh = CurrentFolder() + "\\Login1.exe";
   const tagItemInfo* login = nullptr;
@@ -191,8 +211,11 @@ void CLoginFrame::HandOverToNewLogin() {
     EnableLoginButtons(true, true);
     return;
   }
-  Log("启动denglu1进程");
-  char commandLine[] = "login1.exe 456";
+  // The two ends of the update name the new program each in their own way; Login1.exe reads
+  // either without regard to case.
+  Log(afterExtraction ? "启动login1.exe进程" : "启动denglu1进程");
+  char commandLine[16];
+  std::snprintf(commandLine, sizeof commandLine, "%s", afterExtraction ? "Login1.exe 456" : "login1.exe 456");
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};

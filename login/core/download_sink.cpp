@@ -5,8 +5,8 @@
 #include <string>
 
 #include "login/core/http_get.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 char CDownloadSink::s_szAddress[MAX_PATH];
 char CDownloadSink::s_szLocalPath[MAX_PATH];

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "login/core/service_thread.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class IDownInfoSink {
  public:

@@ -3,11 +3,11 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/time.h"
 
 namespace detail {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/sync.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/types.h"
 
 class CLoginLog {
  public:
@@ -21,6 +21,8 @@ class CLoginLog {
     LOG_CONSOLE = 4,
   };
   static constexpr size_t kMessageBufferSize = 5120;
+  // The line written after each step's message: 29 underscores.
+  static constexpr char kSeparator[] = "_____________________________";
 
   // The one log of the process, made on the first call.
   static CLoginLog* Instance();

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "platform/win32/crt.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace {
 

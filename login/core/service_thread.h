@@ -11,7 +11,7 @@
 
 #include <atomic>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class IServiceThread {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "login/core/zip_reader.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 CSoundParse::~CSoundParse() {
   StopThread(INFINITE);

@@ -9,7 +9,7 @@
 #include <list>
 
 #include "login/core/service_thread.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class IParseSink {
  public:

@@ -5,7 +5,7 @@
 // program and the library are loaded together.
 #pragma once
 
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/sync.h"
 
 namespace NLogin {
 

@@ -1,6 +1,6 @@
 #include "login/core/wb_host.h"
 
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 HRESULT CWebDocHostUIHandler::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;

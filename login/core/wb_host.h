@@ -6,7 +6,7 @@
 
 #include "platform/ole/doc_host_defaults.h"
 #include "platform/ole/ole.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CWebDocHostUIHandler : public qvwin::ole::DocHostUIHandlerDefaults {
  public:

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "engine/net/archive_unpack.h"
-#include "platform/win32/file_time.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/paths.h"
+#include "login/core/login_log.h"
+#include "platform/win32/kernel/files/file_time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/handles.h"
 
 struct ZipReaderState {
   unzFile zip = nullptr;
@@ -22,6 +23,7 @@ struct ZipReaderState {
   int cachedIndex = -1;  // the entry in `cached`, -1 when none
   ZipEntryRecord cached = {};
   std::string cachedStoredName;  // its name as stored, for the extraction's checks
+  bool cachedIsLink = false;     // stored as a symbolic link
   char archiveName[MAX_PATH] = {};
   std::vector<char> buffer;  // made on first extraction
 };
@@ -63,6 +65,30 @@ void CloseOpenEntry(ZipReaderState* reader) {
 FILETIME FileTimeOfUnix(uint32_t seconds) {
   uint64_t ticks = (static_cast<uint64_t>(seconds) + kEpochDifference) * kTicksPerSecond;
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+// GetFileAttributesA's mark of a symbolic link (a reparse point).
+constexpr DWORD kReparsePoint = 0x00000400u;
+
+// An entry stored as a Unix symbolic link (file type 0120000 in the high word of a Unix host's
+// external attributes).
+bool IsStoredLink(const unz_file_info64& info) {
+  const unsigned host = static_cast<unsigned>(info.version >> 8) & 0xFF;
+  if (host == 0 || host == 7 || host == 11 || host == 14) return false;
+  return ((static_cast<uint32_t>(info.external_fa) >> 16) & 0170000u) == 0120000u;
+}
+
+// Whether the base folder followed by the first `count` components, for any count up to all of
+// them, is a symbolic link on disk: writing there would land wherever the link points.
+bool CrossesLink(const std::string& base, const std::vector<BaseString>& components) {
+  std::string path = base;
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) path += '\\';
+    path.append(components[i].c_str(), components[i].length());
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kReparsePoint)) return true;
+  }
+  return false;
 }
 
 int32_t EntryAttributes(const unz_file_info64& info) {
@@ -263,6 +289,7 @@ DWORD ZipGetEntry(HZIPREADER handle, int index, ZipEntryRecord* record) {
   reader->cached = entry;
   reader->cachedIndex = index;
   reader->cachedStoredName = stored;
+  reader->cachedIsLink = IsStoredLink(info);
   *record = entry;
   return Result(ZR_OK);
 }
@@ -288,6 +315,13 @@ DWORD ZipExtractEntry(HZIPREADER handle, int index, const char* name, const ZipP
   bool storedFolder = false, folder = false;
   if (!HasSafeComponents(reader->cachedStoredName.c_str(), &components, &storedFolder) ||
       !HasSafeComponents(name, &components, &folder)) {
+    return Result(ZR_NOFILE);
+  }
+  // Nothing is written through a symbolic link, whether the archive holds one or the folder has
+  // one on the way: the entry is refused and the others still come out.
+  if (reader->cachedIsLink || CrossesLink(reader->baseDir, components)) {
+    CloseOpenEntry(reader);
+    CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "解压拒绝符号链接: %s", reader->cachedStoredName.c_str());
     return Result(ZR_NOFILE);
   }
   std::string target = reader->baseDir;

@@ -8,14 +8,16 @@
 // display only. Extraction writes only below the base folder: an entry whose stored name, or the
 // name it is to be written under, is absolute, carries a drive or a colon, has a ".."
 // component (also one Windows reads as "..", such as "..."), or a control character is refused
-// with ZR_NOFILE, as is a name too long for MAX_PATH. A file whose data fails to inflate or to
+// with ZR_NOFILE, as is a name too long for MAX_PATH, an entry the archive stores as a symbolic
+// link, and an entry whose way below the base folder passes a symbolic link on disk (nothing is
+// written through a link; each refusal is logged). A file whose data fails to inflate or to
 // match its checksum is removed again. Extraction can report its progress in bytes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Result codes.
 constexpr DWORD ZR_OK = 0x00000000;

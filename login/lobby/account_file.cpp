@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/win32/data_protection.h"
-#include "platform/win32/files.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/wide_command_line.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/wide_command_line.h"
+#include "platform/win32/security/data_protection.h"
 
 namespace account_file {
 

@@ -2,7 +2,7 @@
 // and the codes. A block's key is main code | sub code << 16.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // The account record (98 bytes, each text zero-terminated), in userinfo.db, in the hand-over
 // block and in the lobby's reply.

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/win32/file_mapping.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/kernel/files/file_mapping.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
 
 CPipeConnect::~CPipeConnect() { CloseChannel(nullptr); }
 

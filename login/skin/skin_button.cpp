@@ -1,7 +1,7 @@
 // CSkinButton and CSkinButtonEx.
 #include "login/skin/skin_button.h"
 
-#include "platform/win32/input.h"
+#include "platform/win32/user/input/input.h"
 
 namespace {
 

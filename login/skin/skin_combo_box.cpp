@@ -2,7 +2,7 @@
 #include "login/skin/skin_combo_box.h"
 
 #include "platform/mfc/afx_text.h"
-#include "platform/win32/screen.h"
+#include "platform/win32/user/display/screen.h"
 
 namespace {
 

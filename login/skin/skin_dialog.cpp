@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/mfc/afx_text.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace {
 

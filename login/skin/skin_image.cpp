@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 void CSkinImage::SetLoadInfo(UINT resourceId, HMODULE module, BYTE kind) {
   Destroy();

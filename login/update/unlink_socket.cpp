@@ -6,7 +6,7 @@
 
 #include "login/core/http_get.h"
 #include "login/update/hall_manifest.h"
-#include "platform/win32/ini.h"
+#include "platform/win32/kernel/files/ini.h"
 
 namespace {
 

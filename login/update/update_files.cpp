@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/net/md5_64.h"
-#include "platform/win32/crt.h"
-#include "platform/win32/files.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/crt.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace update_files {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "parlor/core/file_version.h"
+#include "parlor/app/file_version.h"
 #include "parlor/views/view_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/views/view_support.h"
 
 namespace {

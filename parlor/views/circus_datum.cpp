@@ -1,10 +1,10 @@
 #include "parlor/views/circus_datum.h"
 
 #include "engine/core/dx_engine.h"
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/owned_list.h"
-#include "platform/win32/library.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/common/owned_list.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "platform/win32/kernel/processes/library.h"
 
 #include <cstring>
 

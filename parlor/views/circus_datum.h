@@ -8,10 +8,10 @@
 
 #include "depict/sign_circus.h"
 #include "engine/core/container.h"
-#include "parlor/core/circus_store.h"
+#include "parlor/hall/matches/circus_store.h"
 #include "parlor/views/circus_item.h"
 #include "parlor/views/item_depict.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CircusEvent;
 

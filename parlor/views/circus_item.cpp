@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/input_events.h"
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/view_support.h"
 
 CCircusItem::CCircusItem(uint16_t roomKind) : m_wRoomKind(roomKind) {

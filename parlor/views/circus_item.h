@@ -7,7 +7,7 @@
 #include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
-#include "parlor/core/circus_store.h"
+#include "parlor/hall/matches/circus_store.h"
 
 // One row of a card: a match.
 class CCircusField : public NEngine::CDxContainer {

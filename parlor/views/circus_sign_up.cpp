@@ -5,9 +5,9 @@
 // program is not part of this suite, so every sign-up would be refused by it.
 #include <cstring>
 
-#include "parlor/core/circus_event.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/circus_datum.h"
 
 namespace {

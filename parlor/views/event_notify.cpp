@@ -1,6 +1,6 @@
 #include "parlor/views/event_notify.h"
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 CEventNotify::CEventNotify() : m_nNotifyID(-1) {}

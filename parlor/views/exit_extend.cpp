@@ -1,7 +1,7 @@
 #include "parlor/views/exit_extend.h"
 
 #include "engine/core/dx_engine.h"
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 void CExitExtend::InitExitExtend() {

@@ -1,8 +1,8 @@
 #include "parlor/views/go_back_view.h"
 
-#include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/out_control.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/rooms/attemper.h"
+#include "parlor/rooms/out_control.h"
 
 unsigned char ViewLevelAbove(unsigned char viewMode) {
   if (viewMode == 4 || viewMode == 16) return 4;
@@ -10,16 +10,44 @@ unsigned char ViewLevelAbove(unsigned char viewMode) {
   return 0;
 }
 
-bool GoBackView() {
-  CAttemper* attemper = CAttemper::SingletonPtr();
-  if (attemper && attemper->m_pRoomView) {
-    attemper->ExitRoomView();
-    return false;
+unsigned char ViewBehindList(unsigned char viewMode) {
+  switch (viewMode) {
+    case 4:
+    case 8:
+      return 2;
+    case 16:
+      return 4;
+    case 32:
+      return 8;
+    default:
+      return 0;
   }
+}
+
+namespace {
+
+// From a game room, leaves the room and says so; the caller then moves no view.
+bool LeaveOpenRoom() {
+  CAttemper* attemper = CAttemper::SingletonPtr();
+  if (!attemper || !attemper->m_pRoomView) return false;
+  attemper->ExitRoomView();
+  return true;
+}
+
+void MoveView(unsigned char next) {
   CGlobalUnit& unit = g_GlobalUnit;
   if (unit.m_pOutControl) unit.m_pOutControl->ShowOutControl(2);
-  const unsigned char previous = unit.m_cbViewMode;
-  unit.ChangeViewMode(previous, false);
-  unit.ChangeViewMode(ViewLevelAbove(previous), true);
+  unit.ChangeViewMode(unit.m_cbViewMode, false);
+  unit.ChangeViewMode(next, true);
+}
+
+}  // namespace
+
+bool GoBackView() {
+  if (!LeaveOpenRoom()) MoveView(ViewLevelAbove(g_GlobalUnit.m_cbViewMode));
   return false;
+}
+
+void BannerBackView() {
+  if (!LeaveOpenRoom()) MoveView(ViewBehindList(g_GlobalUnit.m_cbViewMode));
 }

@@ -1,6 +1,7 @@
 #include "parlor/views/inter_banner.h"
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/views/go_back_view.h"
 #include "parlor/views/view_support.h"
 
 void CInterBanner::InitInterBanner() {
@@ -29,5 +30,8 @@ bool CInterBanner::SetBannerText(uint16_t value, const char* text) {
 }
 
 NEngine::TResult CInterBanner::OnBack(const NEngine::CEventArgs&) {
-  return FireEvent(lobby_events::ListExit, NEngine::CEventArgs());
+  // The hall tells the server the player left the list, then the hall goes back behind it.
+  FireEvent(lobby_events::ListExit, NEngine::CEventArgs());
+  BannerBackView();
+  return NEngine::TR_HANDLED;
 }

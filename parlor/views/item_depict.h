@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "parlor/core/circus_records.h"
+#include "parlor/hall/matches/circus_records.h"
 
 class IItemDepict {
  public:

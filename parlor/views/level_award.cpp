@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 CLevelAward::CLevelAward() : m_pGlobalSink(nullptr) {

@@ -35,6 +35,9 @@ class CLevelAward : public NEngine::CDxContainer {
   // its item id (the hall hides the box once the server took it).
   void TakeAward();
   int32_t GetPackageID() const { return m_nPackageId; }
+  // The player's level, kept from each login and figure update.
+  void SetLevel(int32_t level) { m_nLevel = level; }
+  int32_t GetLevel() const { return m_nLevel; }
   NEngine::CButton& GetGetButton() { return m_btnGet; }
   NEngine::CButton& GetCloseButton() { return m_btnClose; }
   int32_t GetCellItem(int cell) const { return m_nItems[cell]; }
@@ -46,6 +49,7 @@ class CLevelAward : public NEngine::CDxContainer {
 
   IGlobalSink* m_pGlobalSink;
   int32_t m_nPackageId = -1;
+  int32_t m_nLevel = 0;
   int32_t m_nItems[kCellCount];
   NEngine::CDxImage m_imgBack;
   NEngine::CDxImage m_imgCells[kCellCount];

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/container.h"
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
+#include "gadgets/level.h"
 
 class VisionEvent : public NEngine::CEventArgs {
  public:
@@ -19,13 +21,16 @@ class VisionEvent : public NEngine::CEventArgs {
   int32_t m_nValue;
 };
 
-// One kind item of the strip.
+// One kind item of the strip: the kind's picture, the mark of a kind not open yet and the
+// player's level badge in that kind.
 class CKindItem : public NEngine::CDxContainer {
  public:
   uint16_t m_wKindID = 0;
   int32_t m_nValue = 0;
   uint8_t m_cbFlags = 0;  // bit 1: not yet updated by the server
   NEngine::CDxImage m_imgPicture;
+  NEngine::CDxImage m_imgFuture;
+  CLevel m_Badge;
 };
 
 class CMeteVision : public NEngine::CDxContainer {
@@ -43,6 +48,14 @@ class CMeteVision : public NEngine::CDxContainer {
   CKindItem* NewKindItem();
   // Moves every shown item to the recycle list.
   void RecycleKinds();
+  // load true: loads each item's picture ("QV\\kind_2\\<kind id>.png"), its future mark and its
+  // badge; false: lays the items out in a grid of up to six a row, the picture centred in its
+  // cell, the future mark on a kind not open yet and the badge under the picture. False for an
+  // empty strip or a grid whose cells are smaller than the pictures (nothing moves).
+  bool ArrangeKinds(bool load);
+  // Each item's badge shows the level of the player's experience in its kind (0 when the map has
+  // none); false for an empty strip.
+  bool SetKindLevels(const std::map<int32_t, int32_t>& experience);
   // Only in list mode: the first item of the kind takes the value and loses flag bit 1; while the
   // strip is visible it becomes the selected one. True.
   bool SetKindState(uint16_t kindId, int32_t value);
@@ -60,11 +73,11 @@ class CMeteVision : public NEngine::CDxContainer {
   CKindItem* GetSelected() const { return m_pSelected; }
 
  private:
-  void LayKinds();
 
   float m_fPitch = 0;
   float m_fCellWidth = 114;
   float m_fCellHeight = 144;
+  std::map<int32_t, int32_t> m_KindExperience;
   bool m_bListMode = false;
   bool m_bInsertCartoon = true;
   CKindItem* m_pSelected = nullptr;

@@ -6,14 +6,14 @@
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
-#include "parlor/core/event_names.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/room_view_item.h"
+#include "parlor/app/common/event_names.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/rooms/room_view_item.h"
 #include "parlor/views/economy_tool.h"
 #include "parlor/views/exit_extend.h"
 #include "parlor/views/view_support.h"
-#include "platform/win32/screen.h"
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/user/display/screen.h"
 
 namespace {
 

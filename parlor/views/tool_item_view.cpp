@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
-#include "platform/win32/crt.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 
@@ -51,6 +51,9 @@ void CToolItemView::InitToolItemView() {
   m_imgExperience._SetSize(SSize(0, m_imgExperience._GetHeight()));
   AddChild(&m_imgExperience);
   lobby_view::AddSongText(*this, m_txtExperience, SPoint(270, 14), 0xFFFFFFFF);
+  AddChild(&m_Ticker);
+  m_Ticker.InitEconomyCahe(false);
+  m_Ticker._SetPos(SPoint(3, 19));
   lobby_view::AddSongText(*this, m_txtEmailCount, SPoint(kButtonPitch * kMailButton + 36, 0), 0xFFFF0000);
   _SetSize(m_imgBack._GetSize());
 }

@@ -9,6 +9,7 @@
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
+#include "gadgets/economy_cahe.h"
 
 class EventOPenAward : public NEngine::CEventArgs {
  public:
@@ -51,6 +52,8 @@ class CToolItemView : public NEngine::CDxContainer {
   const BaseString& GetEmailCountText() const { return m_txtEmailCount.GetText(); }
   float GetExperienceShare() const { return m_fExperienceShare; }
   CCartoonItem& GetCartoonItem() { return m_CartoonItem; }
+  // The economy ticker, where the hall plays the servers' notices.
+  CEconomyCahe& GetTicker() { return m_Ticker; }
 
   static constexpr int kMailButton = 1;
 
@@ -60,5 +63,6 @@ class CToolItemView : public NEngine::CDxContainer {
   NEngine::CDxImage m_imgExperience;
   NEngine::CDxText m_txtExperience;
   NEngine::CDxText m_txtEmailCount;
+  CEconomyCahe m_Ticker;
   float m_fExperienceShare = 0;
 };

@@ -1,6 +1,6 @@
 #include "parlor/views/toylist_view.h"
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 #include "parlor/views/view_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "parlor/core/hall_log.h"
+#include "parlor/app/hall_log.h"
 #include "parlor/views/view_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/widgets/edit.h"
 #include "engine/widgets/rich_edit.h"
 #include "gadgets/rich_box.h"
-#include "parlor/core/op_filter.h"
+#include "parlor/hall/op_filter.h"
 #include "parlor/views/user_chat_sink.h"
 
 class CUserInfoView : public NEngine::CDxContainer, public IUserChatSink {

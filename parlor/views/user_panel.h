@@ -3,7 +3,7 @@
 
 #include "engine/core/container.h"
 #include "engine/core/image.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CUserPanel : public NEngine::CDxContainer {
  public:

@@ -7,7 +7,7 @@
 #include "engine/core/dx_engine.h"
 #include "engine/core/event_names.h"
 #include "engine/widgets/edit_base.h"
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
 namespace regedit_rules {

@@ -8,7 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/renderer.h"
-#include "platform/win32/window_table.h"
+#include "platform/win32/user/window_table.h"
 
 namespace qvwin::backend {
 

@@ -2,7 +2,7 @@
 // platform layer.
 #pragma once
 
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace qvwin::controls {
 

@@ -2,7 +2,7 @@
 #include "platform/controls/control_common.h"
 
 #include "platform/gdi/text_extent.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 

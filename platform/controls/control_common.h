@@ -10,11 +10,11 @@
 
 #include "platform/controls/controls.h"
 #include "platform/gdi/wingdi.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/paint.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_state.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/display/paint.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window_state.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 

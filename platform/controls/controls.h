@@ -50,8 +50,8 @@
 // icons on buttons and statics.
 #pragma once
 
-#include "platform/win32/types.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/types.h"
+#include "platform/win32/user/window.h"
 
 // Control messages and notifications.
 #define WM_CTLCOLORMSGBOX 0x0132u

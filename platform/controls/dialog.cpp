@@ -5,11 +5,11 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_common.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/input.h"
-#include "platform/win32/screen.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 bool ComboListKey(HWND focus, WPARAM key);

@@ -22,9 +22,9 @@
 #pragma once
 
 #include "platform/controls/controls.h"
-#include "platform/win32/dialog_template.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/dialog_template.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/messages.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -7,12 +7,12 @@
 #include "platform/controls/control_common.h"
 #include "platform/controls/edit_layout.h"
 #include "platform/gdi/text_extent.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/imm.h"
-#include "platform/win32/input.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/user/clipboard.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/imm.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 

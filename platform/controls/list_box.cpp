@@ -4,9 +4,9 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_common.h"
-#include "platform/win32/input.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 

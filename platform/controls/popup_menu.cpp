@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/controls/control_common.h"
-#include "platform/win32/input.h"
-#include "platform/win32/menu.h"
-#include "platform/win32/menu_state.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/dialogs/menu.h"
+#include "platform/win32/user/dialogs/menu_state.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace qvwin::controls {
 

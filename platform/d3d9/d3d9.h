@@ -36,7 +36,7 @@
 #pragma once
 
 #include "platform/d3d9/unknown.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 struct RGNDATA;  // the dirty region Present accepts and ignores
 

@@ -52,7 +52,7 @@
 #define D3DXSPRITE_SORT_DEPTH_FRONTTOBACK 0x00000040u
 #define D3DXSPRITE_SORT_DEPTH_BACKTOFRONT 0x00000080u
 
-#include "platform/win32/draw_text_flags.h"
+#include "platform/win32/user/display/draw_text_flags.h"
 
 // Font record values (wingdi values).
 #ifndef FW_NORMAL

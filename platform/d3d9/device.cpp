@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace qvwin::d3d9 {
 

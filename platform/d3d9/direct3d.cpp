@@ -3,7 +3,7 @@
 
 #include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace qvwin::d3d9 {
 

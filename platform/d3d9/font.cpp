@@ -13,7 +13,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/sprite.h"
 #include "platform/d3d9/text_layout.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace qvwin::d3d9 {
 

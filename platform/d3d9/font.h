@@ -3,7 +3,7 @@
 // platform layer.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::d3d9 {
 

@@ -5,7 +5,7 @@
 
 #include "platform/d3d9/com_object.h"
 #include "platform/d3d9/device.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace qvwin::d3d9 {
 

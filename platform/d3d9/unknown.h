@@ -5,7 +5,7 @@
 // AddRef, Release). Not implemented: class factories, apartments, marshalling.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #ifndef QV_COM_BASICS_DEFINED
 #define QV_COM_BASICS_DEFINED

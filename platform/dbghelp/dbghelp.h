@@ -25,7 +25,7 @@
 // dumping another process, AddVectoredExceptionHandler, RaiseException.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define EXCEPTION_EXECUTE_HANDLER 1
 #define EXCEPTION_CONTINUE_SEARCH 0

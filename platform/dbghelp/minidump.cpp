@@ -11,8 +11,8 @@
 #include "platform/dbghelp/dbghelp.h"
 #include "platform/dbghelp/signal_safe_writer.h"
 #include "platform/dbghelp/thread_capture.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace qvwin::detail {
 namespace {

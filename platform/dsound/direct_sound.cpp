@@ -5,7 +5,7 @@
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/mixer.h"
 #include "platform/dsound/sound_buffer.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace qvwin::dsound {
 

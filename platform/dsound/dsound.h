@@ -30,7 +30,7 @@
 #pragma once
 
 #include "platform/d3d9/unknown.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // Results.
 #define MAKE_DSHRESULT(code) ((HRESULT)(0x88780000u | (code)))

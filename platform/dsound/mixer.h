@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::dsound::detail {
 

@@ -2,7 +2,7 @@
 #include "platform/gdi/device_context.h"
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/gdi/window_surface.h"
 
 namespace {

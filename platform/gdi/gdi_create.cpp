@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "platform/gdi/gdi_state.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace qvwin::gdi {
 

@@ -9,10 +9,10 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/window_surface.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/paint.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/display/paint.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define LWA_COLORKEY 0x00000001u
 #define LWA_ALPHA 0x00000002u

@@ -6,7 +6,7 @@
 // DeleteObject also frees the bitmaps, brushes, pens and fonts of wingdi.h.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/region_table.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace {
 

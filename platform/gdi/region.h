@@ -12,7 +12,7 @@
 // Not implemented: elliptic and polygon regions, ExtCreateRegion, region transforms.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define ERROR 0
 #define NULLREGION 1

@@ -1,7 +1,7 @@
 // Regions as the rest of GDI sees them. Internal to the platform layer.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::detail {
 

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/clip.h"
 #include "platform/gdi/gdi_state.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/d3d9/font.h"
 #include "platform/d3d9/text_layout.h"
 #include "platform/gdi/text.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace {
 

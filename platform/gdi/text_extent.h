@@ -8,7 +8,7 @@
 // Not implemented: tab expansion.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 // `count` code units of text (bytes for the A form); FALSE for an unknown device context, a null
 // size, a negative count or a null text with a nonzero count.

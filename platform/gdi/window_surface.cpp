@@ -9,9 +9,9 @@
 #include "platform/backend/display.h"
 #include "platform/gdi/clip.h"
 #include "platform/gdi/layered.h"
-#include "platform/win32/display_state.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/display_state.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 namespace qvwin::gdi {
 

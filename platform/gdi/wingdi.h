@@ -23,7 +23,7 @@
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 QV_DECLARE_HANDLE(HPEN);
 
@@ -146,7 +146,7 @@ struct TEXTMETRICA {
 typedef TEXTMETRICA* LPTEXTMETRICA;
 
 // DrawText.
-#include "platform/win32/draw_text_flags.h"
+#include "platform/win32/user/display/draw_text_flags.h"
 
 // System colours.
 #define COLOR_WINDOW 5

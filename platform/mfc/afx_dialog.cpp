@@ -1,12 +1,12 @@
 // CDialog, dialog data exchange and the application object.
 #include "platform/mfc/afx_dialog.h"
 
-#include "platform/win32/creation_hook.h"
-#include "platform/win32/input.h"
-#include "platform/win32/module.h"
-#include "platform/win32/resource.h"
-#include "platform/win32/msgbox.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/creation_hook.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/resource.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace {
 

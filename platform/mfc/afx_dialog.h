@@ -5,7 +5,7 @@
 
 #include "platform/controls/dialog.h"
 #include "platform/mfc/afx_wnd.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 class CDataExchange {
  public:

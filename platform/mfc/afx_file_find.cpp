@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/files/paths.h"
 
 BOOL CFileFind::FindFile(LPCSTR name, DWORD) {
   Close();

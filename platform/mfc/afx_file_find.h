@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/mfc/afx_types.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 class CFileFind {
  public:

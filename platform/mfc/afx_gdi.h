@@ -5,7 +5,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/mfc/afx_types.h"
-#include "platform/win32/paint.h"
+#include "platform/win32/user/display/paint.h"
 
 class CWnd;
 

@@ -1,7 +1,7 @@
 // Text conversions of the MFC subset.
 #include "platform/mfc/afx_text.h"
 
-#include "platform/win32/window_state.h"
+#include "platform/win32/user/window_state.h"
 
 namespace qvwin::mfc {
 

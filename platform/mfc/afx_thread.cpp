@@ -1,8 +1,8 @@
 // CWinThread.
 #include "platform/mfc/afx_thread.h"
 
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/user/messages.h"
 
 CWinThread::~CWinThread() {
   if (m_hThread) CloseHandle(m_hThread);

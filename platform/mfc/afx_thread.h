@@ -9,8 +9,8 @@
 // idle processing, SuspendThread/ResumeThread members.
 #pragma once
 
-#include "platform/win32/threads.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/types.h"
 
 class CWinThread {
  public:

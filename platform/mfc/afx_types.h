@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/region.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CPoint : public POINT {
  public:

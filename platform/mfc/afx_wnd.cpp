@@ -5,10 +5,10 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/win32/creation_hook.h"
-#include "platform/win32/screen.h"
-#include "platform/win32/timers.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/creation_hook.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/timers.h"
+#include "platform/win32/user/window_tree.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "platform/controls/controls.h"
 #include "platform/mfc/afx_gdi.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/window.h"
-#include "platform/win32/input.h"
-#include "platform/win32/window_display.h"
-#include "platform/win32/window_tree.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window_tree.h"
 
 class CWnd {
  public:

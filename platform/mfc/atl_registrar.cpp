@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/module.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/registry.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/shell/registry.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/d3d9/unknown.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 class CRegObject {
  public:

@@ -12,7 +12,7 @@
 
 #include "platform/d3d9/unknown.h"
 #include "platform/gdi/wingdi.h"
-#include "platform/win32/global_memory.h"
+#include "platform/win32/kernel/global_memory.h"
 
 
 // The stream a picture is read from: only what loading needs.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/backend/renderer.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "platform/d3d9/unknown.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/ole/page_loader.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace qvwin::ole::detail {
 namespace {

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/win32/codepage.h"
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/wininet/wininet.h"
 
 namespace qvwin::ole::detail {

@@ -9,11 +9,11 @@
 #include "platform/ole/page_container.h"
 #include "platform/ole/page_loader.h"
 #include "platform/ole/page_master_css.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/module.h"
-#include "platform/win32/paint.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/display/paint.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window.h"
 
 namespace qvwin::ole {
 namespace {

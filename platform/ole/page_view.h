@@ -21,7 +21,7 @@
 
 #include "platform/backend/renderer.h"
 #include "platform/ole/ole.h"
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::ole {
 

@@ -4,9 +4,9 @@
 
 #include "platform/ole/ole.h"
 #include "platform/ole/page_view.h"
-#include "platform/win32/codepage.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/test/clock.h"
 
-#include "platform/win32/message_loop.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
+#include "platform/win32/user/message_loop.h"
 
 namespace qvwin::test {
 

@@ -1,8 +1,8 @@
 #include "platform/test/input.h"
 
 #include "platform/backend/display.h"
-#include "platform/win32/display_state.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/display/display_state.h"
+#include "platform/win32/user/messages.h"
 
 namespace qvwin::test {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 namespace qvwin::test {
 

@@ -3,7 +3,7 @@
 
 #include <sys/wait.h>
 
-#include "platform/win32/shell.h"
+#include "platform/win32/shell/shell.h"
 
 namespace qvwin::test {
 

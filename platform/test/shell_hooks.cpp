@@ -1,9 +1,9 @@
 #include "platform/test/shell_hooks.h"
 
-#include "platform/win32/menu.h"
-#include "platform/win32/menu_state.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/tray_state.h"
+#include "platform/win32/shell/tray_state.h"
+#include "platform/win32/user/dialogs/menu.h"
+#include "platform/win32/user/dialogs/menu_state.h"
+#include "platform/win32/user/messages.h"
 
 namespace qvwin::test {
 

@@ -3,7 +3,7 @@
 
 #include "platform/backend/renderer.h"
 #include "platform/gdi/window_surface.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/messages.h"
 
 namespace qvwin::test {
 

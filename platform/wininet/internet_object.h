@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/wininet/wininet.h"
 
 namespace qvwin::detail {

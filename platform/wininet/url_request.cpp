@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace qvwin::detail {
 namespace {

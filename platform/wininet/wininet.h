@@ -39,7 +39,7 @@
 // (ERROR_HTTP_INVALID_QUERY_REQUEST).
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 typedef LPVOID HINTERNET;
 

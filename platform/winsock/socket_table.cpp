@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/message_loop.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/message_loop.h"
+#include "platform/win32/user/messages.h"
 #include "platform/winsock/posix_socket.h"
 
 namespace qvwin::detail {

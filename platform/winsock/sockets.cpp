@@ -1,6 +1,6 @@
 // Socket calls and asynchronous select over the process's socket table.
-#include "platform/win32/threads.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/window.h"
 #include "platform/winsock/posix_socket.h"
 #include "platform/winsock/socket_table.h"
 #include "platform/winsock/winsock.h"

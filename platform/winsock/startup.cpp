@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 
 namespace {
 std::atomic<int> g_startups{0};

@@ -9,7 +9,7 @@
 // in the system's order whatever `order` says), the module-owner tables.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 enum TCP_TABLE_CLASS {
   TCP_TABLE_BASIC_LISTENER = 0,

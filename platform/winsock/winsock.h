@@ -31,7 +31,7 @@
 // system through an internal layer.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 
 #define WSADESCRIPTION_LEN 256
 #define WSASYS_STATUS_LEN 128

@@ -9,7 +9,7 @@
 
 #include "engine/core/ui_root.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/scroll_pictures.h"

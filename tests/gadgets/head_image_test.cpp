@@ -13,8 +13,8 @@
 
 #include "engine/core/or_encrypt.h"
 #include "gadgets/gadgets_module.h"
-#include "platform/win32/files.h"
-#include "platform/win32/ini.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/ini.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/engine/widgets/loading_engine.h"

@@ -2,7 +2,7 @@
 // as the entry installs it. Its current folder receives the dump.
 #include <cstdint>
 
-#include "parlor/core/crash_handler.h"
+#include "parlor/app/crash_handler.h"
 #include "platform/dbghelp/dbghelp.h"
 
 namespace {

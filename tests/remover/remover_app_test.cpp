@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "remover/self_delete.h"
 #include "throwaway_installation.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "remover/remover_names.h"
 #include "remover/running_check.h"
 #include "support/idle_child.h"

@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 #include "platform/mfc/atl_registrar.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/registry.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/shell/registry.h"
 #include "remover/remover_names.h"
 
 namespace qvtest {

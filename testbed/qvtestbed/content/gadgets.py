@@ -6,7 +6,8 @@ server serves (python3 -m qvtestbed http --root <program folder>\\web).
 """
 
 # User ids the face server holds a face for.
-FACE_IDS = [1001, 1002, 1003, 1004]
+# 10001 is the face of the main job's account.
+FACE_IDS = [1001, 1002, 1003, 1004, 10001]
 
 
 def _clear(width, height, label, alpha=0, **extra):

@@ -25,6 +25,11 @@ HALL_FILES = [
     _picture("QV\\roof_1\\ground_norS.png", 802, 532, "hall ground small", alpha=120, sized=False,
              labels=[""]),
     _picture("QV\\roof_2\\arena.png", 700, 80, "arena"),
+    # The match-kind strip: each kind's picture (cells normal, highlighted, pressed, grey side by
+    # side) for the kinds the test bed's hall server lists, and the mark of a kind not open yet.
+    *[_picture(f"QV\\kind_2\\{kind}.png", 456, 144, f"kind {kind}", columns=4,
+               labels=["normal", "hover", "down", "grey"]) for kind in (101, 102, 103)],
+    _picture("QV\\kind_2\\future.png", 86, 30, "future"),
     _button("QV\\roof_1\\play_help.png", 80, 28, "help", 3),
     _picture("QV\\exitwnd\\ConnectGame.png", 200, 120, "entering"),
     _picture("QV\\system\\TipsBack.png", 800, 50, "notice strip", alpha=180),

@@ -13,7 +13,7 @@
 #include "engine/core/event_names.h"
 #include "engine/widgets/number_image.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"
 
 namespace {

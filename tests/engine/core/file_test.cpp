@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/file.h"
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"
 
 namespace {

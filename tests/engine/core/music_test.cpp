@@ -21,7 +21,7 @@
 #include "platform/test/audio_capture.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/support/content_generator.h"

@@ -12,7 +12,7 @@
 #include "engine/core/pack_record.h"
 #include "engine/core/string_utility.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 #include "tests/support/content_generator.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
 #include "engine/core/string_utility.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"

@@ -5,7 +5,7 @@
 #include <ios>
 #include <vector>
 
-#include "platform/win32/codepage.h"
+#include "platform/win32/kernel/codepage.h"
 
 namespace {
 

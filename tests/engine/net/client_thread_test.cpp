@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "engine/core/event_names.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/clipboard.h"
+#include "platform/win32/user/clipboard.h"
 
 namespace {
 

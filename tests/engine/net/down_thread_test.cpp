@@ -8,7 +8,7 @@
 
 #include "engine/net/download_sinks.h"
 #include "engine/net/zip_writer.h"
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/sync.h"
 #include "platform/wininet/http_test_server.h"
 
 namespace {

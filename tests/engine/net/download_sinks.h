@@ -10,7 +10,7 @@
 
 #include "engine/net/face_down_sink.h"
 #include "engine/net/update_sink.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/threads.h"
 
 namespace qvtest {
 

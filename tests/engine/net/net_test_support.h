@@ -21,8 +21,8 @@
 
 #include "engine/net/expand_socket.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/timers.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/timers.h"
 
 namespace qvtest {
 

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/threads.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

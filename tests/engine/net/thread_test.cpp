@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/net/qv_wnd.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
+#include "platform/win32/user/messages.h"
 
 namespace {
 

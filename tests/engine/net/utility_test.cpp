@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/module.h"
+#include "platform/win32/kernel/processes/module.h"
 
 namespace {
 

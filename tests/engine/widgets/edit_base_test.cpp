@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/gdi/text_extent.h"
-#include "platform/win32/clipboard.h"
-#include "platform/win32/input.h"
+#include "platform/win32/user/clipboard.h"
+#include "platform/win32/user/input/input.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"

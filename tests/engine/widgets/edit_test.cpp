@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/clipboard.h"
-#include "platform/win32/imm.h"
-#include "platform/win32/input.h"
-#include "platform/win32/messages.h"
+#include "platform/win32/user/clipboard.h"
+#include "platform/win32/user/input/imm.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/user/messages.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"

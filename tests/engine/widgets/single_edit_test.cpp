@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/test/clock.h"
-#include "platform/win32/input.h"
-#include "platform/win32/time.h"
+#include "platform/win32/user/input/input.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/scroll_pictures.h"

@@ -19,7 +19,7 @@
 #include "engine/widgets/scroll_ctrl.h"
 #include "engine/widgets/tip_control.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/widgets/scroll_pictures.h"

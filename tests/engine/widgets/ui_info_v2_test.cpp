@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/resource.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/paths.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

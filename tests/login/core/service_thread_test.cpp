@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "login/core/thread_lock.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/sync.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "login/core/zip_fixture.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 #include "platform/win32/scratch_folder.h"
 
 namespace {

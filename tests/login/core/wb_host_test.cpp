@@ -7,7 +7,7 @@
 
 #include "platform/ole/page_fixture.h"
 #include "platform/win32/scratch_folder.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/net/zip_writer.h"
 #include "login/core/zip_fixture.h"
-#include "platform/win32/files.h"
+#include "platform/win32/kernel/files/files.h"
 #include "platform/win32/scratch_folder.h"
 
 namespace {
@@ -149,6 +150,36 @@ TEST_F(ZipReader, HostileNamesAreRefusedAndWriteNothingOutsideTheBaseFolder) {
   }
   EXPECT_FALSE(folder_.Exists("/rooted2.txt"));
   EXPECT_EQ(folder_.Read("data/good.txt"), "fine");
+}
+
+// Nothing is written through a symbolic link: not through one on the way in the folder (a
+// "gameinfo" folder that is a link to a folder outside), not through one at the file's own place,
+// and no entry the archive stores as a link. Each such entry is refused and logged; the others
+// still come out.
+TEST_F(ZipReader, NothingIsWrittenThroughASymbolicLink) {
+  std::filesystem::create_directories(folder_.Host("data"));
+  std::filesystem::create_directories(folder_.Host("outside"));
+  std::filesystem::create_directory_symlink(folder_.Host("outside"), folder_.Host("data/gameinfo"));
+  folder_.Write("outside/target.txt", "kept");
+  std::filesystem::create_symlink(folder_.Host("outside/target.txt"), folder_.Host("data/linked.txt"));
+  HZIPREADER zip = Open({{"gameinfo/1.html", "planted"},
+                         {"linked.txt", "planted"},
+                         {"stored-link", "../outside/x", 0120777u << 16, 3},
+                         {"plain.txt", "fine"}});
+  const char* refused[] = {"gameinfo/1.html", "linked.txt", "stored-link"};
+  for (int i = 0; i < 3; ++i) {
+    ZipEntryRecord record;
+    ASSERT_EQ(ZipGetEntry(zip, i, &record), ZR_OK) << refused[i];
+    EXPECT_EQ(ZipExtractEntry(zip, i, record.name), ZR_NOFILE) << refused[i];
+  }
+  ZipEntryRecord record;
+  ASSERT_EQ(ZipGetEntry(zip, 3, &record), ZR_OK);
+  EXPECT_EQ(ZipExtractEntry(zip, 3, record.name), ZR_OK);
+  ZipClose(zip);
+  EXPECT_FALSE(folder_.Exists("outside/1.html"));
+  EXPECT_EQ(folder_.Read("outside/target.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder_.Host("data/stored-link"))));
+  EXPECT_EQ(folder_.Read("data/plain.txt"), "fine");
 }
 
 TEST(ZipEntryName, DisplayNameDropsDrivesSlashesAndParentPrefixes) {

@@ -51,6 +51,8 @@ class LoginProgram {
               const std::vector<std::string>& environment = {});
   // Saves the account in the folder's userinfo.db with its password remembered, as Login would.
   void SaveAccount(const char* account, const char* password) const;
+  // Saves the accounts (account, password; an empty password is not remembered), in this order.
+  void SaveAccounts(const std::vector<std::pair<std::string, std::string>>& accounts) const;
   // Waits until Login's log holds `text` or the process has ended.
   bool WaitForLog(const std::string& text, pid_t process);
   // Waits for the process to end; its wait status, or -1 after a minute.
@@ -206,13 +208,21 @@ inline int LoginProgram::Close(pid_t process) {
 }
 
 inline void LoginProgram::SaveAccount(const char* account, const char* password) const {
-  // The password is sealed with the key Login is started with.
+  SaveAccounts({{account, password}});
+}
+
+inline void LoginProgram::SaveAccounts(const std::vector<std::pair<std::string, std::string>>& accounts) const {
+  // The passwords are sealed with the key Login is started with.
   setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "no-bus").string()).c_str(), 1);
-  AccountOption record{};
-  std::snprintf(record.szAccount, sizeof record.szAccount, "%s", account);
-  std::snprintf(record.szPassword, sizeof record.szPassword, "%s", password);
-  ASSERT_TRUE(account_file::Save((program_ / "userinfo.db").string(), {record}));
+  std::vector<AccountOption> records;
+  for (const auto& [account, password] : accounts) {
+    AccountOption record{};
+    std::snprintf(record.szAccount, sizeof record.szAccount, "%s", account.c_str());
+    std::snprintf(record.szPassword, sizeof record.szPassword, "%s", password.c_str());
+    records.push_back(record);
+  }
+  ASSERT_TRUE(account_file::Save((program_ / "userinfo.db").string(), records));
 }
 
 inline std::string LoginProgram::Read(const std::string& relative) const { return qvtest::ReadText(program_ / relative); }

@@ -104,9 +104,16 @@ TEST(LoginUpdateSelf, HandsOverToTheNewLoginWhichTakesTheOldOnesPlace) {
   EXPECT_TRUE(TickUntil([&] { return !login.Exists("Login1.exe") && login.Digest("Login.exe") == fresh; }))
       << login.LogText();
   EXPECT_NE(login.LogText().find("删除Login.exe成功"), std::string::npos);
+  // The old Login kept the manifest it fetched as Hall.xml: the lobby checks a Login1.exe left
+  // behind against it. The new one, which fetched nothing, deletes it when it ends.
+  EXPECT_NE(login.Read("Hall.xml").find(fresh), std::string::npos) << login.Read("Hall.xml");
+  EXPECT_NE(login.LogText().find("启动denglu1进程"), std::string::npos) << login.LogText();
+  EXPECT_NE(login.LogText().find(std::string(29, '_')), std::string::npos);
+  EXPECT_EQ(login.LogText().find("-------"), std::string::npos);
   EXPECT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() != nullptr; }));
   if (HWND window = static_cast<HWND>(LoginProgram::FindLoginWindow())) PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(TickUntil([] { return LoginProgram::FindLoginWindow() == nullptr; }));
+  EXPECT_TRUE(TickUntil([&] { return !login.Exists("Hall.xml"); }));
 }
 
 TEST(LoginStart, EachModeStartsAsItShould) {

@@ -12,8 +12,8 @@
 #include "login/skin/skin_controls.h"
 #include "platform/test/input.h"
 #include "platform/test/picture_files.h"
-#include "platform/win32/module.h"
-#include "platform/win32/resource.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/resource.h"
 #include "platform/test/window_capture.h"
 
 namespace skintest {

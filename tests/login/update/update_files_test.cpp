@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/net/md5_64.h"
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 
 namespace {
 

@@ -14,18 +14,19 @@
 
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
-#include "parlor/core/game_frame.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "engine/net/json_text.h"
+#include "parlor/app/game_frame.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/over_item_view.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/test/window_capture.h"
-#include "platform/win32/time.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/kernel/time.h"
+#include "platform/win32/user/display/window_display.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/content_generator.h"
@@ -41,16 +42,27 @@ std::string PictureName(int screen, int view) {
   return "hall_s" + std::to_string(screen) + "_v" + std::to_string(view) + ".png";
 }
 
-// A logged-in player, as the login replies leave the user record.
+// The digits a number shows, from its visible slots.
+std::string Shown(NEngine::CNumberImage& number) {
+  std::string digits;
+  for (int i = 0; i < number.GetSlotCount(); ++i) {
+    NEngine::CIndexImage* slot = number.GetSlot(i);
+    if (slot->_GetVisiable()) digits += static_cast<char>('0' + slot->GetIndexId());
+  }
+  return digits;
+}
+
+// A logged-in player: the login server's reply goes through the hall's own handler (its hall
+// host is a closed port of the loopback address, so nothing is dialled).
 void FillPlayer(CHallViewItem& hall) {
-  tagLoginUser& user = g_GlobalUnit.m_UserData;
-  std::snprintf(user.szNickName, sizeof user.szNickName, "%s", "player");
-  user.nLevel = 12;
-  user.nMoney = 123456;
-  user.nQVGold = 789;
-  hall.UpdateLevelText(user);
-  hall.m_numMoney.ShowNumber(user.nMoney);
-  hall.m_numQVGold.ShowNumber(user.nQVGold);
+  const char reply[] = R"({"func": "userLoginResult", "args": [1, "127.0.0.1", 9, 77, {"nickname": "player",
+      "money": 123456, "QVmenoy": 789, "uid": 10001, "regface": "i3", "classexp": {"101": 11300}}]})";
+  Json::Value message;
+  ASSERT_TRUE(NEngine::ParseJsonText(reply, std::strlen(reply), message));
+  ASSERT_EQ(hall.OnUserLoginResult(NEngine::SocketEvent(&hall.GetLoginSocket(), message)), NEngine::TR_HANDLED);
+  EXPECT_EQ(Shown(hall.m_numMoney), "123456");
+  EXPECT_EQ(Shown(hall.m_numQVGold), "789");
+  EXPECT_EQ(Shown(hall.m_numLevel), "12");
   hall.m_UserInfoView.AppendUserChat("player", "hello hall", 0xFF000000);
 }
 

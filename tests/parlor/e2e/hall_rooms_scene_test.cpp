@@ -12,7 +12,7 @@
 
 #include "engine/core/input_events.h"
 #include "parlor/support/engine_scene.h"
-#include "parlor/core/room_hot_view.h"
+#include "parlor/rooms/room_hot_view.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
 #include "parlor/support/hall_fixture.h"

@@ -263,4 +263,41 @@ TEST_F(LobbyLogin, DroppedSilentAndMalformedRepliesLeaveTheLobbyRunning) {
   }
 }
 
+// The hall server says the account logged in elsewhere: the lobby ends and starts the program
+// folder's Login as "login.exe 147", which Login takes for that notice (it shows it and does not
+// update). A suite of its own: two programs start and end in it.
+class LobbyKicked : public LobbyLogin {};
+
+TEST_F(LobbyKicked, TheKickedPlayerGetsLoginWithTheLoggedElsewhereNotice) {
+  fs::copy_file(QV_LOGIN_EXE, program() / "Login.exe", fs::copy_options::overwrite_existing);
+  Serve(R"({"hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 10}}}]}})");
+  LoginEnd login(LoginEnd::HandOver::kAccount, "alice", kAliceDigest, 0);
+  StartLobby();
+  ASSERT_TRUE(TickUntil([&] { return LobbyEnded(); })) << ReadAll(boxes());
+  const auto loginLog = [&] {
+    std::string text;
+    if (!fs::exists(program() / "log")) return text;
+    for (const auto& entry : fs::directory_iterator(program() / "log")) {
+      if (entry.path().filename().string().find(u8"登陆日志") != std::string::npos) text += ReadAll(entry.path());
+    }
+    return text;
+  };
+  EXPECT_TRUE(TickUntil([&] { return loginLog().find("   账号已在其他地方登录！") != std::string::npos; })) << loginLog();
+  EXPECT_EQ(loginLog().find("开始下载大厅XML文件"), std::string::npos) << "Login started as the notice, not a plain start";
+  // Login is the lobby's child, not this test's (whose own end of the channel has Login's window
+  // caption): it is found by its program file and ended.
+  const fs::path loginFile = fs::canonical(program() / "Login.exe");
+  const auto endLogin = [&] {
+    bool running = false;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::error_code unreadable;
+      if (fs::read_symlink(entry.path() / "exe", unreadable) != loginFile || unreadable) continue;
+      running = true;
+      kill(static_cast<pid_t>(std::stoi(entry.path().filename().string())), SIGKILL);
+    }
+    return !running;
+  };
+  EXPECT_TRUE(TickUntil(endLogin));
+}
+
 }  // namespace

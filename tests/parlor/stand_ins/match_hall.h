@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/types.h"
+#include "platform/win32/kernel/types.h"
 #include "support/child_process.h"
 #include "tests/engine/net/net_test_support.h"
 

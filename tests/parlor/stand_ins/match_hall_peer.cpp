@@ -26,8 +26,8 @@
 #include "engine/core/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/timers.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/timers.h"
 
 namespace {
 

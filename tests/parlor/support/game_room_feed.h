@@ -11,11 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/core/memory_manager.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/idler_store.h"
+#include "engine/net/md5_64.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/rooms/idler_store.h"
 
 namespace qvtest {
 
@@ -86,10 +88,17 @@ class ProgramFolder {
     std::memcpy(g_GlobalUnit.m_szRootPath, saved_, sizeof saved_);
     std::filesystem::remove_all(path_);
   }
-  // Writes games/<folder>/<file> with a few bytes.
+  // Writes games/<folder>/<file> with a few bytes, and lists it in the lobby's games list with
+  // its digest (the list names every module file this folder was given, as the operator's does).
   void AddModuleFile(const std::string& folder, const std::string& file, const std::string& content = "module") {
     std::filesystem::create_directories(path_ / "games" / folder);
     std::ofstream(path_ / "games" / folder / file, std::ios::binary) << content;
+    MD5_64 digest(content.data(), static_cast<int64_t>(content.size()));
+    listed_[file] = digest.toString();
+    std::string text = "<games><RELEASE><Info count=\"" + std::to_string(listed_.size()) + "\">";
+    for (const auto& [name, md5] : listed_) text += "<SETUP name=\"" + name + "\"><MD5>" + md5 + "</MD5></SETUP>";
+    text += "</Info></RELEASE></games>";
+    ASSERT_TRUE(g_GlobalUnit.m_GamesXml.LoadText(text));
   }
   // The module's .dll, .mfd and .aud, all present.
   void AddReadyModule(const std::string& stem) {
@@ -100,9 +109,11 @@ class ProgramFolder {
  private:
   std::filesystem::path path_;
   char saved_[sizeof g_GlobalUnit.m_szRootPath];
+  std::map<std::string, std::string> listed_;
 };
 
-// A games list that lists no module: every present module file counts as current.
+// A games list that lists no module: no module file counts as current until a ProgramFolder
+// lists the ones it adds.
 inline void LoadEmptyGamesList() {
   ASSERT_TRUE(g_GlobalUnit.m_GamesXml.LoadText("<games><RELEASE><Info count=\"0\"></Info></RELEASE></games>"));
 }

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "engine/core/ui_root.h"
-#include "parlor/core/attemper.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
-#include "parlor/core/room_view_item.h"
+#include "parlor/rooms/attemper.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/room_view_item.h"
 #include "parlor/views/event_notify.h"
 #include "platform/test/clock.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 #include "parlor/support/game_room_feed.h"
 
 namespace qvtest {

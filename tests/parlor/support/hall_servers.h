@@ -14,8 +14,8 @@
 #include <json/value.h>
 #include <unistd.h>
 
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 

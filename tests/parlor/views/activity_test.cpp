@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parlor/core/global_unit.h"
+#include "parlor/app/global_unit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <json/json.h>
 
 #include "engine/core/event_set.h"
-#include "parlor/core/event_names.h"
+#include "parlor/app/common/event_names.h"
 #include "parlor/views/event_notify.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/status_dlg.h"

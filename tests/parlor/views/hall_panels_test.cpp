@@ -73,7 +73,11 @@ TEST(MeteVisionTest, ItemsAreRecycledStatesSetInListModeAndClicksSelect) {
   CKindItem* second = strip.NewKindItem();
   second->m_wKindID = 8;
   EXPECT_TRUE(strip.MoveVision(10, 5, 6, 700, 150));
-  EXPECT_EQ(second->_GetX(), 114 + 10);
+  // One row of two cells, each (700 - 2 x 10) / 2 = 340 wide, the picture centred in its cell:
+  // (340 - 114) / 2 = 113 in, after the margin of 10.
+  EXPECT_EQ(first->_GetX(), 113 + 10);
+  EXPECT_EQ(second->_GetX(), 340 + 113 + 10);
+  EXPECT_EQ(second->_GetY(), 10);
   strip.SetKindState(8, 42);  // not in list mode: nothing
   EXPECT_EQ(second->m_nValue, 0);
   strip.SetListMode(true);
@@ -92,10 +96,23 @@ TEST(MeteVisionTest, ItemsAreRecycledStatesSetInListModeAndClicksSelect) {
   EXPECT_EQ(recorder.value, 7);
   EXPECT_EQ(strip.OnKindClick(NEngine::CEventArgs()), NEngine::TR_UNHANDLED);
 
+  // Each kind's badge shows the player's level in it; a kind without experience shows none.
+  EXPECT_TRUE(strip.SetKindLevels({{8, 10000}, {99, 400}}));
+  EXPECT_EQ(second->m_Badge.GetLevel(), 11);
+  EXPECT_EQ(first->m_Badge.GetLevel(), 0);
+  EXPECT_TRUE(strip.SetKindLevels({{7, 400}}));
+  EXPECT_EQ(first->m_Badge.GetLevel(), 2);
+  // Seven kinds do not fit: six cells a row of (700 - 2 x 10) / 6 = 113 are narrower than the
+  // pictures, and nothing moves.
+  for (int i = 0; i < 5; ++i) strip.NewKindItem();
+  EXPECT_FALSE(strip.ArrangeKinds(false));
+
   strip.RecycleKinds();
+  EXPECT_FALSE(strip.SetKindLevels({})) << "an empty strip";
   EXPECT_TRUE(strip.ShownKinds().empty());
-  EXPECT_EQ(strip.RecycledCount(), 2u);
-  EXPECT_EQ(strip.NewKindItem(), second);  // reused, not allocated
+  EXPECT_EQ(strip.RecycledCount(), 7u);
+  EXPECT_NE(strip.NewKindItem(), nullptr);  // reused, not allocated
+  EXPECT_EQ(strip.RecycledCount(), 6u);
 }
 
 }  // namespace

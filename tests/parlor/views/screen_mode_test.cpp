@@ -3,8 +3,8 @@
 #include "engine/core/input_events.h"
 #include "engine/core/ui_root.h"
 #include "expand/parcel_dlg.h"
-#include "parlor/core/global_unit.h"
-#include "parlor/core/hall_view_item.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
 #include "parlor/views/go_back_view.h"
 #include "parlor/views/over_item_view.h"
 

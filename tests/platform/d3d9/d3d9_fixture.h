@@ -13,7 +13,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"
 #include "platform/test/picture_files.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 
 namespace qvtest {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/win32/paths.h"
+#include "platform/win32/kernel/files/paths.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 #include "tests/platform/win32/scratch_folder.h"
 

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/win32/files.h"
-#include "platform/win32/handles.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/threads.h"
 #include "tests/platform/win32/child_process.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include "platform/dsound/dsound.h"
 #include "platform/test/audio_capture.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/window.h"
 #include "sound_fixture.h"
 
 namespace qvtest {

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "../win32/scratch_folder.h"
-#include "platform/win32/registry.h"
+#include "platform/win32/scratch_folder.h"
+#include "platform/win32/shell/registry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/ole/doc_host_defaults.h"
 #include "platform/ole/page_fixture.h"
-#include "platform/win32/window.h"
-#include "platform/win32/window_display.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/window.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/backend/renderer.h"
 #include "platform/ole/page_view.h"
 #include "platform/test/picture_files.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/module.h"
-#include "platform/win32/window.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/window.h"
 
 namespace qvtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/windows.h"
-#include "platform/win32/time.h"
+#include "platform/win32/kernel/time.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/msgbox.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/wininet/http_test_server.h"
 #include "platform/wininet/wininet.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/sync.h"
-#include "platform/win32/threads.h"
+#include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/sync.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/wininet/http_test_server.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/messages.h"
-#include "platform/win32/timers.h"
-#include "platform/win32/window.h"
+#include "platform/win32/user/messages.h"
+#include "platform/win32/user/timers.h"
+#include "platform/win32/user/window.h"
 #include "platform/winsock/winsock.h"
 
 namespace qvtest {

@@ -1,0 +1,68 @@
+// Login's own account list, on its real window: two saved accounts, one with its password
+// remembered. The player picks a row of the drop-down list (as the list tells the window), and
+// logs in; the stand-in lobby records what Login hands over, and the saved accounts show what
+// Login kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "login/lobby/account_file.h"
+#include "tests/login/e2e/login_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using logintest::LoginProgram;
+using logintest::TickUntil;
+
+// The MD5 hex of "secret".
+const char kSecretDigest[] = "5ebe2294ecd0e0f08eab7690d2a6ee69";
+
+class LoginAccountList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    login_.SaveAccounts({{"bobby", "secret"}, {"alice", ""}});
+    fs::copy_file(QV_LOBBY_PEER, login_.program() / "Parlor.exe");
+    process_ = login_.Start("login.exe 369", "Login.exe", {"QV_LOBBY_PEER_OUT=" + Received(), "QV_LOBBY_PEER_REPLY=3"});
+    ASSERT_GT(process_, 0);
+    ASSERT_TRUE(TickUntil([&] { return (window_ = static_cast<HWND>(LoginProgram::FindLoginWindow())) != nullptr; }));
+  }
+  void TearDown() override {
+    if (waitpid(process_, nullptr, WNOHANG) == 0) login_.Close(process_);
+  }
+
+  std::string Received() const { return (login_.root() / "lobby.txt").string(); }
+  // The player picks row `row` of the account list (Login's account box, found from this
+  // process as the window's one combo box): the list takes the row and tells the window.
+  void Pick(int row) {
+    HWND list = FindWindowExA(window_, nullptr, "ComboBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    PostMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1008, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  }
+  void ClickLogin() { PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0); }
+
+  LoginProgram login_;
+  pid_t process_ = -1;
+  HWND window_ = nullptr;
+};
+
+// Picking the account without a remembered password leaves the password box empty (the login is
+// refused at once); picking the one with it fills the box, and Login hands that account over.
+TEST_F(LoginAccountList, APickedRowFillsItsAccountAndItsRememberedPassword) {
+  Pick(1);
+  ClickLogin();
+  EXPECT_TRUE(login_.WaitForLog("账号或密码错误，请重新输入", process_)) << login_.LogText();
+  Pick(0);
+  ClickLogin();
+  ASSERT_NE(login_.WaitForExit(process_), -1) << "Login hands over and ends";
+  const std::string lines = qvtest::ReadText(Received());
+  EXPECT_NE(lines.find(std::string("\n200 1 98 bobby 0 ") + kSecretDigest + "\n"), std::string::npos) << lines;
+  const account_file::Loaded saved = account_file::Load((login_.program() / "userinfo.db").string());
+  ASSERT_EQ(saved.accounts.size(), 2u);
+  EXPECT_STREQ(saved.accounts[0].szAccount, "bobby");
+  EXPECT_STREQ(saved.accounts[0].szPassword, "secret") << "still remembered";
+  EXPECT_STREQ(saved.accounts[1].szAccount, "alice");
+}
+
+}  // namespace

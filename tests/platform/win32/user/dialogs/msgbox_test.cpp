@@ -1,0 +1,109 @@
+#include "platform/win32/user/dialogs/msgbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/test/msgbox_hook.h"
+#include "tests/platform/win32/scratch_folder.h"
+
+namespace {
+
+// Sets or unsets an environment variable for one test and puts it back afterwards.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvOverride() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Headless, with the log in a file of the test's own.
+class HeadlessMessageBox : public ::testing::Test {
+ protected:
+  HeadlessMessageBox() : log_(scratch_.Host("msgbox.log")), logVar_("QV_MSGBOX_LOG", log_.c_str()) {
+    qvwin::test::ClearMessageBoxHandler();
+  }
+
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  qvtest::ScratchFolder scratch_;
+  std::string log_;
+  EnvOverride display_{"DISPLAY", nullptr};
+  EnvOverride wayland_{"WAYLAND_DISPLAY", nullptr};
+  EnvOverride logVar_;
+};
+
+TEST_F(HeadlessMessageBox, AppendsOneUtf8LinePerBoxAndReturnsTheDefaultButton) {
+  EXPECT_EQ(MessageBoxA(nullptr, "初始化网络失败", "", MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxA(nullptr, "第一行\r\n第二行\n", "注册窗口", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(Log(), std::string(u8" | 初始化网络失败 | OK\n") + u8"注册窗口 | 第一行\\n第二行\\n | Yes/No\n");
+}
+
+struct ButtonCase {
+  const char* name;
+  UINT type;
+  int expected;
+  const char* buttons;
+};
+
+class HeadlessButtons : public HeadlessMessageBox, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(HeadlessButtons, TheDefaultButtonFollowsTheTypeAndDefButtonFlags) {
+  const ButtonCase& c = GetParam();
+  EXPECT_EQ(MessageBoxA(nullptr, "t", "c", c.type), c.expected);
+  EXPECT_EQ(Log(), std::string("c | t | ") + c.buttons + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HeadlessButtons,
+    ::testing::Values(ButtonCase{"Ok", MB_OK, IDOK, "OK"}, ButtonCase{"OkCancel", MB_OKCANCEL, IDOK, "OK/Cancel"},
+                      ButtonCase{"OkCancelSecond", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL, "OK/Cancel"},
+                      ButtonCase{"YesNo", MB_YESNO, IDYES, "Yes/No"},
+                      ButtonCase{"YesNoCancelThird", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL, "Yes/No/Cancel"},
+                      ButtonCase{"AbortRetryIgnoreSecond", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY,
+                                 "Abort/Retry/Ignore"},
+                      ButtonCase{"FourthOfTwoIsTheFirst", MB_RETRYCANCEL | MB_DEFBUTTON4, IDRETRY, "Retry/Cancel"},
+                      ButtonCase{"IconAndFlagsIgnored", MB_OK | MB_ICONERROR | MB_TOPMOST, IDOK, "OK"}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessMessageBox, NullTextAndCaptionAndWideTextAreLogged) {
+  EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxW(nullptr, u"大厅窗口注册失败，请重新登录", u"注册窗口", MB_OK), IDOK);
+  EXPECT_EQ(Log(), std::string(u8"错误 |  | OK\n") + u8"注册窗口 | 大厅窗口注册失败，请重新登录 | OK\n");
+}
+
+TEST_F(HeadlessMessageBox, WorksFromAnyThreadBeforeAnyWindowExists) {
+  int result = 0;
+  std::thread worker([&] { result = MessageBoxA(nullptr, "Internet连接错误.", nullptr, MB_OK); });
+  worker.join();
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Log(), std::string(u8"错误 | Internet连接错误. | OK\n"));
+}
+
+}  // namespace
