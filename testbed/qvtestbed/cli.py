@@ -8,6 +8,7 @@
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
         [--module-variants]
     python3 -m qvtestbed hall-forms --out file
+    python3 -m qvtestbed pet-files --out folder [--variants FOLDER]
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>". Each line on its standard input is a command that changes the servers while they
@@ -75,6 +76,9 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
+    content_command.add_pet_arguments(pets)
+
     forms = sub.add_parser("hall-forms",
                            help="write every hall message, valid and malformed, for the client's tests")
     forms.add_argument("--out", required=True, help="file: a JSON line of func, variant and box, "
@@ -204,6 +208,8 @@ def main(argv=None) -> int:
         return content_command.run(args)
     if args.server == "lobby-content":
         return _write_lobby_content(args)
+    if args.server == "pet-files":
+        return content_command.run_pets(args)
     if args.server == "hall-forms":
         from .hall import forms as hall_forms
         print(hall_forms.write(args.out))
