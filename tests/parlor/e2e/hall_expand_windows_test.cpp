@@ -62,7 +62,8 @@ const char kScript[] = R"({
     "nickname": "Alice", "gender": 1, "money": 10000, "QVmenoy": 20, "uid": 10001, "enthrallment": 0,
     "tigertime": 0, "regface": "u10001", "classexp": {"101": 2200},
     "prop": [[1, 3], [301, 4], [302, 1], [305, 1], [310, 1], [311, 1]]}}},
-  "hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}},
+  "hall": {"guests": {"accounts": ["taken_01"]},
+           "pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}},
                       {"on": "useProp", "send": {"build": "updataUserInfo",
                                                  "with": {"money": 10500, "exp": {}, "bag": [[305, 0], [2, 500]]}}}]}
 })";
@@ -412,12 +413,21 @@ TEST_F(HallExpandWindows, AGuestRegistersInTheDialogAndAnAccountTakenIsMarked) {
     Retype(dialog.confirmRow.edit, u"secret77");
     Retype(dialog.nicknameRow.edit, nickname);
   };
+  // An account the hall has already: it says so, and the account row shows it.
+  fill(u"taken_01", u"Other");
+  Click(dialog.confirmButton);
+  ASSERT_TRUE(WaitForRequests("fastJoin"));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.accountRow.tipText._GetVisiable(); }));
+  EXPECT_STREQ(dialog.accountRow.tipText.GetText().c_str(), "账户已存在，请重新输入");
+  EXPECT_TRUE(dialog.accountRow.stateIcon._GetVisiable());
+  EXPECT_TRUE(dialog._GetVisiable());
+  SavePicture("hall_regedit_account_taken");
   fill(u"guest_07", u"Seven");
   EXPECT_STREQ(dialog.accountRow.GetText().c_str(), "guest_07");
   EXPECT_EQ(dialog.strengthPicture.GetIndexId(), 0);
   SavePicture("hall_regedit_filled");
   Click(dialog.confirmButton);
-  ASSERT_TRUE(WaitForRequests("fastJoin"));
+  ASSERT_TRUE(WaitForRequests("fastJoin", 2));
   ASSERT_TRUE(PumpUntil([&] { return !dialog._GetVisiable(); }));
   CEventNotify& notice = *g_GlobalUnit.m_pEventNotify;
   EXPECT_EQ(Shown(&notice), "您已经成功注册QV游戏，请尽兴享受比赛乐趣，缤纷大奖等着您赢取。");
@@ -426,20 +436,10 @@ TEST_F(HallExpandWindows, AGuestRegistersInTheDialogAndAnAccountTakenIsMarked) {
                         static_cast<int>((kHeight - notice._GetHeight()) / 2)));
   SavePicture("hall_regedit_registered");
 
-  // The same account again: the hall says it exists, and the account row shows it.
-  g_GlobalUnit.m_pEventNotify->_SetVisiable(false);
-  fill(u"guest_07", u"Other");
-  Click(dialog.confirmButton);
-  ASSERT_TRUE(WaitForRequests("fastJoin", 2));
-  ASSERT_TRUE(PumpUntil([&] { return dialog.accountRow.tipText._GetVisiable(); }));
-  EXPECT_STREQ(dialog.accountRow.tipText.GetText().c_str(), "账户已存在，请重新输入");
-  EXPECT_TRUE(dialog.accountRow.stateIcon._GetVisiable());
-  EXPECT_TRUE(dialog._GetVisiable());
-  SavePicture("hall_regedit_account_taken");
   const Json::Value args = Requests("fastJoin").back();
   EXPECT_EQ(args[0].asString(), "guest_07");
   EXPECT_EQ(args[1].asString(), "30a09ddf12a47181d044aa5fd8553c1c");  // the digest, not the password
-  EXPECT_EQ(args[2].asString(), "Other");
+  EXPECT_EQ(args[2].asString(), "Seven");
   EXPECT_TRUE(Faults().empty());
 }
 
