@@ -9,6 +9,7 @@
 #include "demo/controls_demo.h"
 #include "demo/edit_demo.h"
 #include "demo/gadgets_demo.h"
+#include "demo/pets_demo.h"
 #include "demo/screen_demo.h"
 #include "demo/image_text_demo.h"
 #include "demo/resource_demo.h"
@@ -93,11 +94,12 @@ void RunEngineDemo() {
   // Scenes driven by input handed to the window while the loop runs.
   LoopWatch watch(engine, {[&root] { return StartEditDemo(&root, "shots\\edit.png"); },
                            [&root] { return StartScreenDemo(&root, "data\\screen.json", "shots"); },
-                           [&root] { return StartGadgetsDemo(&root, "shots\\gadgets.png"); }});
+                           [&root] { return StartGadgetsDemo(&root, "shots\\gadgets.png"); },
+                           [&root] { return StartPetsDemo(&root, "shots"); }});
   // The loop's ticks, frames and scripted steps follow a clock its own loop moves, so they fall
   // at the same times, and print and draw the same, on a loaded machine as on an idle one.
   qvwin::test::UseLoopPacedClock();
-  watch.SetGameTimer(1, 10000, 1);
+  watch.SetGameTimer(1, 20000, 1);
   engine.StartupEnginePtr();
   qvwin::test::UseRealClock();
   std::printf("engine: the loop ran %d ticks of 10 ms, drawing frames between them, and ended itself\n",

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
+#include "depict/item_depict.h"
 #include "platform/win32/kernel/types.h"
-
-class IItemDepict;
 
 #pragma pack(push, 1)
 // One match as the lobby hands it over; copied whole by the component.

@@ -1,14 +1,16 @@
-// The sign-up component's window object (first version: the connection to the sign-up server
-// and the digest; the dialog itself comes later) and its application object.
+// The sign-up component's window object (first version: its window, captioned with the match
+// name, the connection to the sign-up server and the digest; the dialog's controls come later)
+// and its application object.
 #pragma once
 
 #include "depict/sign_circus.h"
 #include "engine/net/expand_socket.h"
-#include "engine/net/expand_socket.h"
+#include "platform/win32/user/window.h"
 
 class CSignWindow : public ISignCircus {
  public:
-  CSignWindow();
+  // The window is made hidden, owned by the lobby's window.
+  explicit CSignWindow(HWND owner = nullptr);
   virtual ~CSignWindow();
   CSignWindow(const CSignWindow&) = delete;
   CSignWindow& operator=(const CSignWindow&) = delete;
@@ -25,9 +27,12 @@ class CSignWindow : public ISignCircus {
   const char* GetSignAccount() const { return m_szAccount; }
   int32_t GetMatchID() const { return m_nMatchID; }
   NEngine::CExpandSocket& GetSocket() { return m_Socket; }
+  HWND GetWindow() const { return m_hWnd; }
+  const tagSignMatchInfo& GetMatchInfo() const { return m_MatchInfo; }
 
  private:
   NEngine::CExpandSocket m_Socket;
+  HWND m_hWnd = nullptr;
   IItemDepict* m_pItemSink = nullptr;
   tagSignMatchInfo m_MatchInfo = {};
   char m_szAccount[32] = {};

@@ -5,3 +5,6 @@ const BaseString EventGetMailList::EventGetMailListAll("EventGetEmailList");
 const BaseString EventOPenEmail::SelectOpenEmail("OpenEmail");
 const BaseString EventSendEmail::SelectSendEmail("SendEmail");
 const BaseString BuyAndoversellEvent::BuyAndoversell("BuyAndoversell");
+const BaseString SettingEvent::SettingEvt("SettingEvt");
+const BaseString ExtendEvent::ExtendRand("ExtendRand");
+const BaseString CEventPet::ControlEvt("ControlEvt");

@@ -74,3 +74,33 @@ class BuyAndoversellEvent : public NEngine::CEventArgs {
   bool m_bFlag = false;
   BaseString m_strNotice;
 };
+
+// The pet settings panel's apply: the pet chosen.
+class SettingEvent : public NEngine::CEventArgs {
+ public:
+  explicit SettingEvent(uint16_t pet = 0) : m_wPet(pet) { m_strTypeName = "SettingEvent"; }
+  static const BaseString SettingEvt;  // "SettingEvt"
+  uint16_t m_wPet;
+};
+
+// The own pet asks its owner to say something: the pet and the speech kind (1 touched, 2 to 4
+// the moods).
+class ExtendEvent : public NEngine::CEventArgs {
+ public:
+  ExtendEvent(uint16_t pet = 0, uint16_t kind = 0) : m_wPet(pet), m_wKind(kind) { m_strTypeName = "ExtendEvent"; }
+  static const BaseString ExtendRand;  // "ExtendRand"
+  uint16_t m_wPet;
+  uint16_t m_wKind;
+};
+
+// Another player's pet was clicked: the seat its view stands for and the speech entry chosen
+// (0xFFFF none).
+class CEventPet : public NEngine::CEventArgs {
+ public:
+  CEventPet(uint16_t seat = 0, uint16_t entry = 0xFFFF) : m_wSeat(seat), m_wEntry(entry) {
+    m_strTypeName = "CEventPet";
+  }
+  static const BaseString ControlEvt;  // "ControlEvt"
+  uint16_t m_wSeat;
+  uint16_t m_wEntry;
+};

@@ -17,6 +17,18 @@ struct tagPropOption {
 #pragma pack(pop)
 static_assert(sizeof(tagPropOption) == 8, "a bag entry is 8 bytes");
 
+#pragma pack(push, 1)
+// One pet on offer in the shop, or owned by the player (the pet controller's list).
+struct tagPetOption {
+  uint16_t wPrice;
+  uint16_t wIconIndex;  // frame of the pet icon strip
+  uint16_t wPetID;      // 0 to 5 for the pets the controller knows
+  uint8_t cbReserved[4];
+  char szName[16];  // zero-terminated GBK
+};
+#pragma pack(pop)
+static_assert(sizeof(tagPetOption) == 26, "a pet record is 26 bytes");
+
 // The description of one kind of item (field names as the item file's element names).
 struct tagStoreDesc {
   int32_t ID = 0;

@@ -16,7 +16,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "testbed"))
 
 from qvtestbed import wire  # noqa: E402
-from qvtestbed.content import packs, table_layout, update  # noqa: E402
+from qvtestbed.content import packs, pets, table_layout, update  # noqa: E402
 from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
 from qvtestbed.content.picture import Picture  # noqa: E402
 from qvtestbed.content.png import encode_png  # noqa: E402
@@ -172,6 +172,15 @@ def table_layout_seeds() -> dict:
         "cut.hdd": table_layout.table_hdd(truncate=4 + 7 * 416 + 100),
         "header.hdd": table_layout.table_hdd(truncate=4),
     }
+def pet_file_seeds() -> dict:
+    # The whole pet file, one cut short of its last table, and a bare header.
+    return {
+        "pet.hdd": pets.pet_hdd(),
+        "short.hdd": pets.pet_hdd("short"),
+        "header.hdd": pets.pet_hdd("header_only"),
+    }
+
+
 def hall_messages_seeds() -> dict:
     """Every hall message the test bed sends, valid, as the hall's dispatch receives it."""
     from qvtestbed.hall import catalogue
@@ -210,6 +219,7 @@ def main() -> None:
     write("channel_block_fuzz", channel_block_seeds())
     write("arbor_fuzz", arbor_seeds())
     write("table_layout_fuzz", table_layout_seeds())
+    write("pet_file_fuzz", pet_file_seeds())
     write("hall_messages_fuzz", hall_messages_seeds(), HALL_DICT)
     write("hall_manifest_fuzz", hall_manifest_seeds(), HALL_MANIFEST_DICT)
     write("account_file_fuzz", account_file_seeds())

@@ -11,6 +11,7 @@
 #include "engine/net/json_text.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/kernel/time.h"
 
 namespace NEngine {
 
@@ -63,7 +64,8 @@ bool IsConnectionEventName(const BaseString& name) {
 
 }  // namespace
 
-CExpandSocket::CExpandSocket(const char* name, bool heartbeat) : CTcpSocket(name, heartbeat), m_dwBuffered(0) {
+CExpandSocket::CExpandSocket(const char* name, bool heartbeat)
+    : CTcpSocket(name, heartbeat), m_dwBuffered(0), m_dwSliceStart(0), m_dwLastReadEnd(0) {
   m_RecvBuffer.SetSize(1024);
   m_PacketBuffer.SetSize(1024);
 }
@@ -164,6 +166,9 @@ bool CExpandSocket::ExtractFrame() {
   if (error != nullptr) {
     // Dropped before the box: its nested loop may deliver this socket's next read.
     m_dwBuffered = 0;
+    // Without a frame's start there is no telling where the next one begins: every later read
+    // would be another bad header, so the connection ends as a failed one.
+    if (ReadInt32(data) != kFrameMagic) FailConnection();
     ShowFrameError(error);
     return false;
   }
@@ -178,28 +183,65 @@ bool CExpandSocket::ExtractFrame() {
   return true;
 }
 
-LONG CExpandSocket::OnSocketRead(UINT, LONG) {
-  // A peer that sends without pause is read a frame's worth at a time: what stays in the system
-  // announces itself again, so the buffer never holds more than two largest frames.
-  while (m_dwBuffered < kReceiveChunk) {
-    const int got = recv(m_hSocket, reinterpret_cast<char*>(g_receiveScratch), static_cast<int>(kReceiveChunk), 0);
-    if (got == SOCKET_ERROR) {
-      if (WSAGetLastError() == WSAEWOULDBLOCK) break;
-      return -1;
+LONG CExpandSocket::OnSocketRead(UINT wParam, LONG) {
+  // The close path (no socket named) takes everything now: nothing reads after it.
+  const bool wholeStream = wParam == 0;
+  const DWORD now = timeGetTime();
+  // Reads that follow each other without a pause share one slice of the loop's time; a read
+  // resumed after giving way starts a new one.
+  if (ResumingRead() || now - m_dwLastReadEnd > kReadSliceMs) m_dwSliceStart = now;
+  for (;;) {
+    // A peer that sends without pause is read a frame's worth at a time, so the buffer never
+    // holds more than two largest frames.
+    bool drained = false;
+    while (m_dwBuffered < kReceiveChunk) {
+      const int got = recv(m_hSocket, reinterpret_cast<char*>(g_receiveScratch), static_cast<int>(kReceiveChunk), 0);
+      if (got == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK) return -1;
+        drained = true;
+        break;
+      }
+      if (got == 0) {
+        drained = true;
+        break;
+      }
+      const uint32_t needed = m_dwBuffered + static_cast<uint32_t>(got);
+      if (m_RecvBuffer.GetSize() < needed && !m_RecvBuffer.SetSize(needed)) return -1;
+      std::memcpy(m_RecvBuffer.GetData() + m_dwBuffered, g_receiveScratch, static_cast<size_t>(got));
+      m_dwBuffered = needed;
     }
-    if (got == 0) break;
-    const uint32_t needed = m_dwBuffered + static_cast<uint32_t>(got);
-    if (m_RecvBuffer.GetSize() < needed && !m_RecvBuffer.SetSize(needed)) return -1;
-    std::memcpy(m_RecvBuffer.GetData() + m_dwBuffered, g_receiveScratch, static_cast<size_t>(got));
-    m_dwBuffered = needed;
+    const bool frames = HasWholeFrame();
+    if (!DispatchBuffered(wholeStream)) return 0;
+    // Whole frames are traffic; the bytes of a frame still incomplete are not, so a frame
+    // dribbled slower than the heartbeat's time-out ends the link.
+    if (frames) {
+      TimeCountResult();
+      TimeCountLogon();
+    }
+    m_dwLastReadEnd = timeGetTime();
+    if (m_hSocket == INVALID_SOCKET) return 0;
+    if (!wholeStream && SliceSpent()) {
+      // What is left (frames buffered, bytes in the system) waits until the loop's due ticks
+      // have run; a read that found the system empty is announced again by the system itself.
+      if (HasWholeFrame() || !drained) DeferRead();
+      return 0;
+    }
+    // The system had no more: its next data announces itself.
+    if (drained) return 0;
   }
-  if (!DispatchBuffered()) return 0;
-  TimeCountResult();
-  TimeCountLogon();
-  return 0;
 }
 
-bool CExpandSocket::DispatchBuffered() {
+bool CExpandSocket::SliceSpent() const { return timeGetTime() - m_dwSliceStart >= kReadSliceMs; }
+
+bool CExpandSocket::HasWholeFrame() const {
+  if (m_dwBuffered < kFrameHeader) return false;
+  const uint32_t payload = static_cast<uint32_t>(ReadInt32(m_RecvBuffer.GetData() + 4));
+  // A broken header counts as one: its handling is the extraction's.
+  return ReadInt32(m_RecvBuffer.GetData()) != kFrameMagic || payload > kMaxReadPayload ||
+         m_dwBuffered >= payload + kFrameOverhead;
+}
+
+bool CExpandSocket::DispatchBuffered(bool wholeStream) {
   std::shared_ptr<bool> alive = AliveToken();
   while (ExtractFrame()) {
     uint8_t* packet = m_PacketBuffer.GetData();
@@ -214,6 +256,7 @@ bool CExpandSocket::DispatchBuffered() {
       // A handler may have destroyed this socket.
       if (!*alive) return false;
     }
+    if (!wholeStream && SliceSpent()) break;
   }
   return true;
 }

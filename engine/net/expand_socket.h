@@ -53,6 +53,9 @@ class CExpandSocket : public CTcpSocket {
   static const uint32_t kMaxReadPayload = 153600;
   static const uint32_t kMaxWritePayload = 65535 - kFrameOverhead;
   static const uint32_t kReceiveChunk = 153616;
+  // Reading a stream that never pauses gives way to the rest of the loop (its ticks, drawing)
+  // after this many milliseconds, and resumes after them.
+  static const DWORD kReadSliceMs = 8;
 
   explicit CExpandSocket(const char* name = nullptr, bool heartbeat = false);
   ~CExpandSocket() override;
@@ -80,11 +83,17 @@ class CExpandSocket : public CTcpSocket {
   // Takes the next whole frame from the receive buffer into the packet buffer. False when none is
   // complete, or after a broken header (then the buffer is dropped and the error shown).
   bool ExtractFrame();
-  // Handles every whole frame of the receive buffer; false when a handler destroyed the socket.
-  bool DispatchBuffered();
+  // Handles the whole frames of the receive buffer (all of them, or those that fit the read's
+  // slice); false when a handler destroyed the socket.
+  bool DispatchBuffered(bool wholeStream);
+  bool HasWholeFrame() const;
+  bool SliceSpent() const;
   bool FireSocketEvent(const BaseString& name, const SocketEvent& event);
 
   uint32_t m_dwBuffered;
+  // The slice of loop time the reads share, and when the last read ended.
+  DWORD m_dwSliceStart;
+  DWORD m_dwLastReadEnd;
   CSafeByteArray m_RecvBuffer;
   CSafeByteArray m_PacketBuffer;
 };

@@ -29,6 +29,9 @@ CTcpSocket::CTcpSocket(const char* name, bool heartbeat)
       m_hSocket(INVALID_SOCKET),
       m_strName(name),
       m_nPendingBegin(0),
+      m_nLinkSerial(0),
+      m_bReadDeferred(false),
+      m_bResumingRead(false),
       m_pAlive(std::make_shared<bool>(true)) {
   m_QVWnd.CreateWnd();
   m_QVWnd.m_CallBack.SetFunctor(new CMemberFunctionSlot<CTcpSocket, WndMsgEvent>(&CTcpSocket::MyWndProc, this));
@@ -70,6 +73,7 @@ bool CTcpSocket::ConnectMesh(const char* host, unsigned short port) {
     return false;
   }
   m_enState = SOCKET_STATE_CONNECTING;
+  ++m_nLinkSerial;
   int receiveSize = 0x80000;
   int sendSize = 0x40000;
   setsockopt(m_hSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveSize), sizeof receiveSize);
@@ -109,6 +113,7 @@ bool CTcpSocket::Accept(CTcpSocket& other) {
     return false;
   }
   other.m_enState = SOCKET_STATE_CONNECTED;
+  ++other.m_nLinkSerial;
   return true;
 }
 
@@ -121,6 +126,8 @@ bool CTcpSocket::CloseSocket() {
   }
   if (m_nHeartTimer != 0) KillTimer(m_QVWnd.m_hWnd, m_nHeartTimer);
   m_nHeartTimer = 0;
+  if (m_bReadDeferred) KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
+  m_bReadDeferred = false;
   m_PendingSend.SetSize(0);
   m_nPendingBegin = 0;
   return true;
@@ -142,11 +149,15 @@ bool CTcpSocket::GetPeerName(BaseString& address, unsigned short& port) {
 
 bool CTcpSocket::SendBuffer(void* data, unsigned short length) {
   if (data == nullptr && length > 0) return false;
+  // A link that has ended (a heartbeat echoed after a failure closed it) takes nothing, quietly.
+  if (m_hSocket == INVALID_SOCKET) return false;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   // Frames wait behind each other: one that finds others still queued joins the queue whole.
   if (m_PendingSend.GetSize() > m_nPendingBegin) {
     const uint32_t queued = m_PendingSend.GetSize();
     if (queued - m_nPendingBegin + length > kMaxPendingSend || !m_PendingSend.SetSize(queued + length)) {
+      // A peer that has not taken 8 MiB is not reading: one box, and the link ends.
+      FailConnection();
       ShowSocketError("发送数据失败!");
       return false;
     }
@@ -162,6 +173,8 @@ bool CTcpSocket::SendBytes(const uint8_t* data, uint32_t length) {
     const int n = send(m_hSocket, reinterpret_cast<const char*>(data + sent), static_cast<int>(length - sent), 0);
     if (n == SOCKET_ERROR) {
       if (WSAGetLastError() != WSAEWOULDBLOCK) {
+        // Closed before the box, so nothing sent while it is up shows another.
+        FailConnection();
         ShowSocketError("发送数据失败!");
         return false;
       }
@@ -170,6 +183,7 @@ bool CTcpSocket::SendBytes(const uint8_t* data, uint32_t length) {
       m_PendingSend.SetSize(0);
       m_nPendingBegin = 0;
       if (rest > kMaxPendingSend || !m_PendingSend.SetSize(rest)) {
+        FailConnection();
         ShowSocketError("发送数据失败!");
         return false;
       }
@@ -212,6 +226,18 @@ void CTcpSocket::DropSentBytes() {
   m_nPendingBegin = 0;
 }
 
+void CTcpSocket::FailConnection() {
+  if (m_hSocket == INVALID_SOCKET) return;
+  CloseSocket();
+  PostMessageA(m_QVWnd.m_hWnd, kLinkFailedMessage, m_nLinkSerial, 0);
+}
+
+void CTcpSocket::DeferRead() {
+  if (m_bReadDeferred || m_hSocket == INVALID_SOCKET) return;
+  m_bReadDeferred = true;
+  SetTimer(m_QVWnd.m_hWnd, kReadResumeTimerId, 1, nullptr);
+}
+
 void CTcpSocket::CheckHeartLink() {
   if (!m_bHeartLink) return;
   m_nHeartCount = 30;
@@ -219,6 +245,21 @@ void CTcpSocket::CheckHeartLink() {
 }
 
 TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
+  if (event.m_uMsg == WM_TIMER && event.m_wParam == kReadResumeTimerId) {
+    KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
+    if (!m_bReadDeferred) return TR_HANDLED;
+    m_bReadDeferred = false;
+    std::shared_ptr<bool> alive = m_pAlive;
+    m_bResumingRead = true;
+    OnSocketRead(static_cast<unsigned int>(m_hSocket), FD_READ);
+    if (*alive) m_bResumingRead = false;
+    return TR_HANDLED;
+  }
+  if (event.m_uMsg == kLinkFailedMessage) {
+    // Only the connection that failed: a new one may have been made meanwhile.
+    if (m_hSocket == INVALID_SOCKET && event.m_wParam == m_nLinkSerial) OnSocketClose(0, 0);
+    return TR_HANDLED;
+  }
   if (event.m_uMsg == WM_TIMER) {
     if (m_nHeartTimer == 0 || event.m_wParam != m_nHeartTimer) return TR_HANDLED;
     std::shared_ptr<bool> alive = m_pAlive;
@@ -246,7 +287,8 @@ TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
   std::shared_ptr<bool> alive = m_pAlive;
   switch (WSAGETSELECTEVENT(event.m_lParam)) {
     case FD_READ:
-      OnSocketRead(wParam, lParam);
+      // Reading that gave way resumes from its timer, which takes this data too.
+      if (!m_bReadDeferred) OnSocketRead(wParam, lParam);
       break;
     case FD_WRITE:
       SendPending();
@@ -264,7 +306,9 @@ TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
       OnSocketConnect(wParam, lParam);
       break;
     case FD_CLOSE:
-      // Take what is still queued before the connection goes.
+      // Take what is still queued before the connection goes (all of it: nothing reads later).
+      if (m_bReadDeferred) KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
+      m_bReadDeferred = false;
       OnSocketRead(0, 0);
       // A handler that closed or reopened the connection meanwhile has ended this one.
       if (!*alive || m_hSocket != static_cast<SOCKET>(event.m_wParam)) break;

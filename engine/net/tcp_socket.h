@@ -28,6 +28,11 @@ class CTcpSocket : public CEventSet {
   // Frames the system could not take wait in memory up to this many unsent bytes; a peer that
   // reads nothing for this long is not given more.
   static const uint32_t kMaxPendingSend = 8u << 20;
+  // Ends a connection that cannot go on (its peer stopped reading, its stream lost step): the
+  // owner hears of it as of a dropped connection, after the failing call has returned.
+  static const UINT kLinkFailedMessage = kSocketMessage + 1;
+  // Resumes reading that gave way to the rest of the loop.
+  static const UINT_PTR kReadResumeTimerId = 1380;
 
   explicit CTcpSocket(const char* name = nullptr, bool heartbeat = false);
   ~CTcpSocket() override;
@@ -63,6 +68,16 @@ class CTcpSocket : public CEventSet {
   void CheckHeartLink();
   void TimeCountResult() { m_nHeartCount = 30; }
   void TimeCountLogon() { m_nHeartMiss = 0; }
+  // Closes the connection now and fires "SOCKET_CLOSE" (OnSocketClose) from the loop, as when the
+  // peer drops it: nothing more is sent or read, and a caller in the middle of a send or a read
+  // is not re-entered.
+  void FailConnection();
+  // Reading stops here and resumes from a timer, once the loop's due ticks (drawing among them)
+  // have run; read notifications meanwhile are left to the resumed read.
+  void DeferRead();
+  bool ReadDeferred() const { return m_bReadDeferred; }
+  // True inside the read that resumes after DeferRead.
+  bool ResumingRead() const { return m_bResumingRead; }
   // Shared with whoever is running on this socket's behalf: false once the socket is destroyed,
   // so code that fired an event can tell whether its object still exists.
   std::shared_ptr<bool> AliveToken() const { return m_pAlive; }
@@ -88,6 +103,11 @@ class CTcpSocket : public CEventSet {
   // Bytes of frames that the system could not take yet.
   CSafeByteArray m_PendingSend;
   uint32_t m_nPendingBegin;
+  // Counts the connections this object made or accepted, so a failure posted for one of them
+  // never ends the next.
+  uint32_t m_nLinkSerial;
+  bool m_bReadDeferred;
+  bool m_bResumingRead;
   std::shared_ptr<bool> m_pAlive;
 };
 

@@ -169,8 +169,9 @@ void CLoginFrame::RunStartSequence() {
     CCloseTask parlor("Parlor.exe");
     CCloseTask tourney("Tourney.exe");
     SetStatusText("正在验证文件... ...", 2);
-    const std::string config = ProgramFolder() + "\\config.ini";
-    m_UnLinkSocket.FetchHallXml(config.c_str());
+    // The window opens first; the manifest is fetched behind it (a server that never answers
+    // must not leave the player without a window).
+    PostMessage(kStartFetchMessage);
     return;
   }
   if (m_bIsLogin1Copy) {
@@ -314,6 +315,15 @@ LRESULT CLoginFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == kParseFinishedMessage) {
     OnParseFinished();
+    return 0;
+  }
+  if (message == kStartFetchMessage) {
+    const std::string config = ProgramFolder() + "\\config.ini";
+    m_UnLinkSocket.FetchHallXmlBehind(config.c_str(), m_hWnd, kHallXmlFetchedMessage);
+    return 0;
+  }
+  if (message == kHallXmlFetchedMessage) {
+    m_UnLinkSocket.DeliverFetched();
     return 0;
   }
   return CSkinDialog::WindowProc(message, wParam, lParam);

@@ -40,6 +40,10 @@ class CLoginFrame : public CSkinDialog,
   static constexpr UINT kWorkerProgressMessage = WM_USER + 101;
   static constexpr UINT kDownloadFinishedMessage = WM_USER + 102;
   static constexpr UINT kParseFinishedMessage = WM_USER + 103;
+  // The manifest fetch starts once the window is up, and its result comes back from the fetch's
+  // thread.
+  static constexpr UINT kStartFetchMessage = WM_USER + 104;
+  static constexpr UINT kHallXmlFetchedMessage = WM_USER + 105;
 
   CLoginFrame(bool noUpdate, bool isLogin1Copy, const char* windowName, bool loggedElsewhere);
   ~CLoginFrame() override;
@@ -108,6 +112,9 @@ class CLoginFrame : public CSkinDialog,
   void KeepManifest(const char* data, int length);
   // The update's end, after the downloads or after the extraction of gameinfo.zip.
   void FinishUpdate(bool afterExtraction);
+  // The end of the update's status line: up to date, or the failure notice when a file did not
+  // arrive whole (the old one stays and the player goes on with it).
+  void ShowUpdateOutcome();
   void HandOverToNewLogin(bool afterExtraction);
   void CancelPeer();
   void FailAnswer(const char* message, const char* caption);
@@ -138,6 +145,7 @@ class CLoginFrame : public CSkinDialog,
   bool m_bGuest = false;
   bool m_bLoggedElsewhere;
   bool m_bUpdateDone = false;
+  bool m_bUpdateFailed = false;
 
   CWnd m_wndBrowserHost;
   CWBHost m_WBHost;

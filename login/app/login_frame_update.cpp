@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char kUpToDate[] = "您的平台已是最新版本";
+constexpr char kUpdateFailed[] = "连接更新服务器失败，无法下载更新参数，请稍候再试！";
 constexpr int kDownloadFinished = 4;
 
 void Log(const char* line) {
@@ -51,7 +52,7 @@ void CLoginFrame::OnHallXml(DWORD code, const char* data, int length) {
     if ((code >> 16) == 101) {
       CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "更新清单被拒绝: %s", hall_manifest::ResultText(parsed));
     }
-    ShowHint("连接更新服务器失败，无法下载更新参数，请稍候再试！", "登陆失败", 2);
+    ShowHint(kUpdateFailed, "登陆失败", 2);
     return;
   }
   m_bNoUpdate = true;
@@ -116,7 +117,10 @@ void CLoginFrame::InstallDownloaded() {
   const update_files::Install result = update_files::InstallDownload(m_strDownloadTemp, m_strDownloadTarget, item.szMD5);
   static const char* const kOutcomes[] = {"更新文件已校验", "更新文件下载失败", "更新文件校验失败", "更新文件无法写入"};
   CLoginLog::Instance()->Write(CLoginLog::LOG_FILE, "%s %s", kOutcomes[static_cast<int>(result)], item.szName);
-  if (result != update_files::Install::kDone) return;
+  if (result != update_files::Install::kDone) {
+    m_bUpdateFailed = true;
+    return;
+  }
   if (update_files::IsLoginProgram(item)) m_bLoginExeDownloaded = true;
   if (_stricmp(item.szName, "gameinfo.zip") == 0) m_SoundParse.SetPending(true);
 }
@@ -153,10 +157,19 @@ void CLoginFrame::DownloadNext(const char* folder) {
     m_SoundParse.StartParse("%s\\data\\%s", CurrentFolder().c_str(), "gameinfo.zip");
     return;
   }
-  m_Progress.SetPos(0, 1);
-  SetStatusText(kUpToDate, 2);
+  ShowUpdateOutcome();
   Log("下载完成");
   FinishUpdate(false);
+}
+
+void CLoginFrame::ShowUpdateOutcome() {
+  m_Progress.SetPos(0, 1);
+  if (!m_bUpdateFailed) {
+    SetStatusText(kUpToDate, 2);
+    return;
+  }
+  SetStatusText("", 2);
+  ShowHint(kUpdateFailed, "登陆失败", 2);
 }
 
 // The workers' calls come on their own threads: each is posted to the window, whose thread moves
@@ -183,8 +196,7 @@ void CLoginFrame::OnDownloadFinished() {
 void CLoginFrame::OnParseFinished() {
   Log("解压完成");
   m_SoundParse.SetPending(false);
-  m_Progress.SetPos(0, 1);
-  SetStatusText(kUpToDate, 2);
+  ShowUpdateOutcome();
   FinishUpdate(true);
 }
 

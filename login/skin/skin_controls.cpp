@@ -52,9 +52,20 @@ void CSkinStatic::OnPaint() {
 }
 
 void CSkinProgress::SetPos(int done, int total) {
+  const int before = DrawnFill();
   m_nPos = std::min(done, total);
   m_nTotal = total;
-  if (m_hWnd) Invalidate(FALSE);
+  // A download reports its progress hundreds of times a second; the bar is drawn again only when
+  // its edge moves by a pixel (on a desktop each drawing sends the whole layered window again).
+  if (m_hWnd && DrawnFill() != before) Invalidate(FALSE);
+}
+
+int CSkinProgress::DrawnFill() const {
+  if (m_nPos <= 0 || m_nTotal <= 0) return -1;
+  if (!m_hWnd) return 0;
+  CRect client;
+  GetClientRect(&client);
+  return static_cast<int>(static_cast<long long>(client.Width()) * m_nPos / m_nTotal);
 }
 
 BOOL CSkinProgress::SetBackImage(UINT resourceId, HMODULE module, BYTE kind) {

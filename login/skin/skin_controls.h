@@ -44,6 +44,9 @@ class CSkinProgress : public CWnd {
   static BarLayout Layout(int fill, int width, int headWidth, int tileWidth, int tailWidth);
 
  protected:
+  // The filled width in pixels as drawn; -1 when only the background shows.
+  int DrawnFill() const;
+
   int m_nTotal = 1;
   int m_nPos = 0;
   CSkinImage m_ImageBack, m_ImageHead, m_ImageTile, m_ImageTail;

@@ -3,10 +3,13 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "login/core/http_get.h"
 #include "login/update/hall_manifest.h"
 #include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/user/messages.h"
 
 namespace {
 
@@ -74,11 +77,49 @@ void CUnLinkSocket::ReadConfigValue(const char* configPath, const char* key, cha
   DecodeConfigText(stored, out, size);
 }
 
-void CUnLinkSocket::FetchHallXml(const char* configPath) {
+namespace {
+
+std::string ManifestAddress(const char* configPath) {
   char address[kConfigValueBytes] = {};
-  ReadConfigValue(configPath, "szXml_hall", address, sizeof address);
-  if (address[0] == '\0') std::strcpy(address, kBuiltInManifest);
-  const std::string text = Fetch(address);
+  CUnLinkSocket::ReadConfigValue(configPath, "szXml_hall", address, sizeof address);
+  if (address[0] == '\0') std::strcpy(address, CUnLinkSocket::kBuiltInManifest);
+  return address;
+}
+
+}  // namespace
+
+void CUnLinkSocket::FetchHallXml(const char* configPath) { Deliver(Fetch(ManifestAddress(configPath).c_str())); }
+
+void CUnLinkSocket::FetchHallXmlBehind(const char* configPath, HWND window, UINT message) {
+  auto fetched = std::make_shared<Fetched>();
+  m_pFetched = fetched;
+  std::thread([fetched, address = ManifestAddress(configPath), window, message] {
+    std::string text = Fetch(address.c_str());
+    {
+      std::lock_guard<std::mutex> lock(fetched->mutex);
+      fetched->text = std::move(text);
+      fetched->done = true;
+    }
+    PostMessageA(window, message, 0, 0);
+  }).detach();
+}
+
+void CUnLinkSocket::DeliverFetched() {
+  std::shared_ptr<Fetched> fetched = std::move(m_pFetched);
+  if (!fetched) return;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(fetched->mutex);
+    if (!fetched->done) {
+      m_pFetched = fetched;
+      return;
+    }
+    text = std::move(fetched->text);
+  }
+  Deliver(text);
+}
+
+void CUnLinkSocket::Deliver(const std::string& text) {
   if (!m_pSink) return;
   if (text.empty()) {
     m_pSink->OnHallXml(kHallXmlFailed, nullptr, 0);

@@ -1,7 +1,11 @@
-// The manifest fetcher: reads the hall manifest from the update server over HTTP, on the
-// user-interface thread, and hands the text (or the failure) to its sink. It also reads the
-// scrambled values of config.ini.
+// The manifest fetcher: reads the hall manifest from the update server over HTTP and hands the
+// text (or the failure) to its sink, either at once on the calling thread or from a thread of its
+// own behind the shown window. It also reads the scrambled values of config.ini.
 #pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/mfc/afxwin.h"
 
@@ -25,6 +29,12 @@ class CUnLinkSocket : public CWnd {
   // address when that does not decode; the sink hears the result before this returns. Only a
   // status of 200 with a body of at most 1 MiB counts.
   void FetchHallXml(const char* configPath);
+  // The same fetch on a thread of its own, so the window that waits for it stays drawn and
+  // usable however long the server takes: `message` is posted to `window` when it is done, and
+  // the window's handler calls DeliverFetched, which hands the result to the sink on the
+  // window's thread. A window gone meanwhile is simply not told.
+  void FetchHallXmlBehind(const char* configPath, HWND window, UINT message);
+  void DeliverFetched();
 
   // Unscrambles a config.ini value: hexadecimal text whose first two digits give the plain length
   // n, ((n + 4) / 5) * 20 digits long and at least 20; plain byte i is the exclusive-or of the
@@ -38,5 +48,15 @@ class CUnLinkSocket : public CWnd {
   static constexpr const char* kBuiltInManifest = "http://update.qvgame.example/update/hall.xml";
 
  private:
+  // What the fetch's thread hands back; shared, so the thread never outlives what it writes to.
+  struct Fetched {
+    std::mutex mutex;
+    bool done = false;
+    std::string text;
+  };
+
+  void Deliver(const std::string& text);
+
   IUnlinkSocketSink* m_pSink = nullptr;
+  std::shared_ptr<Fetched> m_pFetched;
 };

@@ -109,7 +109,7 @@ bool CGlobalUnit::HideTip() { return HideShownTip(m_pTipControl); }
 bool CGlobalUnit::ShowMessageBox(const char* text, const char*, uint8_t style, int32_t id) {
   if (!m_pEventNotify) return false;
   if (m_pEventNotify->_GetVisiable()) return true;
-  m_pEventNotify->ShowNotify(text, id, static_cast<uint8_t>(style | m_cbScreenMode));
+  m_pEventNotify->ShowNotify(text, static_cast<uint8_t>(style | m_cbScreenMode), id);
   return true;
 }
 

@@ -66,8 +66,8 @@ bool CHallViewItem::OpenGameRooms(uint16_t kindId, uint16_t gameId, bool keepExp
   if (!game) {
     CEventNotify* notify = g_GlobalUnit.m_pEventNotify;
     if (notify && !notify->_GetVisiable()) {
-      notify->ShowNotify("该游戏已关闭或未开放，\n请选择其他游戏!", -1,
-                         static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2));
+      notify->ShowNotify("该游戏已关闭或未开放，\n请选择其他游戏!",
+                         static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2), -1);
     }
     return false;
   }

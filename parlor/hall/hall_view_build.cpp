@@ -125,7 +125,7 @@ bool CHallViewItem::InitHallView(uint8_t) {
   m_UserListScroll._SetVisiable(false);
   m_InterBanner._SetVisiable(false);
   // 16: the match list, the sign-up plug-in, the kind strip, the updater, rank and hot rooms.
-  m_CircusDatum.InitCircusDatum();
+  m_CircusDatum.InitCircusDatum(this);
   m_CircusDatum.LoadDepict();
   m_MeteVision.InitMeteVision();
   InitModuleUpdater(&g_GlobalUnit.m_GamesXml);

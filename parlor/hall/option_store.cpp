@@ -38,6 +38,13 @@ COptionStore::COptionStore(const char* programFolder) {
   parlor::CopyBounded(m_szProgramFolder, programFolder);
 }
 
+bool COptionStore::OptionFilePath(const char* account, char* path, size_t size) const {
+  const std::string name = AccountFileName(account);
+  if (name.empty()) return false;
+  const std::string relative = "log\\option" + name + ".udb";
+  return parlor::ProgramPath(m_szProgramFolder, relative.c_str(), path, size);
+}
+
 bool COptionStore::LoadOptionFile(const char* account) {
   if (!account || !account[0]) {
     for (int i = 0; i < 5; ++i) {
@@ -53,11 +60,8 @@ bool COptionStore::LoadOptionFile(const char* account) {
     parlor::CopyBounded(m_DefaultBasis.bossName, "Ctrl+Alt+X");
     return true;
   }
-  const std::string name = AccountFileName(account);
-  if (name.empty()) return false;
-  const std::string relative = "log\\option" + name + ".udb";
   char path[kPathSize];
-  if (!parlor::ProgramPath(m_szProgramFolder, relative.c_str(), path, sizeof(path))) return false;
+  if (!OptionFilePath(account, path, sizeof(path))) return false;
   std::memcpy(m_szFilePath, path, sizeof(path));
   void* file = parlor::OpenExistingFile(path);
   if (!file) return false;
@@ -98,7 +102,13 @@ void COptionStore::CopyBasisOption(const tagBasisOption* source) {
 }
 
 bool COptionStore::SaveOptionFile(const char* account) {
-  if (!account || !account[0] || !m_szFilePath[0]) return false;
+  // Only the file of the account loaded last: its blocks are what the save holds, and another
+  // account's file is never written with them.
+  char path[kPathSize];
+  if (!account || !account[0] || !m_szFilePath[0] || !OptionFilePath(account, path, sizeof(path)) ||
+      std::strcmp(path, m_szFilePath) != 0) {
+    return false;
+  }
   unsigned char data[kFileSize];
   std::memcpy(data, &m_CurrentHotKey, sizeof(m_CurrentHotKey));
   std::memcpy(data + sizeof(m_CurrentHotKey), &m_CurrentBasis, sizeof(m_CurrentBasis));

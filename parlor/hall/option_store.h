@@ -51,8 +51,9 @@ class COptionStore {
   bool LoadOptionFile(const char* account);
   void CopyHotKeyOption(const tagHotKeyOption* source);
   void CopyBasisOption(const tagBasisOption* source);
-  // Writes the current blocks to the path of the last load with an account; false for an empty
-  // account, when no such load happened or when the file cannot be written.
+  // Writes the current blocks to the account's file when that account was the last one loaded;
+  // false for an empty account, another account than the one loaded, no such load, or when the
+  // file cannot be written.
   bool SaveOptionFile(const char* account);
 
   const char* GetFilePath() const { return m_szFilePath; }
@@ -62,6 +63,9 @@ class COptionStore {
   const tagBasisOption& CurrentBasis() const { return m_CurrentBasis; }
 
  private:
+  // "log\\option<account>.udb" of the program folder; false when the account names no file.
+  bool OptionFilePath(const char* account, char* path, size_t size) const;
+
   char m_szProgramFolder[kPathSize];
   char m_szFilePath[kPathSize];
   tagHotKeyOption m_DefaultHotKey;

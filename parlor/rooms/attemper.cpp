@@ -20,7 +20,7 @@ const char kSystemCaption[] = "系统提示";
 void ShowNotifyOnce(const char* text, uint8_t style) {
   CEventNotify* notify = g_GlobalUnit.m_pEventNotify;
   if (notify && !notify->_GetVisiable()) {
-    notify->ShowNotify(text, -1, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | style));
+    notify->ShowNotify(text, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | style), -1);
   }
 }
 

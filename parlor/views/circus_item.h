@@ -1,62 +1,111 @@
-// A match card of the match list: the rows of one room kind's matches, expanded or collapsed.
+// A match card of the match list: a title band, a column header and the rows (CFieldItem) of one
+// room kind's match groups (1 normal, 2 scheduled, 4 big prize). Rows that share a group key form
+// a row group: the first row always shows and the others fold under it. The whole card folds to
+// its title band ("FLEX_Circus"); the rows' "SGIN_Circus", "EXIT_Circus" and "GoOnCircus" are
+// fired again on the card.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/cartoon.h"
 #include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
-#include "parlor/hall/matches/circus_store.h"
+#include "engine/widgets/button.h"
+#include "parlor/hall/matches/circus_records.h"
+#include "parlor/views/field_item.h"
 
-// One row of a card: a match.
-class CCircusField : public NEngine::CDxContainer {
- public:
-  int32_t m_nMatchID = 0;
-  uint8_t m_cbResult = 0;  // the state picture: 0 sign-up, 6, 4
-  NEngine::CDxText m_txtName;
-  NEngine::CDxText m_txtInfo;
-  NEngine::CDxImage m_imgState;
-  NEngine::CDxImage m_imgExpand;
-};
+class CircusEvent;
+class CCircusDatum;
 
 class CCircusItem : public NEngine::CDxContainer {
  public:
-  static constexpr float kHeaderHeight = 30;
+  static constexpr float kCardWidth = 732;
+  static constexpr int kHeaderTexts = 4;
+  using RowGroup = std::vector<CFieldItem*>;
 
-  explicit CCircusItem(uint16_t roomKind = 0);
+  // The match list it belongs to (re-stacked when rows come and go); null for a card alone.
+  explicit CCircusItem(CCircusDatum* list = nullptr);
   ~CCircusItem() override;
   CCircusItem(const CCircusItem&) = delete;
   CCircusItem& operator=(const CCircusItem&) = delete;
 
-  // Adds a row unless the match id is there, then sorts by match id and re-lays the card.
-  void AddFieldItem(const tagGroupInfo* group);
-  // The row's state picture: result 0 sign-up, 1 state 6, 2 state 4. False when there is no row.
+  // Builds the card of that kind (1, 2 or 4); true.
+  bool InitCircusItem(uint16_t cardKind);
+  // False for a null group or a match already on the card; else a new row, sorted into its row
+  // group, the group heads reset and the card laid out.
+  bool AddFieldItem(const tagGroupInfo* group);
+  // The match's row refreshed with the whole record, or created; then sorted, heads reset, laid
+  // out, the group's fold applied to the row and the match list re-stacked. False for null only.
+  bool AddOrRefreshFieldItem(const tagGroupInfo* group);
+  // Sign-up count, description and (with a room kind) state from the fresh record; false when no
+  // row has that match.
+  bool RefreshFieldItem(int32_t matchId, const tagGroupInfo* group);
+  // Takes the row out of its group and deletes it; sorts, resets the heads, lays out, re-stacks.
+  bool RemoveFieldItem(CFieldItem* row);
+  CFieldItem* FindFieldItem(int32_t matchId);
+  // Deletes every row and group; true.
+  bool RemoveAllFields();
+  // "enterForInfo"'s result type: 0 state 1, 1 state 6, 2 state 4; other types change nothing.
+  // False when no row has that match.
   bool SetFieldState(int32_t matchId, uint8_t resultType);
-  // Each row's expand picture, by the card's room kind.
-  void ResetExpandImages();
-  // Re-lays the rows of an expanded card, (h1 + h2) / 3 + 4 apart; a collapsed card is left. True.
+  // A state 1 to 7 goes onto the row; the card is laid out again in any case. False when no row
+  // has that match.
+  bool SetRowState(int32_t matchId, uint16_t state);
+  // Lays the rows of an expanded card out under the header; a collapsed card keeps its layout.
   bool ArrangeFields();
-  // Collapses the card (picture "QV\\circus\\reduce.png") and fires "FLEX_Circus".
+  // The row-detail pass of the layout (bands, indents, pictures of each row by its place).
+  bool LayoutRows();
+  // Expands the card and fires "FLEX_Circus" (expanded, kind).
+  void ExpandCard();
+  // Collapses the card to its title band and fires "FLEX_Circus" (collapsed, kind).
   void ReduceCard();
-  void ExpandCard() { m_bExpanded = true; ArrangeFields(); }
-  // Deletes every row; the row count becomes 0.
-  void RemoveAllFields();
-  // Removes the row of that match; false when there is none.
-  bool RemoveField(int32_t matchId);
-  CCircusField* FindField(int32_t matchId);
-  // A click on a row's state picture: a row open for sign-up fires "SGIN_Circus" on the card with
-  // the card's room kind, the match and the sign-up state 1.
-  NEngine::TResult OnStateClick(const NEngine::CEventArgs& args);
+  // Each group of more than one row: the first row shows; the others show when one of them is
+  // in state 4, 6 or 7, else they fold; the first row's flag and picture follow.
+  void ResetExpandImages();
 
-  uint16_t GetRoomKind() const { return m_wRoomKind; }
-  size_t GetFieldCount() const { return m_vecFields.size(); }
-  bool IsExpanded() const { return m_bExpanded; }
-  const std::vector<CCircusField*>& Fields() const { return m_vecFields; }
+  uint16_t GetRoomKind() const { return m_wCardKind; }
+  uint16_t GetFlexState() const { return m_wFlexState; }
+  bool IsExpanded() const { return m_wFlexState == 1; }
+  size_t GetFieldCount() const;
+  const std::vector<RowGroup>& Groups() const { return m_Groups; }
+  // The rows in group order.
+  std::vector<CFieldItem*> Fields() const;
+  // The header height: (title picture height + header band height) / 3 + 4.
+  float HeaderHeight() const { return m_fHeader; }
+  // The lower edge of the last shown row (relative to the card), or the header's when none shows.
+  float RowsBottom() const;
+  NEngine::CButton& GetFoldButton() { return m_btnFold; }
+  NEngine::CDxImage& GetTitle() { return m_imgTitle; }
+  NEngine::CDxText& GetHeaderText(int index) { return m_txtHeader[index]; }
+  NEngine::CCartoonEx& GetAnimation() { return m_Animation; }
 
  private:
-  uint16_t m_wRoomKind;
-  bool m_bExpanded = true;
-  std::vector<CCircusField*> m_vecFields;
-  NEngine::CDxImage m_imgHeader;
+  CFieldItem* NewRow(const tagGroupInfo* group);
+  void JoinGroup(CFieldItem* row);
+  void SortGroups();
+  void ResetGroupHeads();
+  void ApplyGroupFold(CFieldItem* row);
+  void AfterRowChange();
+  void RestackList();
+  void ResizeScroll();
+  NEngine::TResult OnFlexButton(const NEngine::CEventArgs& args);
+  NEngine::TResult OnGroupTten(const NEngine::CEventArgs& args);
+  NEngine::TResult OnRowEvent(const NEngine::CEventArgs& args, const char* name);
+  NEngine::TResult OnRowSign(const NEngine::CEventArgs& args);
+  NEngine::TResult OnRowExit(const NEngine::CEventArgs& args);
+  NEngine::TResult OnRowGoOn(const NEngine::CEventArgs& args);
+  void SetFlexState(uint16_t state);
+
+  CCircusDatum* m_pList;
+  NEngine::CDxImage m_imgTitle;
+  NEngine::CDxImage m_imgField;
+  NEngine::CButton m_btnFold;
+  NEngine::CCartoonEx m_Animation;
+  NEngine::CDxText m_txtHeader[kHeaderTexts];
+  uint16_t m_wCardKind = 0;
+  uint16_t m_wFlexState = 1;
+  float m_fHeader = 4;
+  std::vector<RowGroup> m_Groups;
 };

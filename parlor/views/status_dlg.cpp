@@ -2,16 +2,26 @@
 
 #include "parlor/views/view_support.h"
 
-void CStatusDlg::InitStatusDlg() {
-  LoadPictureInto(m_imgBack, "QV\\system\\status.png");
-  AddChild(&m_imgBack);
-  lobby_view::AddSongText(*this, m_txtStatus, SPoint(16, 16), 0xFF000000);
-  _SetSize(m_imgBack._GetSize());
+CStatusDlg::~CStatusDlg() {
   _SetVisiable(false);
+  KillGameTimer(kStatusTimer);
+}
+
+void CStatusDlg::InitStatusDlg() {
+  lobby_view::UseSongFont(m_txtStatus, 12, 0xFF000000);
+  m_txtStatus._SetPos(SPoint(20, 14));
+  m_txtStatus._SetSize(SSize(150, 14));
+  m_txtStatus.SetAlignVertical(NEngine::ALIGN_VCENTER);
+  m_txtStatus.SetAlignHorizontal(NEngine::ALIGN_LEFT);
+  AddChild(&m_txtStatus);
+  _SetVisiable(false);
+  KillGameTimer(kStatusTimer);
 }
 
 void CStatusDlg::ShowStatus(const char* text) {
   if (!text) return;
-  m_txtStatus.SetText(text);
   _SetVisiable(true);
+  m_txtStatus.SetText(text);
 }
+
+bool CStatusDlg::OnGameTimer(WORD id, DWORD, DWORD, DWORD) { return id == kStatusTimer; }

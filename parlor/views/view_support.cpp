@@ -16,6 +16,11 @@ void PreloadPicture(const char* name) {
   if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->LoadResource(name, NEngine::RES_PNG_FILE, false);
 }
 
+void InitButton(NEngine::CButton& button, const char* picture, DWORD cells, bool stacked) {
+  PreloadPicture(picture);
+  button.Init(picture, cells, stacked ? NEngine::BTN_RES_VERTICAL : NEngine::BTN_RES_HORIZONTAL);
+}
+
 void UseSongFont(NEngine::CDxText& text, int height, DWORD colour) {
   text.SetFont(height, BaseString("宋体"));
   text.SetColor(colour);

@@ -4,6 +4,7 @@
 #include "engine/core/container.h"
 #include "engine/core/element.h"
 #include "engine/core/text.h"
+#include "engine/widgets/button.h"
 #include "expand/picture_loading.h"
 
 namespace lobby_view {
@@ -14,6 +15,9 @@ void CenterInRender(NEngine::CDxElement& element, float xShift);
 // Loads a picture of the program folder into the engine's resources, for widgets that find their
 // pictures by name; nothing without an engine.
 void PreloadPicture(const char* name);
+// Loads the picture into the engine's resources and makes the button's cells of it, side by side
+// (or stacked when `stacked`); buttons find their pictures by name.
+void InitButton(NEngine::CButton& button, const char* picture, DWORD cells, bool stacked = false);
 // "宋体" of the given height in the given colour.
 void UseSongFont(NEngine::CDxText& text, int height, DWORD colour);
 // A 12-pixel "宋体" text in the colour, placed at `at` and added to `parent`.

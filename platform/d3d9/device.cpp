@@ -282,14 +282,16 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   backend::RenderRect source, dest;
   if (sourceRect) source = ToRenderRect(*sourceRect);
   if (destRect) dest = ToRenderRect(*destRect);
+  const uint64_t presentedBefore = core_->frames->PresentedFrames();
   if (!core_->renderer->Present(sourceRect ? &source : nullptr, destRect ? &dest : nullptr))
     return D3DERR_DRIVERINTERNALERROR;
   // Test switch: every presented picture replaces the file, so the last one stays for a test
-  // that runs a whole program. Frames equal to the last are not presented, so this stays rare.
+  // that runs a whole program. Only frames really drawn are saved: one equal to the last is
+  // skipped, and saving it would cost an idle window a whole picture per tick.
   // The picture is written beside the file and renamed over it, so another process reading the
   // file always finds one whole frame.
-  static const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
-  if (lastFrame && *lastFrame) {
+  const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
+  if (lastFrame && *lastFrame && core_->frames->PresentedFrames() != presentedBefore) {
     const std::string written = std::string(lastFrame) + ".part";
     if (SaveScreenshot(written)) std::rename(written.c_str(), lastFrame);
   }

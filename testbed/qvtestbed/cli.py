@@ -8,6 +8,7 @@
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
         [--module-variants]
     python3 -m qvtestbed hall-forms --out file
+    python3 -m qvtestbed pet-files --out folder [--variants FOLDER]
 
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>". Each line on its standard input is a command that changes the servers while they
@@ -75,6 +76,9 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
+    content_command.add_pet_arguments(pets)
+
     forms = sub.add_parser("hall-forms",
                            help="write every hall message, valid and malformed, for the client's tests")
     forms.add_argument("--out", required=True, help="file: a JSON line of func, variant and box, "
@@ -91,6 +95,10 @@ def _parser() -> argparse.ArgumentParser:
     update_files.add_argument("--login-exe", help="list this file as login.exe (a marker is appended)")
     update_files.add_argument("--fault", choices=update_content.UPDATE_FAULTS, help="a broken variant")
     update_files.add_argument("--delay", type=float, default=0.0, help="seconds before every answer")
+    circus = sub.add_parser("circus-command",
+                            help="check the match hall's command line the stand-in match hall recorded")
+    circus.add_argument("--record", required=True, help="the stand-in's record (QV_TOURNEY_RECORD)")
+    circus.add_argument("--expect", required=True, help='JSON object: value index -> value ("token": a link token)')
     return parser
 
 
@@ -204,12 +212,21 @@ def main(argv=None) -> int:
         return content_command.run(args)
     if args.server == "lobby-content":
         return _write_lobby_content(args)
+    if args.server == "pet-files":
+        return content_command.run_pets(args)
     if args.server == "hall-forms":
         from .hall import forms as hall_forms
         print(hall_forms.write(args.out))
         return 0
     if args.server == "update-content":
         return _write_update_content(args)
+    if args.server == "circus-command":
+        from . import circus_command
+        try:
+            return circus_command.run(args.record, args.expect)
+        except (OSError, ValueError) as exc:
+            print(f"qvtestbed: {exc}", file=sys.stderr)
+            return 1
     try:
         server = _build(args)
         server.start()

@@ -8,6 +8,9 @@
 //       posts them).
 //   lobby_driver wait RECORD FUNC [COUNT]
 //       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
+//   lobby_driver window CAPTION
+//       waits until a shown window of any of the user's processes has the caption (given in
+//       UTF-8, compared in the ANSI code page), such as the sign-up window the lobby opens.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT]
@@ -84,6 +87,23 @@ int Wait(const std::string& record, const std::string& func, int count) {
   if (logintest::TickUntil([&] { return CountRequests(record, func) >= count; }, kPatienceTicks)) return kDone;
   std::fprintf(stderr, "lobby_driver: the hall server got %d \"%s\" of %d\n", CountRequests(record, func),
                func.c_str(), count);
+  return kTimedOut;
+}
+
+int WaitWindow(const std::string& captionUtf8) {
+  WCHAR wide[512];
+  char caption[1024];
+  const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
+  if (units <= 0 || WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) <= 0) {
+    return kUsage;
+  }
+  if (logintest::TickUntil([&] {
+        HWND window = FindWindowA(nullptr, caption);
+        return window && IsWindowVisible(window);
+      }, kPatienceTicks)) {
+    return kDone;
+  }
+  std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
   return kTimedOut;
 }
 
@@ -265,6 +285,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: lobby_driver click X Y\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
+               "       lobby_driver window CAPTION\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
@@ -280,6 +301,7 @@ int main(int argc, char** argv) {
   if ((args.size() == 3 || args.size() == 4) && args[0] == "wait") {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }
+  if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
   if (args.size() < 3 || args[0] != "shot") return Usage();
   ShotCheck check;
   for (size_t i = 3; i < args.size();) {

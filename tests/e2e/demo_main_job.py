@@ -8,7 +8,7 @@ import pathlib
 import subprocess
 import sys
 
-from shot_checks import list_rows_inside_frame
+from shot_checks import bubble_drawn, list_rows_inside_frame
 
 # Lines the job must print, each as a fragment of one line of its output (UTF-8).
 EXPECTED = [
@@ -31,10 +31,22 @@ EXPECTED = [
     'gadgets: user list of 12 users; ModifyItem(1003, 88888) shows "88888"; the click selects row 3',
     'gadgets: the ticker shows "欢迎来到 QV 游戏大厅 Welcome to the QV lobby" at (6, 3) with 2 notices queued',
     "gadgets: the ticker's open button shows the popup above the strip with 2 notices listed",
+    "pets: the shop lists 14 pets on page 1, 12 cells filled",
+    'pets: the next button shows page 2 with 2 cells; the buy box asks "确定花费7500金币购买小狗3号吗?"',
+    "pets: screenshot shots\\pets_shop.png saved",
+    'pets: confirming the buy asked the hall for the player\'s record 1 time(s), notice "您的金币不足,无法购买!"',
+    'pets: the player\'s pet 2 comes in (shown) playing animation 14 and says "你好, 我是小兔!"',
+    "pets: 132 sounds of the pet folder's hall.aud listed",
+    "pets: pressing the pet shows its command buttons: yes",
+    'and the pet says "小兔: ',
+    'pets: its second mood comes: "小兔: ',
+    "pets: another player's pet at seat 2 points its bubble by style 0x",
+    "pets: screenshot shots\\pets_mood.png saved",
+    'pets: the settings panel chose pet 4; the player\'s pet is now pet 4 and says "你好, 我是小猪!"',
     "done",
 ]
 PICTURES = ["scene.png", "texts.png", "widgets.png", "controls.png", "edit.png", "ui-list.png", "ui-tree.png",
-            "gadgets.png"]
+            "gadgets.png", "pets_shop.png", "pets_mood.png"]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -90,6 +102,9 @@ def main() -> int:
         problem = list_rows_inside_frame(output, folder / "shots" / "ui-list.png")
         if problem:
             failures.append(f"ui-list.png: {problem}")
+        problem = bubble_drawn(output, folder / "shots" / "pets_mood.png")
+        if problem:
+            failures.append(f"pets_mood.png: {problem}")
     if failures:
         sys.stdout.write(output)
         sys.stderr.write(run.stderr.decode("utf-8", "replace")[-4000:])

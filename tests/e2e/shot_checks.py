@@ -67,3 +67,26 @@ def list_rows_inside_frame(output: str, shot: pathlib.Path) -> Optional[str]:
         if len(colours) != 1:
             return f"the list's border column {column} is drawn over: {len(colours)} colours in rows {y + 2}..{y + h - 3}"
     return None
+
+
+BUBBLE_LINE = re.compile(r"pets: the mood bubble stands at \((-?\d+), (-?\d+)\) size (\d+)x(\d+)")
+
+
+def bubble_drawn(output: str, shot: pathlib.Path) -> Optional[str]:
+    """The pet's speech bubble is drawn where the job says it stands: inside its rectangle the
+    bubble's picture covers the board's white, just above it the board shows. A failure's text,
+    or None."""
+    found = BUBBLE_LINE.search(output)
+    if not found:
+        return "the job did not say where the bubble stands"
+    x, y, w, h = (int(v) for v in found.groups())
+    width, height, rows = read_png(shot)
+    if w < 20 or h < 20 or x < 0 or y < 2 or x + w > width or y + h > height:
+        return f"the bubble at ({x}, {y}) size {w}x{h} is not on the picture"
+    white = (255, 255, 255)
+    inside = [rows[y + h // 2][x + dx] for dx in (3, w // 4, w - 4)]
+    if white in inside:
+        return f"the bubble's inside shows the board's white: {inside}"
+    if rows[y - 2][x + w // 2] != white:
+        return f"above the bubble the board is not white: {rows[y - 2][x + w // 2]}"
+    return None

@@ -45,6 +45,11 @@ Json::Value ReadJson(const std::string& path) {
 
 }  // namespace
 
+Json::Value GeneratePetFiles(const std::string& out) {
+  if (!RunTestbed({"pet-files", "--out", out}, "/dev/null")) return Json::Value();
+  return ReadJson(out + "/pet-files.json");
+}
+
 bool WriteHallForms(const std::string& out) { return RunTestbed({"hall-forms", "--out", out}, "/dev/null"); }
 
 Json::Value GenerateContent(const std::string& out, const std::string& malformedSub) {

@@ -22,6 +22,10 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
                                  const std::string& fault = "", bool moduleVariants = false);
 
+// Writes <out>/data/pet.hdd and every broken variant of it under <out>/pet-variants/. Returns
+// the listing ("pet_file", "variants": [{"name", "file", "size"}]); a null value on failure.
+Json::Value GeneratePetFiles(const std::string& out);
+
 // Writes every hall message of the test bed, valid and in each malformed variant, to out: per
 // form a JSON line {"func", "variant", "box"} and then the message's payload as the hall server
 // frames it. False when the generator failed.

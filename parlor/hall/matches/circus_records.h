@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "depict/sign_records.h"
+
 #pragma pack(push, 1)
 // One match kind; the kind id is the key.
 struct tagCircusKind {
@@ -44,15 +46,6 @@ struct tagGroupInfo {
   int32_t nPageFlag = 0;
 };
 
-// One sign-up state of the player.
-struct tagSignInfo {
-  int32_t nMatchID = 0;
-  int64_t llItemSerial = 0;
-  uint8_t cbState = 0;
-  uint8_t cbReserved = 0;
-  int32_t nValue = 0;
-};
-
 // One entry condition.
 struct tagEnterFor {
   uint8_t cbMust = 0;
@@ -77,6 +70,5 @@ struct tagStartGame {
 #pragma pack(pop)
 static_assert(sizeof(tagCircusKind) == 136, "a match kind is 136 bytes");
 static_assert(sizeof(tagGroupInfo) == 1474, "a match group is 1474 bytes");
-static_assert(sizeof(tagSignInfo) == 18, "a sign-up state is 18 bytes");
 static_assert(sizeof(tagEnterFor) == 1035, "an entry condition is 1035 bytes");
 static_assert(sizeof(tagStartGame) == 172, "a match start is 172 bytes");

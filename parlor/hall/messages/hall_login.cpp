@@ -280,7 +280,8 @@ void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
   parlor::CopyBounded(user.szPassMD5, m_RecvAccount.szPassMD5);
   FillUserFigures(reply);
   CopyAccount(m_SaveAccount, user.szAccount, user.szPassword, user.szPassMD5);
-  m_wReconnectCount = 0;
+  // The reconnect count goes back only when the hall itself answers (its login result): a hall
+  // that takes the connection and stays silent must not make the tries run for ever.
   KillGameTimer(kTimerReconnect);
   KillGameTimer(kTimerReconnectWait);
   if (CEconomyTool* tool = g_GlobalUnit.m_pEconomyTool) tool->ApplyOption(m_SaveAccount.szAccount, 0);
@@ -325,7 +326,7 @@ TResult CHallViewItem::OnHallConnect(const SocketEvent&) {
   }
   CEventNotify* notify = g_GlobalUnit.m_pEventNotify;
   if (notify && !notify->_GetVisiable()) {
-    notify->ShowNotify(kHallConnectFailed, -1, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2));
+    notify->ShowNotify(kHallConnectFailed, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | 2), -1);
   }
   return NEngine::TR_UNHANDLED;
 }
@@ -351,6 +352,7 @@ TResult CHallViewItem::OnLoginResult(const SocketEvent& event) {
     g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", "大厅登录回复无法读取");
     return NEngine::TR_UNHANDLED;
   }
+  m_wReconnectCount = 0;
   if (code == CLoginReply::kCodeOk) {
     m_HallSocket.Call("%s%d%", "getGlobalDic", 0);
   } else if (code == CLoginReply::kCodeHallListFailed) {

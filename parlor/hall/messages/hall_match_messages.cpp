@@ -32,7 +32,7 @@
 #include "parlor/views/rank_datum.h"
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/user_regedit_tips.h"
 #include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"
@@ -119,7 +119,7 @@ void ShowCardsHeight(const tagHallMessageViews& views) {
 void CHallViewItem::ShowHallNotice(const char* text, bool error) {
   CEventNotify* notify = g_GlobalUnit.m_pEventNotify;
   if (!notify || notify->_GetVisiable()) return;
-  notify->ShowNotify(text, -1, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | (error ? 2 : 1)));
+  notify->ShowNotify(text, static_cast<uint8_t>(g_GlobalUnit.m_cbScreenMode | (error ? 2 : 1)), -1);
 }
 
 TResult CHallViewItem::OnCircusKindList(const SocketEvent& event) {
@@ -242,7 +242,6 @@ TResult CHallViewItem::OnGlobalDicResult(const SocketEvent& event) {
     if (!member.isObject()) throw CHallReplyRefused("a condition is not an object");
     member["enterForID"].asInt();
     member["name"].asString();
-    member["Group"].asString();
     const int32_t type = member["type"].asInt();
     scratch.cbMust = member["isMust"].asInt() == 1 ? 1 : 0;
     scratch.nConditionID = KindIdOfName(name);
@@ -252,6 +251,8 @@ TResult CHallViewItem::OnGlobalDicResult(const SocketEvent& event) {
     scratch.wItemID = static_cast<uint16_t>(scratch.wType == 4 ? item : 0);
     scratch.wAmount = static_cast<uint16_t>(member["volume"].asInt());
     ReadText(scratch.szContent, member["Content"]);
+    // A group of conditions names its members ("id,count|id,count").
+    ReadText(scratch.szDisplay, member["Group"]);
     conditions.push_back(scratch);
   }
   m_EnterForScratch = conditions.empty() ? tagEnterFor() : conditions.back();

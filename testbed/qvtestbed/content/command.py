@@ -11,6 +11,7 @@ from . import malformed
 from .build import generate, load_description, host_path
 from .demo import DEMO
 from .expand import write_item_descriptions
+from .pets import write_pet_files, write_pet_variants
 
 LISTING_NAME = "testbed-content.json"
 
@@ -33,6 +34,7 @@ def run(args) -> int:
         listing = generate(args.out, description, base)
         if not args.manifest:
             listing["item_descriptions"] = os.path.relpath(write_item_descriptions(args.out), args.out)
+            listing.update(write_pet_files(args.out))
         if args.malformed:
             listing["malformed"] = write_malformed(args.out, args.malformed)
         path = args.listing or os.path.join(args.out, LISTING_NAME)
@@ -57,3 +59,21 @@ def write_malformed(out: str, folder: str) -> list:
         listed.append({"name": name, "file": os.path.relpath(target, out), "size": len(data),
                        "expect": fault.expect, "description": fault.description})
     return listed
+
+
+def add_pet_arguments(parser: argparse.ArgumentParser) -> None:
+    parser.add_argument("--out", required=True, help="program folder to write data/pet.hdd into")
+    parser.add_argument("--variants", metavar="FOLDER", default="pet-variants",
+                        help="folder (relative to --out) for the broken pet files")
+
+
+def run_pets(args) -> int:
+    """`python3 -m qvtestbed pet-files`: data/pet.hdd and its broken variants, with a listing."""
+    listing = write_pet_files(args.out, sounds=False)
+    listing["variants"] = write_pet_variants(args.out, args.variants)
+    path = os.path.join(args.out, "pet-files.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(listing, f, indent=1)
+        f.write("\n")
+    print(path)
+    return 0

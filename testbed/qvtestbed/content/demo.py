@@ -1,10 +1,12 @@
 """The demo set: a few pictures of each shape the client cuts, one pack of each format, and the
 lobby's pictures."""
 
+from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
 from .hall_pictures import HALL_FILES
 from .lobby_pictures import LOBBY_FILES
+from .pets import SHOP_FILES, pet_pictures
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -164,3 +166,9 @@ DEMO["files"] += LOBBY_FILES
 DEMO["files"] += EXPAND_FILES
 # The hall view's pictures.
 DEMO["files"] += HALL_FILES
+# The pet and prop shop's pictures, and the pets' pictures in their own pack.
+DEMO["files"] += SHOP_FILES
+DEMO["packs"].append({"path": "data\\pet.enc", "entries": pet_pictures()})
+# The match hall's stage pictures, in its own pack (after the demo's packs, whose places the
+# engine's tests know).
+DEMO["packs"] += [CIRCUS_PACK, CIRCUS_SOUNDS]

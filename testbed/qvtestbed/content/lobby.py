@@ -16,6 +16,8 @@ import struct
 from typing import Dict, Iterable, List, Optional, Tuple
 from xml.sax.saxutils import escape, quoteattr
 
+from .build import generate
+from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .expand import write_item_descriptions
 from .word_list import write_word_list
 
@@ -206,7 +208,8 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
                         install_modules: bool = True, fault: Optional[str] = None,
                         variants: bool = False) -> dict:
-    """Writes <out>/program/config.ini, the word list program/data/subtle.enc (and the modules
+    """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
+    pictures program/data/circus.enc (and the modules
     under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml and the
     modules under modules/games/ and modules/data/. With variants, the modules of VARIANT_GAMES
     are added (never installed) and <out>/web/modules.json holds the server's resource controls
@@ -222,7 +225,9 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     listing = {"config": os.path.join(program, "config.ini"),
                "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
                "word_list": write_word_list(program),
-               "item_descriptions": write_item_descriptions(program)}
+               "item_descriptions": write_item_descriptions(program),
+               # The match hall's stage pictures, which it registers from the program folder.
+               "circus_pack": os.path.join(program, generate(program, {"packs": [CIRCUS_PACK, CIRCUS_SOUNDS]})["packs"][0]["file"])}
     for name, content in data.items():
         stem, extension = os.path.splitext(name)
         folder = "games" if extension == ".dll" else "data"

@@ -55,11 +55,29 @@ LOBBY_FILES = [
     _picture("QV\\activity\\wait.png", 180, 60, "waiting"),
     *[_picture(f"QV\\activity\\act{n}_{mode}.png", 180, 90 if mode == 1 else 60, f"act{n} m{mode}")
       for n in (1, 2) for mode in (1, 2)],
-    # Match cards: the card's header, collapsed header, row states and expand pictures.
-    _picture("QV\\circus\\nor_back.png", 220, 30, "card"),
-    _picture("QV\\circus\\reduce.png", 220, 30, "card reduced"),
-    *[_picture(f"QV\\circus\\state{state}.png", 40, 16, f"state{state}", sized=False) for state in (0, 4, 6)],
-    *[_picture(f"QV\\circus\\expand{kind}.png", 16, 16, f"e{kind}", sized=False) for kind in (1, 2, 4)],
+    # Match cards: the title and column header bands (one band per card kind: normal, scheduled,
+    # big prize), the fold buttons, the big-prize card's animation, the row bands (two, for
+    # alternate groups), the big-prize rows, the state buttons of both picture sets, the
+    # feature icons, the fill bar and the row groups' expand buttons.
+    _picture("QV\\circus\\title.png", 300, 90, "title", rows=3, labels=["normal", "scheduled", "big prize"]),
+    _picture("QV\\circus\\field.png", 732, 75, "field", rows=3, labels=["", "", ""], alpha=200),
+    *[_picture(f"QV\\circus\\{name}.png", 60, 20, name, columns=3, labels=["-", "-", "-"] if name == "reduce"
+               else ["+", "+", "+"]) for name in ("reduce", "spread")],
+    _picture("QV\\circus\\activaty.png", 400, 30, "activity", columns=4, labels=["1", "2", "3", "4"]),
+    _picture("QV\\circus\\nor_back.png", 732, 48, "row", rows=2, labels=["", ""], alpha=230),
+    *[_picture(f"QV\\circus\\prix_{n}.png", 664, 118, f"prix{n}", rows=2, labels=[f"prix {n}", f"prix {n}"])
+      for n in range(1, 5)],
+    *[_picture(f"QV\\circus\\{name}", 256, 20, name.split(".")[0], columns=4, labels=[name.split(".")[0]] * 4)
+      for name in ("sign.png", "sign2.png", "free.png", "free2.png", "exit.png", "exit2.png", "continue1.PNG",
+                   "continue2.PNG")],
+    *[_picture(f"QV\\circus\\{name}.png", 64, 20, name)
+      for name in ("readying1", "readying2", "underway1", "underway2", "close1", "close2")],
+    _picture("QV\\circus\\expand.png", 64, 16, "icons", columns=4, labels=["A", "B", "C", "D"]),
+    _picture("QV\\circus\\depict.png", 60, 20, "detail"),
+    _picture("QV\\circus\\account1.png", 40, 8, "bar", labels=[""]),
+    _picture("QV\\circus\\account2.png", 40, 8, "back", labels=[""], alpha=120),
+    *[_picture(f"QV\\circus\\{room}_{fold}.png", 48, 16, fold, columns=3, labels=[sign] * 3)
+      for room in ("普通房间", "大奖房间") for fold, sign in (("展开", "+"), ("回收", "-"))],
     # The hall's games: the game tree's icons (a game whose module is not ready shows the cell 19
     # further on), the hot-room list's row frames (normal, unused, lit) and its digits. The
     # second currency's digits and the quick-phrase button are the hall's (hall_pictures).

@@ -24,9 +24,16 @@ def circus_kind_list(kinds: Optional[List[list]] = None) -> dict:
 
 
 def group_list_result(kind_id: int = 101, groups: Optional[List[list]] = None, count: int = 3,
-                      first_id: int = 1001, **fields: Any) -> dict:
-    """Generated groups take `fields` by name (e.g. host and port of the sign-up server)."""
+                      first_id: int = 1001, rooms: Optional[List[int]] = None,
+                      group_keys: Optional[List[int]] = None, **fields: Any) -> dict:
+    """Generated groups take `fields` by name (e.g. host and port of the sign-up server); the n-th
+    takes the n-th of `rooms` (room kinds, repeated as needed) and of `group_keys`."""
     groups = records.group_list(count, first_id, **fields) if groups is None else groups
+    for n, group in enumerate(groups):
+        if rooms:
+            group[records.GROUP_FIELDS.index("room_kind")] = rooms[n % len(rooms)]
+        if group_keys:
+            group[records.GROUP_FIELDS.index("group_key")] = group_keys[n % len(group_keys)]
     return call("groupListResult", kind_id, groups)
 
 

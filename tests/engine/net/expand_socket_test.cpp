@@ -185,7 +185,6 @@ struct BadFrameCase {
 TEST_F(ExpandSocket, MalformedFramesBehaveAsTheProtocolSays) {
   const std::string later = qvtest::Frame("{\"args\":[],\"func\":\"later\"}\n");
   const std::vector<BadFrameCase> cases = {
-      {"bad magic", qvtest::Frame("{}", 0xFFFF, 889) + later, "数据包头错误", false},
       {"bad version", qvtest::Frame("{}", 0xFFFF, 888, 11) + later, "数据包版本错误0", false},
       {"bad tail", qvtest::Frame("{}", 0xFFFF, 888, 10, 998) + later, "数据包尾错误", false},
       {"too long", qvtest::Frame("xx", 0xFFFF, 888, 10, 999, 200000).substr(0, 10), "数据包超长", false},

@@ -38,6 +38,7 @@ struct UpdateCase {
   const char* waitFor;
   std::vector<std::string> present;  // files of the program folder afterwards, by their digests
   std::vector<std::string> absent;
+  bool failureNotice = false;  // the player is told the update failed
 };
 
 void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.label; }
@@ -57,6 +58,7 @@ TEST_P(LoginUpdate, LeavesTheProgramFolderAsTheManifestAndTheAnswersAllow) {
     EXPECT_EQ(login.Digest(file["local"].asString()), file["md5_64"].asString()) << c.label << " " << name;
   }
   for (const std::string& relative : c.absent) EXPECT_FALSE(login.Exists(relative)) << c.label << " " << relative;
+  EXPECT_EQ(login.LogText().find(kFetchFailed) != std::string::npos, c.failureNotice) << c.label << "\n" << login.LogText();
   // No temporary file is left anywhere.
   for (const auto& entry : fs::recursive_directory_iterator(login.root())) {
     EXPECT_NE(entry.path().extension(), ".dl") << c.label << " " << entry.path();
@@ -70,12 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"nothing to do", {"--files", "one", "--installed"}, kUpdateDone, {"Parlor.txt"}, {}},
         UpdateCase{"one file", {"--files", "one"}, kUpdateDone, {"Parlor.txt"}, {}},
         UpdateCase{"data files and gameinfo.zip", {"--files", "data"}, kUnpacked, {"desc.enc", "gameinfo.zip"}, {}},
-        UpdateCase{"404", {"--files", "one", "--fault", "not_found"}, kUpdateDone, {}, {"Parlor.txt"}},
-        UpdateCase{"wrong digest", {"--files", "one", "--fault", "wrong_digest"}, kUpdateDone, {}, {"Parlor.txt"}},
-        UpdateCase{"cut-off body", {"--files", "one", "--fault", "cut_off"}, kUpdateDone, {}, {"Parlor.txt"}},
+        UpdateCase{"404", {"--files", "one", "--fault", "not_found"}, kUpdateDone, {}, {"Parlor.txt"}, true},
+        UpdateCase{"wrong digest", {"--files", "one", "--fault", "wrong_digest"}, kUpdateDone, {}, {"Parlor.txt"}, true},
+        UpdateCase{"cut-off body", {"--files", "one", "--fault", "cut_off"}, kUpdateDone, {}, {"Parlor.txt"}, true},
         UpdateCase{"hostile names", {"--files", "one", "--fault", "hostile_names"}, kFetchFailed, {},
-                   {"Parlor.txt", "../evil.exe", "evil.exe", "../../evil.dll"}},
-        UpdateCase{"257 entries", {"--files", "one", "--fault", "too_many"}, kFetchFailed, {}, {"Parlor.txt"}}),
+                   {"Parlor.txt", "../evil.exe", "evil.exe", "../../evil.dll"}, true},
+        UpdateCase{"257 entries", {"--files", "one", "--fault", "too_many"}, kFetchFailed, {}, {"Parlor.txt"}, true}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) {
       std::string name;
       for (const char* c = info.param.label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -141,6 +143,19 @@ TEST(LoginStart, EachModeStartsAsItShould) {
     EXPECT_EQ(login.LogText().find("开始下载大厅XML文件") != std::string::npos, c.updates) << c.commandLine;
     login.Close(process);
   }
+}
+
+// An update server that takes its time over the manifest: Login's window is open and answers at
+// once (here: the player closes it) while the manifest is still awaited behind it.
+TEST(LoginStart, TheWindowOpensAndAnswersWhileTheManifestIsAwaited) {
+  LoginProgram login;
+  login.ServeUpdate({"--files", "one", "--installed", "--delay", "40"});
+  const pid_t process = login.Start("");
+  ASSERT_GT(process, 0);
+  ASSERT_TRUE(login.WaitForLog("开始下载大厅XML文件", process)) << login.LogText();
+  EXPECT_NE(login.Close(process), -1);
+  EXPECT_EQ(login.LogText().find("下载XML完成开始检查文件"), std::string::npos)
+      << "the window waited for the manifest before it answered\n" << login.LogText();
 }
 
 TEST(LoginStart, ASecondLoginDefersToTheFirstAndTheNewCopyEndsIt) {

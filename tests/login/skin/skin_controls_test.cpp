@@ -96,6 +96,25 @@ TEST_F(SkinTest, AnEmptyBarShowsOnlyTheDialogAndAFullOneHeadTilesAndTail) {
   EXPECT_EQ(Pixel(middle.x, middle.y), kBackColour);
 }
 
+// A download reports its progress far more often than the bar's edge moves: only a report that
+// moves it by a pixel (the bar is 150 wide) asks for the bar to be drawn again.
+TEST_F(SkinTest, TheBarIsDrawnAgainOnlyWhenItsEdgeMoves) {
+  const HWND bar = dialog.progress.m_hWnd;
+  auto drawnAgain = [&](int done) {
+    qvwin::test::PumpMessages();
+    ValidateRect(bar, nullptr);
+    dialog.progress.SetPos(done, 1500000);
+    RECT update{};
+    return GetUpdateRect(bar, &update, FALSE) != FALSE;
+  };
+  EXPECT_TRUE(drawnAgain(500000));   // 50 pixels
+  EXPECT_FALSE(drawnAgain(500001));  // still 50
+  EXPECT_FALSE(drawnAgain(509999));
+  EXPECT_TRUE(drawnAgain(510000));  // 51
+  EXPECT_EQ(dialog.progress.GetPos(), 510000);
+  EXPECT_TRUE(drawnAgain(0)) << "the bar empties";
+}
+
 TEST_F(SkinTest, AProgressPressTellsTheParent) {
   const POINT at = At(dialog.progress, 5, 5);
   qvwin::test::InjectMouse(dialog.m_hWnd, WM_LBUTTONDOWN, at.x, at.y);

@@ -3,6 +3,8 @@
 // examined again), and the match list's sign-up question.
 #include "tests/parlor/hall/messages/hall_server_fixture.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -80,17 +82,22 @@ TEST_F(HallMatchKinds, AKindWhoseModuleNameDoesNotFitIsRefused) {
   EXPECT_FALSE(hall.IsKindReady(7240));
 }
 
-// A click on a row's state picture, as the mouse gives it.
-void ClickState(CCircusField* row) {
+// A click on a row's state button, as the mouse gives it.
+void ClickState(CFieldItem* row) {
+  ASSERT_NE(row, nullptr);
   NEngine::SMouseEvent click;
-  click.m_pObject = &row->m_imgState;
-  row->m_imgState.FireEvent("EVT_LCLICK", click);
+  click.m_pObject = &row->GetStateButton();
+  row->GetStateButton().FireEvent("EVT_LCLICK", click);
 }
 
-// A row's sign-up asks the hall, and only a stored match goes to the sign-up component's window.
+// A row's sign-up opens the sign-up component's window only for a match the store holds.
 TEST_F(HallMatchKinds, ARowsSignUpReachesTheSignUpWindowOnlyForAStoredMatch) {
   ASSERT_TRUE(list.LoadDepict(QV_DEPICT_DLL));
-  list.HookEvent("SGIN_Circus", NEngine::TCallBack(&CHallViewItem::OnSignCircusCheck, &hall));  // as the build does
+  // The version check reads the programs of the current folder: none here, so both read 0.0.0.0.
+  const std::string folder = qvtest::ScratchFolder();
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
   std::strcpy(g_GlobalUnit.m_UserData.szAccount, "alice");
   std::strcpy(g_GlobalUnit.m_UserData.szPassMD5, qvtest::kPasswordDigest);
   std::strcpy(g_GlobalUnit.m_UserData.szNickName, "Al");
@@ -111,12 +118,12 @@ TEST_F(HallMatchKinds, ARowsSignUpReachesTheSignUpWindowOnlyForAStoredMatch) {
   tagGroupInfo unstored = group;
   unstored.nMatchID = 7261;
   list.AddGroupItem(&unstored);
-  ClickState(list.CardOfKind(1)->FindField(7261));
-  EXPECT_EQ(list.GetSignRecord().nMatchID, 0) << "the hall refused a match it does not hold";
+  ClickState(list.CardOfKind(1)->FindFieldItem(7261));
+  EXPECT_EQ(list.GetSignRecord().nMatchID, 0) << "a match the store does not hold opens nothing";
 
   g_GlobalUnit.m_CircusStore.AddGroup(&group);
   list.AddGroupItem(&group);
-  ClickState(list.CardOfKind(1)->FindField(7260));
+  ClickState(list.CardOfKind(1)->FindFieldItem(7260));
   const tagSignMatchInfo& record = list.GetSignRecord();
   EXPECT_EQ(+record.nMatchID, 7260);
   EXPECT_EQ(+record.wKindID, 7201);
@@ -130,10 +137,11 @@ TEST_F(HallMatchKinds, ARowsSignUpReachesTheSignUpWindowOnlyForAStoredMatch) {
   EXPECT_EQ(+record.wMatchType, 2);
   EXPECT_EQ(+record.wGroupState, 3);
   EXPECT_EQ(+record.nPageFlag, 4);
-  EXPECT_EQ(+record.nButtonState, 1);
+  EXPECT_EQ(+record.nButtonState, 2) << "the row of a free sign-up";
   EXPECT_STREQ(record.szSignAccount, "alice");
   EXPECT_STREQ(record.szSignKey, qvtest::kPasswordDigest);
   EXPECT_STREQ(record.szNickName, "Al");
+  ASSERT_EQ(chdir(previous), 0);
 }
 
 class HallMatchKindsServer : public qvtest::HallServerFixture {
@@ -167,7 +175,7 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
   // The kind's cards are emptied, its groups asked for, and the answer fills the match list.
   EXPECT_EQ(Select(VisionEvent::KIND_MATCH, 7301), 0);
   ASSERT_TRUE(qvtest::PumpUntil([&] { return g_GlobalUnit.m_cbViewMode == 32; }));
-  EXPECT_EQ(list.CardOfKind(2)->FindField(1), nullptr);
+  EXPECT_EQ(list.CardOfKind(2)->FindFieldItem(1), nullptr);
   EXPECT_GT(list.CardOfKind(1)->GetFieldCount(), 0u);
   EXPECT_EQ(banner.GetBannerValue(), 7301);
   EXPECT_TRUE(hall.IsKindReady(7301));

@@ -188,6 +188,34 @@ TEST_F(HallReconnect, AHallThatDropsAndComesBackIsLoggedInAgain) {
   EXPECT_FALSE(NoticeShown());
 }
 
+// The login server answers every try, but the hall takes each connection and says nothing: its
+// silence is what the tries count, so the sixth ends in the notice as when the servers are down.
+TEST_F(HallReconnect, AHallThatNeverAnswersEndsInTheNoticeAfterSixTries) {
+  LogIn();
+  ASSERT_EQ(servers_->server().Command("hall mode mute"), "ok hall mode mute");
+  ASSERT_EQ(servers_->server().Command("hall mute"), "ok hall mute");
+  auto hallTaken = [&] {
+    return LoopUntil([&] {
+      return hall_->GetLoginSocket().GetConnectState() == NEngine::SOCKET_STATE_CLOSED &&
+             hall_->GetHallSocket().GetConnectState() == NEngine::SOCKET_STATE_CONNECTED;
+    });
+  };
+  for (uint16_t tries = 1; tries <= 6; ++tries) {
+    EXPECT_EQ(SecondsUntilTheHeartbeatGivesUp(), 60) << tries;
+    Pass(2000);
+    ASSERT_TRUE(hallTaken()) << tries;
+    EXPECT_EQ(hall_->m_wReconnectCount, tries) << "the login reply does not set the count back";
+    EXPECT_EQ(LoginTries(), 1u + tries);
+    EXPECT_FALSE(NoticeShown()) << tries;
+  }
+  EXPECT_EQ(SecondsUntilTheHeartbeatGivesUp(), 60);
+  Pass(2000);
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_STREQ(hall_->m_txtNotice.GetText().c_str(), kDisconnected);
+  Pass(120000);
+  EXPECT_EQ(LoginTries(), 7u) << "no try after the notice";
+}
+
 // How the servers stay down: refusing connects, or closing each login without an answer.
 struct DownCase {
   const char* name;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "tests/platform/d3d9/d3d9_fixture.h"
 
@@ -127,6 +133,26 @@ TEST_F(FrameSkipTest, AResetDeviceShowsItsNextFrameEvenWhenUnchanged) {
   texture_ = qvtest::SolidTexture(device_, 8, 8, 0xFF00FF00u);
   EXPECT_TRUE(DrawFrame(Scene{}));
   EXPECT_FALSE(DrawFrame(Scene{}));
+}
+
+// The test switch that saves each presented picture saves only frames really drawn: an idle
+// window, whose frames are all skipped, writes nothing.
+TEST_F(FrameSkipTest, TheLastFrameSwitchSavesOnlyFramesDrawn) {
+  const std::string picture = ::testing::TempDir() + "qv_last_frame_" + std::to_string(getpid()) + ".png";
+  setenv("QV_LAST_FRAME_PNG", picture.c_str(), 1);
+  std::remove(picture.c_str());
+  EXPECT_TRUE(DrawFrame(Scene{}));
+  EXPECT_TRUE(std::ifstream(picture).good());
+  std::remove(picture.c_str());
+  EXPECT_FALSE(DrawFrame(Scene{}));
+  EXPECT_FALSE(DrawFrame(Scene{}));
+  EXPECT_FALSE(std::ifstream(picture).good()) << "a skipped frame was saved";
+  Scene moved;
+  moved.left += 5;
+  EXPECT_TRUE(DrawFrame(moved));
+  EXPECT_TRUE(std::ifstream(picture).good());
+  unsetenv("QV_LAST_FRAME_PNG");
+  std::remove(picture.c_str());
 }
 
 }  // namespace

@@ -120,7 +120,13 @@ std::string ComposeCommandLine() {
     }
   }
   std::string program;
-  if (!WindowsPathOf(ProgramHostPath(), &program)) program = arguments.empty() ? std::string() : arguments[0];
+  if (!WindowsPathOf(ProgramHostPath(), &program)) {
+    // Still a Windows path: programs take the text after the first '/' as their arguments.
+    program = arguments.empty() ? std::string() : arguments[0];
+    for (char& c : program) {
+      if (c == '/') c = '\\';
+    }
+  }
   std::string text = "\"" + program + "\"";
   for (size_t i = 1; i < arguments.size(); ++i) {
     std::optional<std::string> gbk = Utf8ToGbk(arguments[i]);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -99,13 +101,15 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-void WriteLogLine(const std::string& caption, const std::string& text, const std::vector<Button>& buttons) {
+void WriteLogLine(const std::string& caption, const std::string& text, const std::vector<Button>& buttons,
+                  const std::string& note = {}) {
   std::string line = OneLine(qvwin::detail::GbkToUtf8Lossy(caption)) + " | " +
                      OneLine(qvwin::detail::GbkToUtf8Lossy(text)) + " | ";
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (i) line += '/';
     line += buttons[i].logName;
   }
+  line += note;
   line += '\n';
   // One write per line, appended, so boxes from several threads or processes never interleave.
   static std::mutex* mutex = new std::mutex;
@@ -156,16 +160,69 @@ std::optional<int> ShowWithNestedLoop(const qvwin::backend::MessageBoxRequest& r
   return result;
 }
 
+// The boxes up now, by caption and text, with how often each was asked for again meanwhile. A
+// storm of the same error (a handler failing on every message of a flood) then shows one box, not
+// a stack of them, each with a thread of its own.
+class OpenBoxes {
+ public:
+  // False when the same box is already up: the repeat is counted instead.
+  bool Open(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [it, fresh] = open_.try_emplace(key, 0);
+    if (!fresh) ++it->second;
+    return fresh;
+  }
+  // The repeats the box swallowed while it was up.
+  uint64_t Close(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = open_.find(key);
+    if (it == open_.end()) return 0;
+    const uint64_t repeats = it->second;
+    open_.erase(it);
+    return repeats;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, uint64_t> open_;
+};
+
+OpenBoxes& Boxes() {
+  static OpenBoxes* boxes = new OpenBoxes;
+  return *boxes;
+}
+
+// Shows one box through `show` unless the same one is up; the repeats go to the log in one line
+// once it closes.
+template <typename Show>
+int ShowOnce(const std::string& caption, const std::string& text, UINT type, int defaultId, Show show) {
+  const std::string key = caption + '\x1f' + text;
+  if (!Boxes().Open(key)) return defaultId;
+  struct Closer {
+    const std::string& key;
+    const std::string& caption;
+    const std::string& text;
+    UINT type;
+    ~Closer() {
+      if (const uint64_t repeats = Boxes().Close(key)) {
+        WriteLogLine(caption, text, ButtonsOf(type), " | " + std::to_string(repeats) + " more while shown");
+      }
+    }
+  } closer{key, caption, text, type};
+  return show();
+}
+
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::string textBytes = text ? text : "";
   const std::string captionBytes = caption ? caption : "错误";
-  if (auto handler = qvwin::detail::CurrentMessageBoxHandler()) {
-    return (*handler)(owner, textBytes.c_str(), captionBytes.c_str(), type);
-  }
   const std::vector<Button> buttons = ButtonsOf(type);
   const int defaultId = DefaultButton(type, buttons);
+  if (auto handler = qvwin::detail::CurrentMessageBoxHandler()) {
+    return ShowOnce(captionBytes, textBytes, type, defaultId,
+                    [&] { return (*handler)(owner, textBytes.c_str(), captionBytes.c_str(), type); });
+  }
   if (!qvwin::backend::IsHeadless()) {
     qvwin::backend::MessageBoxRequest request;
     request.title = qvwin::detail::GbkToUtf8Lossy(captionBytes);
@@ -174,7 +231,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     for (const Button& b : buttons) request.buttons.push_back({b.id, b.label});
     request.defaultId = defaultId;
     request.escapeId = EscapeButton(buttons);
-    if (auto chosen = ShowWithNestedLoop(request)) return *chosen;
+    bool repeat = true;
+    std::optional<int> chosen;
+    const int result = ShowOnce(captionBytes, textBytes, type, defaultId, [&] {
+      repeat = false;
+      chosen = ShowWithNestedLoop(request);
+      return chosen.value_or(defaultId);
+    });
+    // A box that could not be shown at all is logged below, as headless.
+    if (repeat || chosen) return result;
   }
   WriteLogLine(captionBytes, textBytes, buttons);
   return defaultId;

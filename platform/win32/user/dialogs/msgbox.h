@@ -15,6 +15,10 @@
 //   message queue, a nested loop runs while the box is up: window messages keep being
 //   dispatched, thread-timer ticks (WM_TIMER without a window) are taken and dropped, and a
 //   WM_QUIT taken meanwhile is posted again once the box closes.
+// While a box (or the test handler's stand-in for one) is up, the same box (same caption and
+// text) asked for again is not shown a second time: the call returns the default button at once,
+// and when the box closes one line "caption | text | buttons | N more while shown" goes to the
+// log above.
 // Not implemented: owner windows (the box is never tied to one), MB_HELP, MessageBoxEx/Indirect,
 // the system-modal and service flags (accepted, no effect).
 #pragma once

@@ -42,8 +42,12 @@ TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersThe
   EXPECT_EQ(list.CardOfKind(1)->GetFieldCount(), 1u);
   EXPECT_EQ(list.CardOfKind(4)->GetFieldCount(), 1u);
   EXPECT_EQ(list.CardOfKind(2)->GetFieldCount(), 0u);
-  EXPECT_STREQ(list.CardOfKind(4)->FindField(2002)->m_txtName.GetText().c_str(), "g(约30分钟)");
-  EXPECT_STREQ(list.CardOfKind(4)->FindField(2002)->m_txtInfo.GetText().c_str(), "r1 r2  3");
+  CFieldItem* row = list.CardOfKind(4)->FindFieldItem(2002);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->GetNameText().GetText().c_str(), "g(约30分钟)");
+  EXPECT_STREQ(row->GetPrizeText(0).GetText().c_str(), "r2");
+  EXPECT_STREQ(row->GetPrizeText(1).GetText().c_str(), "r1");
+  EXPECT_STREQ(row->GetCountText().GetText().c_str(), "3");
   EXPECT_STREQ(g_GlobalUnit.m_CircusStore.FindGroup(2001)->szMatchName, "kept");
   const tagGroupInfo* group = g_GlobalUnit.m_CircusStore.FindGroup(2002);
   ASSERT_NE(group, nullptr);
@@ -88,12 +92,12 @@ TEST_F(HallMatchMessages, MatchInfoAddsItsRowAndAFreshListKeepsTheRows) {
 
 TEST_F(HallMatchMessages, EntryConditionsKeepThePreviousTypeAndAppendToTheList) {
   ASSERT_EQ(Receive(R"({"func":"GlobalDicResult","args":[{"enterForDic":{
-      "1":{"type":4,"propID":33,"volume":2,"isMust":1,"Content":"需要%s个道具"},
+      "1":{"type":4,"propID":33,"volume":2,"isMust":1,"Content":"需要%s个道具","Group":"2,1|3,2"},
       "2":{"type":12,"propID":34,"volume":5,"isMust":0,"Content":"x"}}}]})"),
             0);
   char text[32];
   ASSERT_TRUE(static_cast<IItemDepict&>(list).GetEnterForText(1, text));
-  EXPECT_STREQ(text, "需要%s个道具");
+  EXPECT_STREQ(text, "2,1|3,2") << "a condition's group text";
   EXPECT_EQ(+hall.m_EnterForScratch.nConditionID, 2);
   EXPECT_EQ(+hall.m_EnterForScratch.wType, 4);  // 12 is outside 1 to 9
   EXPECT_EQ(+hall.m_EnterForScratch.wItemID, 34);
@@ -146,24 +150,25 @@ TEST_F(HallMatchMessages, EntryResultsAsATable) {
 }
 
 TEST_F(HallMatchMessages, AMatchStartsOnceAndHidesTheBoxThatCarriesItsId) {
-  notify.ShowNotify("wait", 2501, 1);
+  notify.ShowNotify("wait", 1, 2501);
   ASSERT_EQ(Receive(R"({"func":"startGame","args":[2501,123456789012,7,"10.0.0.9",5050,"token",101]})"), 0);
   EXPECT_FALSE(notify._GetVisiable());
   EXPECT_EQ(notify.GetNotifyID(), -1);
-  const tagStartGame& start = list.GetStartBlock();
-  EXPECT_EQ(+start.nKindID, 101);
+  const tagStartInfo& start = list.GetStartBlock();
+  EXPECT_EQ(+start.wKindID, 101);
   EXPECT_EQ(+start.nMatchID, 2501);
   EXPECT_EQ(+start.llItemSerial, 123456789012LL);
-  EXPECT_STREQ(start.szHost, "10.0.0.9");
-  EXPECT_EQ(+start.nPort, 5050);
-  EXPECT_STREQ(start.szToken, "token");
+  EXPECT_EQ(+start.wStartValue, 7);
+  EXPECT_STREQ(start.szGameHost, "10.0.0.9");
+  EXPECT_EQ(+start.wGamePort, 5050);
+  EXPECT_STREQ(start.szLoginToken, "token");
   ASSERT_EQ(Receive(R"({"func":"startGame","args":[2501,1,7,"10.0.0.10",5050,"again",101]})"), 0);
-  EXPECT_STREQ(list.GetStartBlock().szHost, "10.0.0.9");
+  EXPECT_STREQ(list.GetStartBlock().szGameHost, "10.0.0.9");
 }
 
 TEST_F(HallMatchMessages, AGameHostTooLongForItsFieldRefusesTheStart) {
   ASSERT_EQ(Receive(R"({"func":"startGame","args":[2601,1,7,"host-name-of-twenty1",5050,"t",101]})"), 0);
-  EXPECT_EQ(+list.GetStartBlock().nMatchID, -1);
+  EXPECT_EQ(+list.GetStartBlock().nMatchID, 0);
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, "    网络数据错误，请重新登录错误编号（Error:#205）");
   EXPECT_EQ(boxes.back().caption, "错误");

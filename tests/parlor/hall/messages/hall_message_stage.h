@@ -36,7 +36,7 @@ struct HallMessageStage {
     award.InitLevelAward(&g_GlobalUnit);
     title.InitOverItemView();
     LendWindows(true);
-    list.InitCircusDatum();
+    list.InitCircusDatum(&hall);
     banner.InitInterBanner();
     strip.InitMeteVision();
     rank.InitRankDatum();

@@ -74,6 +74,26 @@ TEST_F(ShellTest, StartsAProgramOfTheCurrentFolderWithItsWindowsCommandLine) {
   EXPECT_EQ(ReadAll(folder_ / "line.txt"), "\"" + windowsPath + "\" dt 1.dmp");
 }
 
+// The lobby starts the match hall with "/" and a JSON text that holds blanks, quotes, slashes and
+// a line feed: the program's path has no '/', so all after the first '/' is that text, whole.
+TEST_F(ShellTest, AParameterTextReachesTheProgramWholeAfterThePathsOnlyFreeOfSlashes) {
+  fs::path program = folder_ / "Probe.exe";
+  {
+    std::ofstream script(program);
+    script << "#!/bin/sh\nprintf '%s' \"$QV_COMMAND_LINE\" > \"$(dirname \"$0\")/line.txt\"\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  fs::current_path(folder_);
+  const std::string json = "[0,\"a b\",\"say \\\"hi\\\"\",\"http://h/p\",\"c:\\\\x\"]\n";
+  ASSERT_GT(Code(ShellExecuteA(nullptr, "Open", "Probe.exe", ("/" + json).c_str(), nullptr, 5)), 32);
+  int status = 0;
+  ASSERT_GT(wait(&status), 0);
+  const std::string line = ReadAll(folder_ / "line.txt");
+  const size_t slash = line.find('/');
+  ASSERT_NE(slash, std::string::npos);
+  EXPECT_EQ(line.substr(slash + 1), json);
+}
+
 TEST_F(ShellTest, RefusalsAsATable) {
   fs::current_path(folder_);
   struct Case {

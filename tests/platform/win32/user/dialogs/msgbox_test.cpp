@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/test/msgbox_hook.h"
 #include "tests/platform/win32/scratch_folder.h"
@@ -104,6 +105,29 @@ TEST_F(HeadlessMessageBox, WorksFromAnyThreadBeforeAnyWindowExists) {
   worker.join();
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Log(), std::string(u8"错误 | Internet连接错误. | OK\n"));
+}
+
+// A storm of the same error while its box is up (a nested loop delivering the next bad message)
+// shows no second box; the repeats are counted in one log line once it closes. Another text still
+// shows, and the same text shows again once the first box has gone.
+TEST_F(HeadlessMessageBox, TheSameBoxIsNotOpenedAgainWhileItIsUp) {
+  std::vector<std::string> shown;
+  int repeatsAnswered = 0;
+  qvwin::test::SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    shown.push_back(text);
+    if (shown.size() == 1) {
+      for (int i = 0; i < 1000; ++i) repeatsAnswered += MessageBoxA(nullptr, "数据包头错误", "数据包头错误", MB_OK) == IDOK;
+      MessageBoxA(nullptr, "发送数据失败!", "发送数据失败!", MB_OK);
+    }
+    return IDOK;
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "数据包头错误", "数据包头错误", MB_OK), IDOK);
+  EXPECT_EQ(repeatsAnswered, 1000);
+  EXPECT_EQ(shown, (std::vector<std::string>{"数据包头错误", "发送数据失败!"}));
+  EXPECT_EQ(Log(), std::string(u8"数据包头错误 | 数据包头错误 | OK | 1000 more while shown\n"));
+  MessageBoxA(nullptr, "数据包头错误", "数据包头错误", MB_OK);
+  EXPECT_EQ(shown.size(), 3u);
+  qvwin::test::ClearMessageBoxHandler();
 }
 
 }  // namespace

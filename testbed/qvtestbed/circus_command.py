@@ -1,0 +1,66 @@
+"""The match hall's command line as the lobby writes it: "/" and a compact JSON array of 29
+values (GBK texts), checked value by value against what the test bed's servers sent.
+
+    python3 -m qvtestbed circus-command --record FILE --expect '{"11": "alice", "23": 1001}'
+
+reads the last command line recorded by the stand-in match hall (QV_TOURNEY_RECORD), prints one
+line per value ("[n] name = value") and exits 1 when a value differs from the expected one or the
+array is not 29 values long. A value expected as "token" must be 32 lower-case hexadecimal digits.
+"""
+
+from __future__ import annotations
+
+import json
+import re
+from typing import Any, Dict, List, Tuple
+
+NAMES = ("gender", "reserved", "kind value", "link port", "game port", "kind id", "item serial",
+         "start value", "level", "link address", "game host", "account", "login token", "module",
+         "screen mode", "match name", "link token", "face", "configuration address",
+         "level progress", "level span", "route host", "route port", "match id", "play-time flag",
+         "nickname", "gold", "QV gold", "caption")
+assert len(NAMES) == 29
+TOKEN = re.compile(r"[0-9a-f]{32}")
+
+
+def last_command_line(record: bytes) -> str:
+    """The last recorded command line (the record holds one line per start, and status lines)."""
+    lines = [line for line in record.split(b"\n") if b"/[" in line]
+    if not lines:
+        raise ValueError("no command line recorded")
+    return lines[-1].decode("gbk")
+
+
+def values_of(command_line: str) -> List[Any]:
+    slash = command_line.index("/")
+    values = json.loads(command_line[slash + 1:])
+    if not isinstance(values, list) or len(values) != 29:
+        raise ValueError("the command line is not an array of 29 values")
+    return values
+
+
+def check(command_line: str, expected: Dict[int, Any]) -> Tuple[List[str], List[str]]:
+    """The report's lines and the values that differ."""
+    values = values_of(command_line)
+    report, wrong = [], []
+    for index, value in enumerate(values):
+        want = expected.get(index)
+        ok = (want is None or (want == "token" and isinstance(value, str) and TOKEN.fullmatch(value))
+              or value == want)
+        report.append(f"[{index}] {NAMES[index]} = {json.dumps(value, ensure_ascii=False)}"
+                      + ("" if want is None else " ok" if ok else f" (expected {want!r})"))
+        if not ok:
+            wrong.append(NAMES[index])
+    return report, wrong
+
+
+def run(record_path: str, expect_text: str) -> int:
+    with open(record_path, "rb") as record:
+        command_line = last_command_line(record.read())
+    expected = {int(key): value for key, value in json.loads(expect_text).items()}
+    report, wrong = check(command_line, expected)
+    print("\n".join(report))
+    if wrong:
+        print("differs: " + ", ".join(wrong))
+        return 1
+    return 0

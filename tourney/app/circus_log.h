@@ -1,0 +1,8 @@
+// The match hall's log, "<date>-比赛大厅日志.txt" in the program folder's "log" folder; every
+// line goes to the file only.
+#pragma once
+
+#include "engine/core/game_log.h"
+
+extern const char kCircusLogName[];
+extern NEngine::CGameLog g_CircusLog;

@@ -1,0 +1,121 @@
+// The match hall's screen and controller: the player's badge (face, nickname, level, money), the
+// notice strip, and the three connections: the local link to the lobby, the game connection and
+// the field connection. One object, made by the frame at start-up and deleted when the program
+// ends; everything runs on the UI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/container.h"
+#include "engine/core/game_timer.h"
+#include "engine/core/image.h"
+#include "engine/core/singleton.h"
+#include "engine/core/text.h"
+#include "engine/net/expand_socket.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/number_image.h"
+#include "gadgets/head_image.h"
+#include "tourney/stage/system_tips.h"
+#include "tourney/views/occlude_dlg.h"
+
+class CCircusStage : public NEngine::CDxContainer,
+                     public NEngine::CSingleton<CCircusStage>,
+                     public NEngine::CGameTimer {
+ public:
+  // The notice strip's slide up and fade out.
+  static constexpr WORD kTimerNoticeSlide = 300;
+  static constexpr WORD kTimerNoticeFade = 310;
+  static constexpr DWORD kNoticeTick = 41;
+
+  CCircusStage();
+  ~CCircusStage() override;
+  CCircusStage(const CCircusStage&) = delete;
+  CCircusStage& operator=(const CCircusStage&) = delete;
+
+  // Builds the screen for the player's face and level, hooks its events and lays it out for the
+  // start-up window mode.
+  bool InitStage(const char* faceSpec, int32_t level);
+  // Places the elements for window mode 1 or 2; any other mode changes nothing after the first
+  // step.
+  bool ApplyWindowMode(uint32_t mode);
+  // The window's close command: after the awards the match hall quits, before them the close
+  // confirm asks.
+  void OnCloseRequest();
+  // Sends "UnRegister" on the lobby link and ends the engine loop.
+  NEngine::TResult LeaveMatch(const NEngine::CEventArgs& args);
+  // Sends "ExitCircus" on the lobby link and ends the engine loop.
+  void QuitCircus();
+  // The badge and the global state take the lobby's figures; the progress only when both the
+  // experience and the span are non-zero.
+  void SetUserInfo(int32_t experience, int32_t span, int32_t level, int32_t money, int32_t qvGold);
+  // Shows a system notice: the strip slides up from its start and then fades out.
+  void ShowNotice(const char* text);
+  bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
+
+  // Starts the lobby link's connect to the dotted address and port; false when it cannot start.
+  bool ConnectLobby(const char* address, uint16_t port);
+
+  // Lobby-link handlers.
+  NEngine::TResult OnLinkConnect(const NEngine::SocketEvent& event);
+  NEngine::TResult OnLinkClose(const NEngine::SocketEvent& event);
+  NEngine::TResult OnRegisterResult(const NEngine::SocketEvent& event);
+  NEngine::TResult OnCloseCircus(const NEngine::SocketEvent& event);
+  NEngine::TResult OnUpdateUserInfo(const NEngine::SocketEvent& event);
+  NEngine::TResult OnSendMsg(const NEngine::SocketEvent& event);
+  NEngine::TResult OnTimeFresh(const NEngine::SocketEvent& event);
+  // The game connection's connect: "onConnect" with the account, the login token, the item
+  // serial and the connect code.
+  NEngine::TResult OnGameConnect(const NEngine::SocketEvent& event);
+
+  NEngine::CExpandSocket& GetLobbyLink() { return m_LobbyLink; }
+  NEngine::CExpandSocket& GetGameSocket() { return m_GameSocket; }
+  NEngine::CExpandSocket& GetFieldSocket() { return m_FieldSocket; }
+  CSystemTips& GetNoticeStrip() { return m_SystemTips; }
+  NEngine::CDxImage& GetBackground() { return m_imgBackground; }
+  CHeadImage& GetFace() { return m_HeadImage; }
+  NEngine::CDxText& GetNickName() { return m_txtNickName; }
+  NEngine::CNumberImage& GetLevelNumber() { return m_numLevel; }
+  NEngine::CNumberImage& GetMoneyNumber() { return m_numMoney; }
+  NEngine::CNumberImage& GetQVGoldNumber() { return m_numQVGold; }
+  COccludeDlg& GetCloseConfirm() { return m_OccludeDlg; }
+  int32_t GetNoticeTop() const { return m_nNoticeTop; }
+  int32_t GetNoticeY() const { return m_nNoticeY; }
+  int32_t GetNoticeAlpha() const { return m_nNoticeAlpha; }
+  // The title bar's clock as "timeFresh" set it last.
+  const int32_t* GetClock() const { return m_nClock; }
+  bool IsAwarded() const { return m_cbAwarded != 0; }
+  void SetAwarded(bool awarded) { m_cbAwarded = awarded ? 1 : 0; }
+  void SetKindValue(uint16_t kindValue) { m_wKindValue = kindValue; }
+
+ private:
+  void HookStageEvents();
+  NEngine::TResult OnExitButton(const NEngine::CEventArgs& args);
+  NEngine::TResult OnBarterButton(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceClick(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceMove(const NEngine::CEventArgs& args);
+  NEngine::TResult OnFaceLeave(const NEngine::CEventArgs& args);
+  // "OpenIndexUml" [{"openindex": n}] on the lobby link.
+  void OpenIndexUml(int index);
+  void ShutdownEngine();
+
+  NEngine::CDxImage m_imgBackground;
+  CHeadImage m_HeadImage;
+  NEngine::CButton m_btnExit;
+  NEngine::CDxText m_txtNickName;
+  NEngine::CButton m_btnBarter;
+  NEngine::CDxImage m_imgLevel;
+  NEngine::CNumberImage m_numLevel;
+  NEngine::CNumberImage m_numQVGold;
+  NEngine::CNumberImage m_numMoney;
+  COccludeDlg m_OccludeDlg;
+  CSystemTips m_SystemTips;
+  int32_t m_nNoticeTop;
+  int32_t m_nNoticeY;
+  int32_t m_nNoticeAlpha;
+  int32_t m_nClock[3];
+  uint16_t m_wKindValue;
+  NEngine::CExpandSocket m_LobbyLink;
+  NEngine::CExpandSocket m_GameSocket;
+  NEngine::CExpandSocket m_FieldSocket;
+  uint8_t m_cbAwarded;
+};

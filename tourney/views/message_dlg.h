@@ -1,0 +1,39 @@
+// The match hall's message box of every error and notice: an icon, a caption, a message and an OK
+// button over a background; built once, hidden until a message is set.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/container.h"
+#include "engine/core/image.h"
+#include "engine/core/text.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/edit_base.h"
+
+class CMessageDlg : public NEngine::CDxContainer {
+ public:
+  CMessageDlg();
+  void InitMessageDlg();
+  // Shows the box centred, the message placed in the middle of the background's height, or hides
+  // it.
+  void ShowMessageDlg(bool show);
+  // False for a null text or caption. Type 1 takes the normal icon, 2 the error icon, others keep
+  // the icon. An empty caption sets the texts and shows nothing; an empty text clears the caption.
+  bool SetMessage(const char* text, int type, const char* caption);
+
+  NEngine::CDxText& GetCaption() { return m_txtCaption; }
+  NEngine::CEditBase& GetMessage() { return m_editMessage; }
+  NEngine::CDxImage& GetIcon() { return m_imgIcon; }
+  NEngine::CButton& GetOkButton() { return m_btnOk; }
+
+ private:
+  NEngine::TResult OnOk(const NEngine::CEventArgs& args);
+
+  NEngine::CDxImage m_imgBack;
+  NEngine::CDxImage m_imgIcon;
+  NEngine::CDxText m_txtCaption;
+  NEngine::CEditBase m_editMessage;
+  NEngine::CButton m_btnOk;
+  NEngine::CButton m_btnClose;
+  uint8_t m_cbForm;
+};
