@@ -6,6 +6,9 @@
 //       clicks the lobby window "QV游戏大厅_<n>" (n 0 to 2) at client coordinates: the pointer
 //       moves there, the left button goes down and up (posted to the window, as the display
 //       posts them).
+//   lobby_driver type TEXT
+//       types the text (printable ASCII) into the lobby window's focused input: one character
+//       message a character, posted to the window as the keyboard's are.
 //   lobby_driver wait RECORD FUNC [COUNT]
 //       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
 //   lobby_driver window CAPTION
@@ -69,6 +72,22 @@ int Click(int x, int y) {
   PostMessageA(lobby, WM_MOUSEMOVE, 0, at);
   PostMessageA(lobby, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(lobby, WM_LBUTTONUP, 0, at);
+  return kDone;
+}
+
+int Type(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7e) {
+      std::fprintf(stderr, "lobby_driver: only printable ASCII is typed\n");
+      return kUsage;
+    }
+  }
+  HWND lobby = FindLobby();
+  if (!lobby) {
+    std::fprintf(stderr, "lobby_driver: no lobby window to type into\n");
+    return kNoLobby;
+  }
+  for (unsigned char c : text) PostMessageA(lobby, WM_CHAR, c, 1);
   return kDone;
 }
 
@@ -284,6 +303,7 @@ int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lobby_driver click X Y\n"
+               "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
@@ -298,6 +318,7 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "click") return Click(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+  if (args.size() == 2 && args[0] == "type") return Type(args[1]);
   if ((args.size() == 3 || args.size() == 4) && args[0] == "wait") {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }
