@@ -1,4 +1,10 @@
 #!/usr/bin/env bash
-# CPU use of an idle message loop with a 10 ms timer (goal: at most 0.3% of one core).
+# CPU use of the engine's loop with nothing to do (goal: at most 0.5% of one core), beside a bare
+# loop that takes every tick of a 10 ms thread timer, as the engine's loop did.
 # Usage: bench/idle.sh <build folder>
-exec bash "$(dirname "$0")/support/cpu_share.sh" "${1:?build folder}" idle_loop
+set -euo pipefail
+here=$(dirname "$0")
+printf 'engine loop: '
+bash "$here/support/cpu_share.sh" "${1:?build folder}" idle_loop
+printf 'bare 10 ms loop: '
+bash "$here/support/cpu_share.sh" "$1" idle_loop bare

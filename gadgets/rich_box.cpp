@@ -212,6 +212,8 @@ bool CRichBox::Initialize(const SRect& rect, float rowHeight, NEngine::CTipContr
   m_Background._SetEnableMouse(true);
   m_Header.SetExternScene(kSeparatorPicture, 197, 20);
   m_fRowHeight = rowHeight;
+  // A room may hold thousands of users while a few rows show: the rows out of view cost nothing.
+  m_Rows.SetSkipUnseenRows(rowHeight);
   m_Background._SetVisiable(true);
   m_Frame._SetVisiable(true);
   m_Focus._SetVisiable(false);

@@ -2,8 +2,8 @@
 // an empty box (new rows) and again after RemoveFull (every row recycled); ModifyItem writing one
 // user's money (the rows are searched by key); and one frame with the list shown in a clipping
 // owner as the lobby shows it, against the same visible rows (six rows of five texts) drawn in a
-// plain container. Read the list's frame as a ratio of the plain rows' frame: the box draws every
-// row it holds, visible or not.
+// plain container. Read the list's frame as a ratio of the plain rows' frame (goal: at most 2 ×):
+// the box skips the rows outside its clipping owner.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,13 +1,24 @@
-// A screen that does not change, drawn on the engine's cadence: a 10 ms thread timer, and on
-// every tick at least 16 ms after the last frame a full frame of 300 rectangles and a 200-line
-// chat (clear, draw, present), for the given number of seconds (default 1). Prints the frames
-// drawn and how many the device handed to the window.
+// A screen that does not change, 300 rectangles and a 200-line chat, for the given number of
+// seconds (default 1):
+//   static_screen SECONDS          as elements under the engine's own loop
+//   static_screen SECONDS device   drawn straight through the device on the engine's old cadence:
+//                                  a 10 ms thread timer, and on every tick at least 16 ms after
+//                                  the last frame a full frame (clear, draw, present)
+// Prints the frames drawn and how many the device handed to the window.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/support/bench_engine.h"
 #include "bench/support/engine_cadence.h"
 #include "bench/support/hidden_device.h"
+#include "engine/core/atomic_element.h"
+#include "engine/core/render_system.h"
+#include "engine/core/root_container.h"
+#include "engine/core/text.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"
 #include "platform/windows.h"
@@ -18,6 +29,8 @@ struct Vertex {
   float x, y, z, rhw;
   DWORD color;
 };
+
+std::string ChatLine(int line) { return "Player" + std::to_string(line) + ": hello 你好"; }
 
 void DrawScreen(IDirect3DDevice9* device, ID3DXSprite* sprite, ID3DXFont* font) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0, 255, 255, 255), 1.0f, 0);
@@ -37,7 +50,7 @@ void DrawScreen(IDirect3DDevice9* device, ID3DXSprite* sprite, ID3DXFont* font) 
   sprite->Begin(D3DXSPRITE_ALPHABLEND);
   for (int line = 0; line < 200; ++line) {
     RECT rect{(line / 50) * 200, 300 + (line % 50) * 6, (line / 50) * 200 + 200, 300 + (line % 50) * 6 + 14};
-    const std::string text = "Player" + std::to_string(line) + ": hello 你好";
+    const std::string text = ChatLine(line);
     font->DrawTextA(sprite, text.c_str(), -1, &rect, DT_LEFT | DT_SINGLELINE, 0xFF000000u);
   }
   sprite->End();
@@ -45,10 +58,46 @@ void DrawScreen(IDirect3DDevice9* device, ID3DXSprite* sprite, ID3DXFont* font) 
   device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+// The same screen as elements: the engine builds a frame only when one of them changed.
+int RunEngineScreen(long seconds) {
+  qvbench::BenchEngine engine;
+  NEngine::CDxRootContainer root;
+  engine.InitEngine(&root);
+  std::vector<std::unique_ptr<NEngine::CDxElement>> elements;
+  for (int i = 0; i < 300; ++i) {
+    auto rect = std::make_unique<NEngine::CDxAtomicElement>();
+    rect->SetBrush(1, 0, 0xFF000000u | static_cast<DWORD>(i * 0x010203));
+    rect->DrawRect(SRect(0, 0, 36, 16));
+    rect->_SetPos(SPoint(static_cast<float>((i % 20) * 40), static_cast<float>((i / 20) * 20)));
+    rect->_SetSize(SSize(36, 16));
+    root.AddChild(rect.get());
+    elements.push_back(std::move(rect));
+  }
+  for (int line = 0; line < 200; ++line) {
+    auto text = std::make_unique<NEngine::CDxText>();
+    text->SetAutoBreak(0);
+    text->SetColor(0xFF000000u);
+    text->SetText(ChatLine(line).c_str());
+    text->_SetPos(SPoint(static_cast<float>((line / 50) * 200), static_cast<float>(300 + (line % 50) * 6)));
+    text->_SetSize(SSize(200, 14));
+    root.AddChild(text.get());
+    elements.push_back(std::move(text));
+  }
+  engine.ShowWindow(SW_SHOW);
+  qvbench::StopAfter stop(&engine, static_cast<DWORD>(seconds * 1000));
+  engine.StartupEnginePtr();
+  IDirect3DDevice9* device = engine.GetRenderSystem()->m_pD3DDevice;
+  std::printf("engine screen: %llu frames presented\n",
+              static_cast<unsigned long long>(qvwin::test::PresentedFrameCount(device)));
+  root.RemoveAllChild();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
+  if (argc <= 2 || std::strcmp(argv[2], "device") != 0) return RunEngineScreen(seconds);
   HWND window = nullptr;
   IDirect3DDevice9* device = qvbench::MakeHiddenDevice("StaticScreen", 800, 600, &window);
   ID3DXSprite* sprite = nullptr;

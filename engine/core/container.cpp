@@ -28,6 +28,31 @@ CDxContainer& CDxContainer::operator=(const CDxContainer& other) {
 
 bool CDxContainer::IsContainer() const { return true; }
 
+namespace {
+
+// The screen area drawing can reach: the scissor rectangle while the test is on and nothing
+// turns the sprites; false when that cannot be told.
+bool DrawableArea(CDxRenderManager* manager, RECT* area) {
+  IDirect3DDevice9* device = detail::DeviceOf(manager);
+  ID3DXSprite* sprite = detail::SpriteOf(manager);
+  if (device == nullptr || sprite == nullptr) return false;
+  DWORD scissorTest = FALSE;
+  if (FAILED(device->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissorTest)) || !scissorTest) return false;
+  D3DXMATRIX transform;
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  if (FAILED(sprite->GetTransform(&transform)) || !(transform == identity)) return false;
+  return SUCCEEDED(device->GetScissorRect(area));
+}
+
+bool RowLiesOutside(const CDxElement& row, float rowHeight, const SPoint& at, const RECT& area) {
+  if (row._GetRot().GetRadian() != 0) return false;
+  const float top = at.y + row._GetY();
+  return top >= static_cast<float>(area.bottom) || top + rowHeight <= static_cast<float>(area.top);
+}
+
+}  // namespace
+
 bool CDxContainer::RenderAt(CDxRenderManager* manager, SPoint at, const SRect& clip) {
   if (!_GetVisiable() || m_Children.GetSize() == 0) return false;
   at += _GetPos();
@@ -37,9 +62,12 @@ bool CDxContainer::RenderAt(CDxRenderManager* manager, SPoint at, const SRect& c
   // A child may draw nothing or be null; the list is read by index each time, so a child's
   // drawing that changes the list cannot make the loop read past it.
   auto drawChildren = [&] {
+    RECT area{};
+    const bool skipUnseen = m_fUnseenRowHeight > 0 && !transformed && DrawableArea(manager, &area);
     for (int i = 0; i < m_Children.GetSize(); ++i) {
       CDxElement* child = m_Children.GetAt(i);
-      if (child) child->RenderAt(manager, at, clip);
+      if (child == nullptr || (skipUnseen && RowLiesOutside(*child, m_fUnseenRowHeight, at, area))) continue;
+      child->RenderAt(manager, at, clip);
     }
   };
 

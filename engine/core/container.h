@@ -59,12 +59,19 @@ class CDxContainer : public CDxElement {
 
   static constexpr DWORD kNoChild = 65535;
 
+  // For a container whose children are rows `rowHeight` high that draw only within their band,
+  // such as the rows of a long list: rows lying wholly above or below the area the device can
+  // draw to (its scissor rectangle, which a clipping owner narrows) are skipped. 0 (the default)
+  // draws every child.
+  void SetSkipUnseenRows(float rowHeight) { m_fUnseenRowHeight = rowHeight; }
+
  protected:
   bool m_bScissor;
   // Not owned; walked by index, never by the removal-tolerant cursor.
   CSafePtrArray<CDxElement> m_Children;
   bool m_bMouseChildren;
   bool m_bModal;
+  float m_fUnseenRowHeight = 0;
 };
 
 }  // namespace NEngine

@@ -1,5 +1,7 @@
 #include "engine/core/dx_engine.h"
 
+#include <algorithm>
+
 #include "engine/core/render_system.h"
 #include "engine/core/root_container.h"
 #include "platform/win32/kernel/time.h"
@@ -14,6 +16,7 @@ namespace {
 
 const UINT_PTR kTickTimerRequest = 11112;
 const UINT kTickMilliseconds = 10;
+const LONG kIdleWaitMilliseconds = 24 * 60 * 60 * 1000;
 
 bool IsKeyMessage(UINT message) { return message >= 0x100 && message <= 0x109; }
 
@@ -67,19 +70,31 @@ bool CDxEngine::InitEngine(CDxRootContainer* root) {
 bool CDxEngine::StartupEnginePtr() {
   m_uTimerID = SetTimer(nullptr, kTickTimerRequest, kTickMilliseconds, nullptr);
   DWORD lastFrame = 0;
+  bool ticksDeferred = false;
   MSG msg;
   while (m_nFrameInterval != 0) {
     if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+    const bool tick = msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == m_uTimerID;
+    if (!tick) {
+      // Whatever arrived may set timers or change what is shown: the ticks resume on their grid.
+      if (ticksDeferred) qvwin::ResumeTimer(nullptr, m_uTimerID);
+      ticksDeferred = false;
+      m_bFrameWanted = true;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     if (m_pRenderSystem == nullptr) continue;
-    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == m_uTimerID) {
+    if (tick) {
       const DWORD now = timeGetTime();
+      ticksDeferred = false;
       TimerRate(now);
-      if (m_nFrameInterval != 0 && IsFrameDue(now, lastFrame, m_nFrameInterval)) {
+      if (m_nFrameInterval != 0 && m_bFrameWanted && IsFrameDue(now, lastFrame, m_nFrameInterval)) {
         m_pRenderSystem->RenderFrame(nullptr);
+        // Changes made while the frame was built (layout) are in it.
+        m_bFrameWanted = false;
         lastFrame = now;
       }
+      if (m_nFrameInterval != 0 && !m_bFrameWanted) ticksDeferred = DeferTicks(now);
     } else if (msg.hwnd != nullptr && msg.hwnd == GetWindowsHdwd()) {
       if (IsKeyMessage(msg.message)) {
         OnKeyBoardEvent(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -93,6 +108,17 @@ bool CDxEngine::StartupEnginePtr() {
   return true;
 }
 
+bool CDxEngine::DeferTicks(DWORD now) {
+  // Nothing due at all: sleep until something arrives (a day stands for "without end").
+  LONG wait = kIdleWaitMilliseconds;
+  for (int i = 0; i < m_TimerListeners.GetSize(); ++i) {
+    DWORD due = 0;
+    if (m_TimerListeners[i]->NextTimerDue(now, &due)) wait = std::min(wait, static_cast<LONG>(due - now));
+  }
+  if (wait <= static_cast<LONG>(kTickMilliseconds)) return false;
+  return qvwin::DeferTimer(nullptr, m_uTimerID, now + static_cast<DWORD>(wait)) != FALSE;
+}
+
 bool CDxEngine::ShutdownEnginePtr() {
   if (CRenderWndW* window = GetRenderWnd()) window->ShowWindow(SW_HIDE);
   m_nFrameInterval = 0;
@@ -100,7 +126,12 @@ bool CDxEngine::ShutdownEnginePtr() {
 }
 
 bool CDxEngine::TimerRate(DWORD now) {
-  m_TimerListeners.Walk([now](CTimerListener* listener) { listener->OnTimerRate(now); });
+  m_TimerListeners.Walk([this, now](CTimerListener* listener) {
+    // A listener with work at this tick may change what is shown.
+    DWORD due = 0;
+    if (listener->NextTimerDue(now, &due) && static_cast<LONG>(due - now) <= 0) m_bFrameWanted = true;
+    listener->OnTimerRate(now);
+  });
   return true;
 }
 

@@ -1,6 +1,8 @@
 // The application object of every program built on the engine: it owns the render system and
 // the main window, runs the message loop (a 10 ms tick for timers, a frame whenever more than
-// the frame interval has passed) and turns the main window's raw input into listener calls.
+// the frame interval has passed and something may have changed) and turns the main window's raw
+// input into listener calls. While no timer is due and nothing changed, the loop sleeps through
+// the ticks in between: timers still fire on the same ticks, with the same times.
 #pragma once
 
 #include "engine/core/base_string.h"
@@ -51,6 +53,12 @@ class CDxEngine : public CSingleton<CDxEngine> {
   virtual void OnCloseWindow() = 0;
   virtual void OnAboutBox() = 0;
 
+  // Something shown changed: the loop builds a frame on its next frame time. Every message the
+  // loop takes and every timer that comes due asks for one too, since their handlers may change
+  // what is shown.
+  void RequestFrame() { m_bFrameWanted = true; }
+  bool IsFrameWanted() const { return m_bFrameWanted; }
+
   void SetMusicVolume(SoundType kind, LONG volume);
   LONG GetMusicVolume(SoundType kind) const;
   // The registered sound pack/sound, or null.
@@ -84,7 +92,12 @@ class CDxEngine : public CSingleton<CDxEngine> {
   WORD m_wHeight;
 
  private:
+  // After a tick with no frame wanted: lets the tick timer sleep until the earliest listener's
+  // due time. True when it did.
+  bool DeferTicks(DWORD now);
+
   CDxRootContainer* m_pRoot;
+  bool m_bFrameWanted = true;
 };
 
 }  // namespace NEngine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/container.h"
+#include "engine/core/dx_engine.h"
 #include "engine/core/event_names.h"
 #include "engine/core/element_device.h"
 #include "engine/core/root_container.h"
@@ -136,15 +137,21 @@ bool CDxElement::EndRender(CDxRenderManager* manager, const D3DXMATRIX& saved) {
   return true;
 }
 
-void CDxElement::_SetX(float x) { m_Pos.x = x; }
-void CDxElement::_SetY(float y) { m_Pos.y = y; }
-void CDxElement::_SetPos(const SPoint& pos) { m_Pos = pos; }
+void CDxElement::_SetX(float x) { ReportChange(m_Pos.x, x); }
+void CDxElement::_SetY(float y) { ReportChange(m_Pos.y, y); }
+void CDxElement::_SetPos(const SPoint& pos) {
+  ReportChange(m_Pos.x, pos.x);
+  ReportChange(m_Pos.y, pos.y);
+}
 const SPoint& CDxElement::_GetPos() const { return m_Pos; }
 float CDxElement::_GetX() const { return m_Pos.x; }
 float CDxElement::_GetY() const { return m_Pos.y; }
-void CDxElement::_SetWidth(float width) { m_Size.width = width; }
-void CDxElement::_SetHeight(float height) { m_Size.height = height; }
-void CDxElement::_SetSize(const SSize& size) { m_Size = size; }
+void CDxElement::_SetWidth(float width) { ReportChange(m_Size.width, width); }
+void CDxElement::_SetHeight(float height) { ReportChange(m_Size.height, height); }
+void CDxElement::_SetSize(const SSize& size) {
+  ReportChange(m_Size.width, size.width);
+  ReportChange(m_Size.height, size.height);
+}
 const SSize& CDxElement::_GetSize() const { return m_Size; }
 float CDxElement::_GetWidth() const { return m_Size.width; }
 float CDxElement::_GetHeight() const { return m_Size.height; }
@@ -157,6 +164,10 @@ const SPoint& CDxElement::_GetAxis() const { return m_Axis; }
 float CDxElement::_GetAxisX() const { return m_Axis.x; }
 float CDxElement::_GetAxisY() const { return m_Axis.y; }
 
+void CDxElement::ReportFrameChange() {
+  if (CDxEngine* engine = CSingleton<CDxEngine>::SingletonPtr()) engine->RequestFrame();
+}
+
 BYTE CDxElement::ComponentToByte(float component) {
   if (!(component > 0)) return 0;  // NaN reads as 0 as well
   if (component >= 1) return 255;
@@ -164,10 +175,10 @@ BYTE CDxElement::ComponentToByte(float component) {
 }
 
 void CDxElement::SetColorBytes(BYTE alpha, BYTE red, BYTE green, BYTE blue) {
-  m_fAlpha = alpha / 255.0f;
-  m_fRed = red / 255.0f;
-  m_fGreen = green / 255.0f;
-  m_fBlue = blue / 255.0f;
+  ReportChange(m_fAlpha, alpha / 255.0f);
+  ReportChange(m_fRed, red / 255.0f);
+  ReportChange(m_fGreen, green / 255.0f);
+  ReportChange(m_fBlue, blue / 255.0f);
 }
 
 void CDxElement::_SetAlpha(unsigned char alpha) {
@@ -195,7 +206,7 @@ DWORD CDxElement::GetRgb() const {
          ComponentToByte(m_fBlue);
 }
 
-void CDxElement::_SetVisiable(bool visible) { m_bVisible = visible; }
+void CDxElement::_SetVisiable(bool visible) { ReportChange(m_bVisible, visible); }
 bool CDxElement::_GetVisiable() const { return m_bVisible; }
 void CDxElement::_SetParent(CDxContainer* parent) { m_pParent = parent; }
 CDxContainer* CDxElement::_GetParent() const { return m_pParent; }

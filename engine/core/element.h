@@ -158,6 +158,17 @@ class CDxElement : public CEventSet {
   // A colour component as a byte: f * 255 + 1/2 truncated, 255 from 1 up, 0 from 0 down.
   static BYTE ComponentToByte(float component);
 
+ protected:
+  // What this element shows changed: the engine's loop builds the next frame.
+  static void ReportFrameChange();
+  // Sets `field` and reports a change when the value differs.
+  template <class T>
+  static void ReportChange(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    ReportFrameChange();
+  }
+
  private:
   friend class CDxContainer;
 

@@ -1,5 +1,7 @@
 #include "engine/core/game_timer.h"
 
+#include <algorithm>
+
 #include "engine/core/dx_engine.h"
 #include "platform/win32/kernel/time.h"
 
@@ -59,6 +61,15 @@ bool CGameTimer::OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remainin
   event.m_dwFires = fires;
   event.m_dwRemaining = remaining;
   if (!m_CallBack.IsEmpty()) m_CallBack.Invoke(event);
+  return true;
+}
+
+bool CGameTimer::NextTimerDue(DWORD now, DWORD* due) {
+  if (m_Timers.GetSize() == 0) return false;
+  // Compared as distances from now, so a due time past the clock's wrap still sorts later.
+  LONG earliest = static_cast<LONG>(m_Timers[0]->due - now);
+  for (int i = 1; i < m_Timers.GetSize(); ++i) earliest = std::min(earliest, static_cast<LONG>(m_Timers[i]->due - now));
+  *due = now + static_cast<DWORD>(earliest);
   return true;
 }
 

@@ -26,6 +26,7 @@ class CGameTimer : public CTimerListener {
 
   CGameTimer();
   bool OnTimerRate(DWORD now) override;
+  bool NextTimerDue(DWORD now, DWORD* due) override;
   virtual ~CGameTimer();
   virtual bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining);
 

@@ -11,6 +11,12 @@ class SKeyboardEvent;
 class CTimerListener {
  public:
   virtual bool OnTimerRate(DWORD now) = 0;
+  // When this listener next has work on the loop's clock, so that the engine's loop may sleep
+  // until then: false when it has none, else true with `due` set. The default: every tick.
+  virtual bool NextTimerDue(DWORD now, DWORD* due) {
+    *due = now;
+    return true;
+  }
 
  protected:
   ~CTimerListener() = default;

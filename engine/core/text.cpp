@@ -173,6 +173,7 @@ void CDxText::SetText(const BaseString& text) {
     CDxRenderManager* manager = detail::RenderSystemManager();
     if (manager) m_pFont = manager->GetDefaultFont();
   }
+  if (!(m_strText == text)) ReportFrameChange();
   m_strText = text;
   m_strTextW = NStringUtility::StringToWString(text, CP_ACP);
 }

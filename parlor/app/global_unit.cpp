@@ -21,6 +21,7 @@
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_panel.h"
+#include "parlor/views/tool_strip_places.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/user/input/cursor.h"
 #include "platform/win32/kernel/processes/module.h"
@@ -247,7 +248,7 @@ void CGlobalUnit::ApplyScreenMode() {
   if (m_pEconomyTool) m_pEconomyTool->ApplyScreenMode(mode);
   if (m_pOverItemView) m_pOverItemView->ApplyScreenMode(mode);
   if (m_pToolItemView && (mode & 3)) {
-    m_pToolItemView->_SetPos(SPoint(220, (mode & 1) ? m_Config.pstlb_y : m_Config.pstls_y));
+    m_pToolItemView->_SetPos(SPoint(tool_strip::kStripLeft, (mode & 1) ? m_Config.pstlb_y : m_Config.pstls_y));
   }
   if (CHallViewItem* hall = HallView()) hall->ApplyScreenMode(mode);
   const GameArea area = GameAreaOf(mode);

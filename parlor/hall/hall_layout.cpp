@@ -4,6 +4,7 @@
 #include "expand/picture_loading.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/hall/money_figures.h"
 #include "parlor/views/circus_item.h"
 
 namespace {
@@ -13,7 +14,7 @@ struct ScreenPlaces {
   const char* roofTop;
   SPoint roofTopAt;
   const char* roofGround;
-  SPoint roofGroundAt, activity, gameHelp, face, sendChat, nickName, phrase, money, qvGold, levelIcon,
+  SPoint roofGroundAt, activity, gameHelp, face, sendChat, nickName, phrase, levelIcon,
       regedit, exchange, topGames, banner, roomHot, userInfo, toylist, rank;
   SRect treeH, treeV, spare, userList, circusFrame;
   SSize circusList;
@@ -23,14 +24,14 @@ struct ScreenPlaces {
 
 const ScreenPlaces kPlaces[2] = {
     {"QV\\roof_1\\normal_top.png", SPoint(0, 73), "QV\\roof_1\\ground_norB.png", SPoint(220, 73), SPoint(11, 194),
-     SPoint(920, 571), SPoint(18, 87), SPoint(158, 702), SPoint(73, 120), SPoint(137, 704), SPoint(75, 170),
-     SPoint(75, 145), SPoint(130, 78), SPoint(150, 83), SPoint(165, 144), SPoint(28, 225), SPoint(220, 73),
+     SPoint(920, 571), SPoint(18, 87), SPoint(158, 702), SPoint(73, 120), SPoint(137, 704),
+     SPoint(130, 78), SPoint(150, 83), SPoint(165, 144), SPoint(28, 225), SPoint(220, 73),
      SPoint(220, 172), SPoint(10, 195), SPoint(0, 290), SPoint(0, 144), SRect(13, 678, 182, 16),
      SRect(194, 298, 16, 381), SRect(194, 360, 16, 334), SRect(194, 216, 16, 136), SRect(220, 174, 1021, 687),
      SSize(800, 501), SRect(220, 80, 800, 501), 80, 370},
     {"QV\\roof_1\\book_top.png", SPoint(0, 9), "QV\\roof_1\\ground_norS.png", SPoint(220, 10), SPoint(11, 149),
-     SPoint(915, 405), SPoint(18, 48), SPoint(158, 510), SPoint(73, 81), SPoint(137, 512), SPoint(75, 125),
-     SPoint(75, 104), SPoint(131, 39), SPoint(150, 44), SPoint(165, 103), SPoint(28, 180), SPoint(220, 10),
+     SPoint(915, 405), SPoint(18, 48), SPoint(158, 510), SPoint(73, 81), SPoint(137, 512),
+     SPoint(131, 39), SPoint(150, 44), SPoint(165, 103), SPoint(28, 180), SPoint(220, 10),
      SPoint(220, 104), SPoint(10, 150), SPoint(0, 238), SPoint(0, 102), SRect(13, 486, 182, 16),
      SRect(194, 246, 16, 241), SRect(194, 274, 16, 228), SRect(194, 171, 16, 96), SRect(220, 111, 1021, 496),
      SSize(800, 372), SRect(220, 38, 800, 396), 10, 320},
@@ -76,8 +77,10 @@ void CHallViewItem::LayoutScreen(uint8_t screenMode) {
   m_btnSendChat._SetPos(p.sendChat);
   m_txtNickName._SetPos(p.nickName);
   m_btnPhrase._SetPos(p.phrase);
-  m_numMoney._SetPos(p.money);
-  m_numQVGold._SetPos(p.qvGold);
+  const hall_figures::FigureAt money = hall_figures::kMoneyAt[screenMode - 1];
+  const hall_figures::FigureAt secondMoney = hall_figures::kSecondMoneyAt[screenMode - 1];
+  m_numMoney._SetPos(SPoint(static_cast<float>(money.x), static_cast<float>(money.y)));
+  m_numQVGold._SetPos(SPoint(static_cast<float>(secondMoney.x), static_cast<float>(secondMoney.y)));
   m_imgLevel._SetPos(p.levelIcon);
   m_numLevel._SetPos(SPoint(p.levelIcon.x + 21, p.levelIcon.y + 5));
   m_btnRegister._SetPos(p.regedit);

@@ -15,6 +15,7 @@
 #include "parlor/app/file_version.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/hall/money_figures.h"
 #include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/level_award.h"
 #include "parlor/views/tool_item_view.h"
@@ -109,8 +110,10 @@ bool CHallViewItem::InitHallView(uint8_t) {
   m_UserRegeditTips.InitUserRegeditTips(&m_UserRegedit);
   LoadPictureInto(m_imgLevel, "QV\\userinfo\\总等级 图标.PNG");
   InitNumber(m_numLevel, "QV\\userinfo\\总等级 数字.png", 1, 10, 3, 4);
-  InitNumber(m_numMoney, "QV\\userinfo\\Gold.png", 11, 1, 10, 1);
-  InitNumber(m_numQVGold, "QV\\userinfo\\QVGold.png", 11, 1, 6, 1);
+  InitNumber(m_numMoney, hall_figures::kMoneyStrip.path, hall_figures::kMoneyStrip.rows, 1,
+             hall_figures::kMoneyStrip.slots, 1);
+  InitNumber(m_numQVGold, hall_figures::kSecondMoneyStrip.path, hall_figures::kSecondMoneyStrip.rows, 1,
+             hall_figures::kSecondMoneyStrip.slots, 1);
   InitButton(m_btnExchange, "QV\\Common\\barter.png", 2);
   InitButton(m_btnGameHelp, "QV\\roof_1\\play_help.png", 3);
   // 15: the scroll bars.

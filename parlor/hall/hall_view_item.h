@@ -45,6 +45,7 @@
 #include "parlor/views/toylist_view.h"
 #include "parlor/views/user_info_view.h"
 #include "parlor/views/user_regedit.h"
+#include "parlor/views/user_regedit_tips.h"
 
 class CAttemper;
 class CircusEvent;
@@ -59,7 +60,6 @@ class EventGetMailList;
 class EventOPenEmail;
 class EventSendEmail;
 class BuyAndoversellEvent;
-class UserRegeditEvent;
 
 class CHallViewItem : public NEngine::CDxContainer,
                       public IIdlerToySink,
@@ -283,7 +283,7 @@ class CHallViewItem : public NEngine::CDxContainer,
   NEngine::TResult OnOpenEmail(const EventOPenEmail& args);
   NEngine::TResult OnSendEmail(const NEngine::CEventArgs& args);
   NEngine::TResult OnBuyAndoversell(const BuyAndoversellEvent& args);
-  NEngine::TResult OnUserRegedit(const UserRegeditEvent& args);
+  NEngine::TResult OnUserRegedit(const EventUserRegedit& args);
   NEngine::TResult OnRegisterButton(const NEngine::CEventArgs& args);
   // The player confirmed the pending purchase: "buyItem" on the connection that asked.
   void OnBuyItem(int32_t offerId);

@@ -59,6 +59,16 @@ bool CUserManager::DeleteUserStatus(IUserStatus* user) {
   if (index < 0) return false;
   CUserStatus* status = m_UserList.GetAt(index);
   m_UserList.RemoveAt(index);
+  const int32_t userId = status->GetUserID();
+  auto first = m_FirstByID.find(userId);
+  if (first != m_FirstByID.end() && first->second == status) {
+    // A later user with the same id, if any, becomes the first.
+    if (CUserStatus* next = ScanForID(userId)) {
+      first->second = next;
+    } else {
+      m_FirstByID.erase(first);
+    }
+  }
   status->Reset();
   try {
     RecycleList().Add(status);
@@ -101,13 +111,40 @@ IUserStatus* CUserManager::NewUserStatus(const tagUserData* data) {
     return nullptr;
   }
   status->Attach(data);
+  if (m_bIndexed) {
+    try {
+      m_FirstByID.emplace(status->GetUserID(), status);  // an earlier user with the id stays first
+    } catch (const std::bad_alloc&) {
+      m_bIndexed = false;
+    }
+  }
   return status;
 }
 
-IUserStatus* CUserManager::FindUserByID(int32_t userId) {
+CUserStatus* CUserManager::ScanForID(int32_t userId) const {
   for (int i = 0; i < m_UserList.GetSize(); ++i) {
     CUserStatus* status = m_UserList.GetAt(i);
     if (status->GetUserID() == userId) return status;
   }
   return nullptr;
+}
+
+bool CUserManager::RebuildIndex() {
+  m_FirstByID.clear();
+  try {
+    for (int i = 0; i < m_UserList.GetSize(); ++i) {
+      CUserStatus* status = m_UserList.GetAt(i);
+      m_FirstByID.emplace(status->GetUserID(), status);
+    }
+  } catch (const std::bad_alloc&) {
+    m_FirstByID.clear();
+    return false;
+  }
+  return true;
+}
+
+IUserStatus* CUserManager::FindUserByID(int32_t userId) {
+  if (!m_bIndexed && !(m_bIndexed = RebuildIndex())) return ScanForID(userId);
+  auto first = m_FirstByID.find(userId);
+  return first != m_FirstByID.end() ? first->second : nullptr;
 }

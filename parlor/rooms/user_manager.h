@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/safe_ptr_array.h"
 #include "gadgets/user_status.h"
@@ -59,6 +60,14 @@ class CUserManager : public IUserManager {
   static CSafePtrArray<CUserStatus>& RecycleList();
   static void DestroyRecycled();
   int IndexOf(const IUserStatus* user) const;
+  // The first user in list order with this id, by walking the list.
+  CUserStatus* ScanForID(int32_t userId) const;
+  // Indexes the whole list again; false when memory runs out (lookups then walk the list).
+  bool RebuildIndex();
 
   CSafePtrArray<CUserStatus> m_UserList;
+  // Each id's first user in list order, so a lookup in a crowded room takes no walk; ids never
+  // change once a user is made.
+  std::unordered_map<int32_t, CUserStatus*> m_FirstByID;
+  bool m_bIndexed = true;
 };

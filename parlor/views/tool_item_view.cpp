@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kButtonPitch = 48;
+constexpr float kButtonPitch = tool_strip::kButtonPitch;
 constexpr float kExperienceWidth = 160;
 
 }  // namespace
@@ -54,7 +54,9 @@ void CToolItemView::InitToolItemView() {
   AddChild(&m_Ticker);
   m_Ticker.InitEconomyCahe(false);
   m_Ticker._SetPos(SPoint(3, 19));
-  lobby_view::AddSongText(*this, m_txtEmailCount, SPoint(kButtonPitch * kMailButton + 36, 0), 0xFFFF0000);
+  lobby_view::UseSongFont(m_txtEmailCount, tool_strip::kMailCountHeight, tool_strip::kMailCountColour);
+  m_txtEmailCount._SetPos(SPoint(tool_strip::kMailCountLeft, 0));
+  AddChild(&m_txtEmailCount);
   _SetSize(m_imgBack._GetSize());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/image.h"
 #include "engine/core/text.h"
 #include "gadgets/economy_cahe.h"
+#include "parlor/views/tool_strip_places.h"
 
 class EventOPenAward : public NEngine::CEventArgs {
  public:
@@ -55,7 +56,7 @@ class CToolItemView : public NEngine::CDxContainer {
   // The economy ticker, where the hall plays the servers' notices.
   CEconomyCahe& GetTicker() { return m_Ticker; }
 
-  static constexpr int kMailButton = 1;
+  static constexpr int kMailButton = tool_strip::kMailButton;
 
  private:
   CCartoonItem m_CartoonItem;

@@ -1,65 +1,83 @@
-// The guest registration dialog: its input rows (account, nickname, password), each with a
-// prompt line for the server's reply, the choice, and its hint panel. Confirming fires
-// "EventUserRegedit".
+// The guest registration dialog: account, password, the password again and a nickname, each
+// checked by its rule; two check boxes of which one is ticked; confirm fires "EventUserRegedit"
+// with the values when every row passes.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/base_string.h"
 #include "engine/core/container.h"
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
-#include "engine/core/text.h"
-#include "engine/widgets/edit.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/check_box.h"
+#include "engine/widgets/index_image.h"
+#include "parlor/views/one_info_edit.h"
 
-class UserRegeditEvent : public NEngine::CEventArgs {
- public:
-  UserRegeditEvent() { m_strTypeName = "UserRegeditEvent"; }
-  BaseString m_strAccount;
-  BaseString m_strNickName;
-  BaseString m_strPassword;
-  int32_t m_nChoice = 0;
+// The values of the last confirm that passed every check.
+struct tagRegeditInfo {
+  BaseString account;
+  BaseString nickname;
+  BaseString password;  // as typed; only its digest leaves the lobby
+  int32_t choice = 0;   // 1 when the first box is ticked
 };
 
-// One input row with its prompt line.
-class COneInfoEdit : public NEngine::CDxContainer {
+class EventUserRegedit : public NEngine::CEventArgs {
  public:
-  void InitOneInfoEdit(float y);
-  // Shows a reply text in the row's prompt line.
-  void SetPromptText(const char* text);
-  const BaseString& GetPromptText() const { return m_txtPrompt.GetText(); }
-  NEngine::CEdit& GetEdit() { return m_Edit; }
-
- private:
-  NEngine::CEdit m_Edit;
-  NEngine::CDxText m_txtPrompt;
-};
-
-class CUserRegedit;
-
-// The hint panel beside the dialog.
-class CUserRegeditTips : public NEngine::CDxContainer {
- public:
-  void InitUserRegeditTips(CUserRegedit* dialog);
-  // The prize hint for a guest who won money.
-  void ShowPrizeTips();
-  const BaseString& GetTipText() const { return m_txtTip.GetText(); }
-
- private:
-  CUserRegedit* m_pDialog = nullptr;
-  NEngine::CDxText m_txtTip;
+  explicit EventUserRegedit(const tagRegeditInfo* info = nullptr) : m_pInfo(info) {
+    m_strTypeName = "EventUserRegedit";
+  }
+  const tagRegeditInfo* m_pInfo;
 };
 
 class CUserRegedit : public NEngine::CDxContainer {
  public:
-  enum Row { ROW_ACCOUNT, ROW_NICKNAME, ROW_PASSWORD, ROW_COUNT };
-
+  // Builds the dialog, hidden, placed over the middle of the render area.
   void InitUserRegedit();
-  // Fires "EventUserRegedit" with the three texts and the choice.
-  void Confirm();
-  void SetChoice(int32_t choice) { m_nChoice = choice; }
-  COneInfoEdit& GetRow(Row row) { return m_Rows[row]; }
+
+  // Each returns 0 when its row's rule holds, -1 when not, and shows the row's look for it.
+  int CheckAccount();
+  int CheckPassword();
+  int CheckConfirm();
+  int CheckNickname();
+
+  NEngine::TResult OnSubmit(const NEngine::CEventArgs& args);
+  NEngine::TResult OnClose(const NEngine::CEventArgs& args);
+
+  const tagRegeditInfo& GetInfo() const { return info; }
+
+  NEngine::CDxImage background;
+  NEngine::CIndexImage strengthPicture;
+  NEngine::CButton confirmButton;
+  NEngine::CButton closeButton;
+  NEngine::CCheckBox firstBox;
+  NEngine::CCheckBox secondBox;
+  COneInfoEdit accountRow;
+  COneInfoEdit passwordRow;
+  COneInfoEdit confirmRow;
+  COneInfoEdit nicknameRow;
 
  private:
-  int32_t m_nChoice = 0;
-  COneInfoEdit m_Rows[ROW_COUNT];
+  NEngine::TResult OnAccountLeave(const NEngine::CEventArgs& args);
+  NEngine::TResult OnConfirmChange(const NEngine::CEventArgs& args);
+  NEngine::TResult OnConfirmLeave(const NEngine::CEventArgs& args);
+  NEngine::TResult OnNicknameLeave(const NEngine::CEventArgs& args);
+
+  tagRegeditInfo info;
 };
+
+// The rules, on the narrow (GBK) text's bytes.
+namespace regedit_rules {
+
+// 6 to 12 bytes, each a digit, an ASCII letter or '_'.
+bool AccountValid(const BaseString& account);
+// 6 to 14 bytes.
+bool PasswordValid(const BaseString& password);
+// The password-length picture's row for a valid password: 0 for 6 to 8, 1 for 9 or 10, 2 above.
+int StrengthRow(const BaseString& password);
+// Not empty and equal to the password byte for byte.
+bool ConfirmValid(const BaseString& confirm, const BaseString& password);
+// 2 to 12 bytes.
+bool NicknameValid(const BaseString& nickname);
+
+}  // namespace regedit_rules

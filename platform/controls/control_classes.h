@@ -13,5 +13,6 @@ WNDPROC ComboBoxProcedure();
 WNDPROC ComboListProcedure();
 WNDPROC ListBoxProcedure();
 WNDPROC DialogProcedure();
+WNDPROC ProgressProcedure();
 
 }  // namespace qvwin::controls

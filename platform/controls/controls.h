@@ -41,6 +41,9 @@
 //   LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRING, LB_FINDSTRINGEXACT (without
 //   regard to letter case), LB_SELECTSTRING, LB_GETTOPINDEX, LB_SETTOPINDEX, LB_GETITEMHEIGHT,
 //   LB_SETITEMHEIGHT, LB_GETITEMRECT, LB_ITEMFROMPOINT.
+// - "msctls_progress32": a bar filled in the highlight colour from the left, in proportion to its
+//   position in its range. PBM_SETRANGE, PBM_SETRANGE32, PBM_GETRANGE, PBM_SETPOS, PBM_DELTAPOS,
+//   PBM_GETPOS (the position is kept inside the range).
 // - InitCommonControls(Ex) succeed (the classes are always there).
 // Not implemented: undo, scroll bars, list boxes with several selected rows or of variable
 // row height, combo lists longer than 30 rows, CBS_SIMPLE, bitmaps and
@@ -91,6 +94,18 @@
 #define BST_PUSHED 0x4u
 #define BST_FOCUS 0x8u
 #define BN_CLICKED 0
+
+#define PBM_SETRANGE 0x0401u
+#define PBM_SETPOS 0x0402u
+#define PBM_DELTAPOS 0x0403u
+#define PBM_GETRANGE 0x0407u
+#define PBM_GETPOS 0x0408u
+#define PBM_SETRANGE32 0x0406u
+#define PROGRESS_CLASSA "msctls_progress32"
+struct PBRANGE {
+  int iLow;
+  int iHigh;
+};
 
 #define SS_LEFT 0x0u
 #define SS_CENTER 0x1u

@@ -22,6 +22,7 @@ const bool kRegistered = [] {
   Register(u"ComboBox", qvwin::controls::ComboBoxProcedure(), 0);
   Register(u"ComboLBox", qvwin::controls::ComboListProcedure(), 0);
   Register(u"ListBox", qvwin::controls::ListBoxProcedure(), 0);
+  Register(u"msctls_progress32", qvwin::controls::ProgressProcedure(), 0);
   Register(u"#32770", qvwin::controls::DialogProcedure(), DWLP_USER + static_cast<int>(sizeof(LONG_PTR)));
   return true;
 }();

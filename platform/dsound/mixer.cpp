@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/backend/audio.h"
 #include "platform/dsound/dsound.h"
@@ -13,6 +14,8 @@ namespace qvwin::dsound::detail {
 namespace {
 
 constexpr uint64_t kOne = uint64_t{1} << 32;
+// Seconds of silence after which the output closes until a voice plays again.
+constexpr int kSilentSecondsBeforeClose = 2;
 
 float SampleAt(const Voice& voice, uint64_t frame, int channel) {
   const uint8_t* at = voice.bytes.data() + frame * voice.format.blockAlign;
@@ -61,6 +64,7 @@ bool Mixer::AttachUser() {
     deviceOpen_ = true;
     std::lock_guard<std::mutex> mixLock(mutex_);
     rate_ = rate;
+    silentFrames_ = 0;
   }
   ++users_;
   return true;
@@ -100,12 +104,51 @@ void Mixer::UseDevice() {
   }
 }
 
+void Mixer::NotePlaying() {
+  std::lock_guard<std::mutex> lock(deviceMutex_);
+  if (manual_ || users_ == 0 || deviceOpen_) return;
+  int rate = 0;
+  // Without a device the voice keeps its state and stays silent, as when the device was lost.
+  if (!backend::OpenAudioOutput(Fill, this, &rate)) return;
+  deviceOpen_ = true;
+  std::lock_guard<std::mutex> mixLock(mutex_);
+  rate_ = rate;
+  silentFrames_ = 0;
+}
+
+void Mixer::CloseIfSilent() {
+  std::lock_guard<std::mutex> lock(deviceMutex_);
+  bool silent = false;
+  {
+    std::lock_guard<std::mutex> mixLock(mutex_);
+    closing_ = false;
+    silent = std::none_of(voices_.begin(), voices_.end(), [](const Voice* v) { return v->playing; });
+  }
+  if (!silent || manual_ || !deviceOpen_) return;
+  backend::CloseAudioOutput();
+  deviceOpen_ = false;
+}
+
 int Mixer::Rate() {
   std::lock_guard<std::mutex> lock(mutex_);
   return rate_;
 }
 
-void Mixer::Fill(void* context, float* out, int frames) { static_cast<Mixer*>(context)->Mix(out, frames); }
+void Mixer::Fill(void* context, float* out, int frames) {
+  auto* mixer = static_cast<Mixer*>(context);
+  mixer->Mix(out, frames);
+  bool close = false;
+  {
+    std::lock_guard<std::mutex> lock(mixer->mutex_);
+    const bool playing =
+        std::any_of(mixer->voices_.begin(), mixer->voices_.end(), [](const Voice* v) { return v->playing; });
+    mixer->silentFrames_ = playing ? 0 : mixer->silentFrames_ + frames;
+    if (!mixer->closing_ && mixer->silentFrames_ >= kSilentSecondsBeforeClose * mixer->rate_) {
+      mixer->closing_ = close = true;
+    }
+  }
+  if (close) std::thread([mixer] { mixer->CloseIfSilent(); }).detach();
+}
 
 void Mixer::Mix(float* out, int frames) {
   if (!out || frames <= 0) return;

@@ -51,6 +51,8 @@ class Mixer {
   // hand); false when it cannot. The last closes it.
   bool AttachUser();
   void DetachUser();
+  // A voice started playing: the output opens again if silence closed it.
+  void NotePlaying();
 
   // Mixes `frames` frames into `out` (2 × frames floats), advancing every playing voice.
   void Mix(float* out, int frames);
@@ -65,10 +67,15 @@ class Mixer {
   Mixer() = default;
   static void Fill(void* context, float* out, int frames);
   void MixVoice(Voice& voice, float* out, int frames);
+  // Closes the output after a while of silence, so an idle program has no audio thread waking
+  // it; on a thread of its own, since closing waits for the device's thread.
+  void CloseIfSilent();
 
   std::mutex mutex_;  // guards voices_, rate_ and the voices; taken by the device's thread
   std::vector<Voice*> voices_;
   int rate_ = 48000;
+  int silentFrames_ = 0;   // mixed by the device since a voice last played
+  bool closing_ = false;   // a CloseIfSilent is on its way
 
   // Guards the fields below; taken before mutex_ and never by the device's thread, so the
   // output may be closed (which waits for that thread) while holding it.

@@ -94,9 +94,12 @@ class SoundBuffer final : public IDirectSoundBuffer {
 
   HRESULT Play(DWORD reserved1, DWORD, DWORD flags) override {
     if (reserved1 != 0) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> lock(Mixer::Instance().Lock());
-    voice_.playing = true;
-    voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+    {
+      std::lock_guard<std::mutex> lock(Mixer::Instance().Lock());
+      voice_.playing = true;
+      voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+    }
+    Mixer::Instance().NotePlaying();
     return DS_OK;
   }
 

@@ -1,4 +1,5 @@
-// MFC's control classes over the standard controls: CButton, CStatic, CEdit, CComboBox. Texts
+// MFC's control classes over the standard controls: CButton, CStatic, CEdit, CComboBox,
+// CProgressCtrl. Texts
 // are in the ANSI code page, as the rest of MFC's.
 #pragma once
 
@@ -113,4 +114,20 @@ class CComboBox : public CWnd {
 
  private:
   bool HasStrings() const;
+};
+
+class CProgressCtrl : public CWnd {
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CWnd::Create(PROGRESS_CLASSA, "", style, rect, parent, id);
+  }
+  void SetRange32(int low, int high) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(low), high); }
+  void GetRange(int& low, int& high) const {
+    PBRANGE range{};
+    SendMessage(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    low = range.iLow;
+    high = range.iHigh;
+  }
+  int SetPos(int position) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(position))); }
+  int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
 };

@@ -24,7 +24,7 @@ import threading
 from typing import Any, Dict, List, Optional
 
 from .framed_server import FramedConnection, FramedServer
-from .hall import catalogue, malformed, records
+from .hall import catalogue, guest, malformed, records
 from .hall.defaults import default_reply
 from .hall.requests import REQUESTS, request_faults
 from .hall.script import HallScript, LOGIN_DONE, as_reply
@@ -42,7 +42,7 @@ CODE_HALL_LIST_FAILED = 1206
 LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop", "mute")
 HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups",
-                       "login_reply", "comment")
+                       "login_reply", "guests", "comment")
 LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
 
 
@@ -139,7 +139,8 @@ class LoginServer(FramedServer):
             return call(func, CODE_UNKNOWN_ACCOUNT)
         if entry.get("code"):
             return call(func, int(entry["code"]))
-        if digest != password_digest(entry.get("password", "")):
+        # An account registered on the hall keeps only the digest it was registered with.
+        if digest != entry.get("digest", password_digest(entry.get("password", ""))):
             return call(func, CODE_WRONG_PASSWORD)
         user = entry.get("user") or default_user(account, 10001 + sorted(self.accounts).index(account))
         key = self.sessions.open(account, user, False)
@@ -173,7 +174,7 @@ class HallServer(FramedServer):
     def __init__(self, sessions: Sessions, mode: str = "normal", delay: float = 0.0,
                  global_dic: Any = None, pushes: Optional[list] = None,
                  script: Optional[dict] = None, group_fields: Optional[dict] = None,
-                 reply: Any = None, **kwargs):
+                 reply: Any = None, guests: Optional[dict] = None, **kwargs):
         super().__init__(**kwargs)
         if mode not in HALL_MODES:
             raise ValueError(f"hall mode is one of {', '.join(HALL_MODES)}")
@@ -188,6 +189,8 @@ class HallServer(FramedServer):
             call("timeFresh", [20, 0, 0, 2024, 6, 7]), call("signUpList", [])]
         self.request_faults: List[str] = []
         self.group_fields = dict(group_fields or {})  # e.g. host and port of the sign-up server
+        # Accounts and nicknames taken before the test: {"accounts": [...], "nicknames": [...]}.
+        self.guests = guest.GuestRegistry(**(guests or {}))
         records.group_entry(**self.group_fields)  # an unknown field shows now, not mid-test
 
     def handler_for(self, func: Optional[str]):
@@ -237,8 +240,11 @@ class HallServer(FramedServer):
         if "session" not in conn.state:
             return None
         func = message["func"]
-        steps = self.script.reply_steps(
-            func, lambda: default_reply(func, message.get("args"), self.group_fields))
+        if func == "fastJoin":
+            steps = self.script.reply_steps(func, lambda: self.guests.answer(message.get("args")))
+        else:
+            steps = self.script.reply_steps(
+                func, lambda: default_reply(func, message.get("args"), self.group_fields))
         return as_reply(steps + self.script.push_steps(func))
 
     # -- for tests driving the hall directly -------------------------------------------------
@@ -286,7 +292,7 @@ class LobbyServers:
                                delay=float(hall.get("delay", 0)), global_dic=hall.get("global_dic"),
                                pushes=hall.get("pushes"), script={"replies": hall.get("replies")},
                                group_fields=hall.get("groups"), reply=hall.get("login_reply"),
-                               record_file=record_file, verbose=verbose)
+                               guests=hall.get("guests"), record_file=record_file, verbose=verbose)
         guest = script.get("guest", {"account": "guest123", "password": "guestpw"})
         self.login = LoginServer(lambda: (self.hall.host, self.hall.port), self.sessions,
                                  accounts=script.get("accounts") or {"alice": {"password": "pw"}},
@@ -295,6 +301,12 @@ class LobbyServers:
                                  answer_heartbeats=login.get("heartbeat", "answer") == "answer",
                                  record_file=record_file, verbose=verbose,
                                  host=login_host, port=login_port)
+
+        # A guest who registers on the hall can log in with the new account afterwards.
+        self.hall.guests.on_joined = self._guest_joined
+
+    def _guest_joined(self, account: str, digest: str) -> None:
+        self.login.accounts[account] = {"digest": digest}
 
     def start(self) -> "LobbyServers":
         self.hall.start()

@@ -15,13 +15,18 @@
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
-//                               [--unlike X Y X2 Y2 W H PERCENT]...
+//                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
+//                               [--mail-count FOLDER MODE TEXT]
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
 //       rows only with --crop (the back buffer keeps the normal window's height, and the small
 //       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
-//       comparisons.
+//       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
+//       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
+//       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
+//       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
+//       at its place (the strip's top from FOLDER's config.ini).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -35,8 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "parlor/hall/money_figures.h"
+#include "parlor/views/tool_strip_places.h"
 #include "platform/backend/renderer.h"
 #include "platform/windows.h"
+#include "testbed/stand_ins/figure_reader.h"
+#include "testbed/stand_ins/text_reader.h"
 #include "tests/login/tick_until.h"
 
 namespace {
@@ -141,10 +150,61 @@ int PercentDifferent(const qvwin::backend::Image& a, const qvwin::backend::Image
   return static_cast<int>(differing * 100 / (static_cast<long>(d.width) * d.height));
 }
 
+// A figure of the hall that must read a value.
+struct FigureCheck {
+  std::string name;
+  lobby_figures::DigitFigure figure;
+  std::string value;
+};
+
+// The figure NAME of the hall in screen mode MODE, its strip read from the program folder.
+bool MakeFigureCheck(const std::string& folder, const std::string& name, int mode, const std::string& value,
+                     FigureCheck* check) {
+  const bool money = name == "money";
+  if ((!money && name != "second-currency") || (mode != 1 && mode != 2)) return false;
+  const hall_figures::DigitStrip& strip = money ? hall_figures::kMoneyStrip : hall_figures::kSecondMoneyStrip;
+  const hall_figures::FigureAt at = (money ? hall_figures::kMoneyAt : hall_figures::kSecondMoneyAt)[mode - 1];
+  check->name = name;
+  check->value = value;
+  check->figure.rows = strip.rows;
+  check->figure.slots = strip.slots;
+  check->figure.x = at.x;
+  check->figure.y = at.y;
+  if (!lobby_figures::LoadStrip(folder, strip.path, &check->figure.strip)) {
+    std::fprintf(stderr, "lobby_driver: no digit strip %s in %s\n", strip.path, folder.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The tool strip's top in screen mode MODE, from the program folder's configuration; -1 if unset.
+int StripTop(const std::string& folder, int mode) {
+  std::ifstream in(folder + "/config.ini");
+  const std::string key = mode == 1 ? "pstlb_y=" : "pstls_y=";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, key.size(), key) == 0) return std::atoi(line.c_str() + key.size());
+  }
+  return -1;
+}
+
+bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& text, lobby_figures::ShownText* check) {
+  const int top = StripTop(folder, mode);
+  if (top < 0 || (mode != 1 && mode != 2)) return false;
+  check->face = "\xe5\xae\x8b\xe4\xbd\x93";  // the song face
+  check->height = tool_strip::kMailCountHeight;
+  check->colour = tool_strip::kMailCountColour;
+  check->x = tool_strip::kStripLeft + tool_strip::kMailCountLeft;
+  check->y = top;
+  check->text = text;
+  return true;
+}
+
 struct ShotCheck {
   int crop = 0;  // 0: the whole frame
   std::string keep;  // where the whole frame goes too, or empty
   std::vector<Difference> differences;
+  std::vector<FigureCheck> figures;
+  std::vector<lobby_figures::ShownText> texts;
   std::vector<qvwin::backend::Image> references;  // one per difference, read once
   std::string missing;  // what the last frame looked at did not show
 
@@ -173,6 +233,20 @@ struct ShotCheck {
         missing = std::to_string(percent) + "% of (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " +
                   std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + other +
                   ", not " + std::to_string(d.percent) + "%";
+        return false;
+      }
+    }
+    for (const FigureCheck& f : figures) {
+      const std::string shown = lobby_figures::ReadFigure(frame, f.figure);
+      if (shown != f.value) {
+        missing = "the " + f.name + " shows \"" + shown + "\", not " + f.value;
+        return false;
+      }
+    }
+    for (const lobby_figures::ShownText& text : texts) {
+      std::string why;
+      if (!lobby_figures::ShowsText(frame, text, &why)) {
+        missing = "the unread-mail count: " + why;
         return false;
       }
     }
@@ -228,7 +302,9 @@ int Usage() {
                "       lobby_driver window CAPTION\n"
                "       lobby_driver minimised\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
-               "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n");
+               "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
+               "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
+               "                         [--mail-count FOLDER MODE TEXT]\n");
   return kUsage;
 }
 
@@ -263,6 +339,18 @@ int main(int argc, char** argv) {
       d.otherY = std::atoi(args[i + 4].c_str());
       check.differences.push_back(d);
       i += 8;
+    } else if (args[i] == "--figure" && i + 4 < args.size()) {
+      FigureCheck figure;
+      if (!MakeFigureCheck(args[i + 1], args[i + 2], std::atoi(args[i + 3].c_str()), args[i + 4], &figure)) {
+        return Usage();
+      }
+      check.figures.push_back(figure);
+      i += 5;
+    } else if (args[i] == "--mail-count" && i + 3 < args.size()) {
+      lobby_figures::ShownText text;
+      if (!MakeMailCountCheck(args[i + 1], std::atoi(args[i + 2].c_str()), args[i + 3], &text)) return Usage();
+      check.texts.push_back(text);
+      i += 4;
     } else {
       return Usage();
     }

@@ -250,7 +250,8 @@ int main(int argc, char** argv) {
     HWND lobby = FindWindowA(nullptr, g_lobbyTitle.c_str());
     if (!lobby || !PostMessageA(lobby, kPeerReady, 0, 0)) return kNoLobby;
   }
-  SetTimer(login, kSafetyTimer, kSafetyMs, nullptr);
+  // A lingering exchange gets its linger on top of the usual time-out.
+  SetTimer(login, kSafetyTimer, kSafetyMs + g_lingerMs, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   DestroyWindow(login);

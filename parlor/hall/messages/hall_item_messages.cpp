@@ -21,6 +21,7 @@
 #include "parlor/views/level_award.h"
 #include "parlor/views/tool_item_view.h"
 #include "parlor/views/user_regedit.h"
+#include "parlor/views/user_regedit_tips.h"
 
 using hall_reading::Args;
 using hall_reading::List;
@@ -305,16 +306,17 @@ TResult CHallViewItem::OnSellPanlInfo(const SocketEvent& event) {
   return NEngine::TR_HANDLED;
 }
 
-TResult CHallViewItem::OnUserRegedit(const UserRegeditEvent& event) {
+TResult CHallViewItem::OnUserRegedit(const EventUserRegedit& event) {
+  const tagRegeditInfo* info = event.m_pInfo;
   ISignCircus* digest = m_MessageViews.pSignCircus;
   char passMD5[33] = {};
   // Without the sign-up component there is no digest to send: nothing is sent.
-  if (!digest || !digest->MakeMD5(event.m_strPassword.c_str(), passMD5)) return NEngine::TR_UNHANDLED;
+  if (!info || !digest || !digest->MakeMD5(info->password.c_str(), passMD5)) return NEngine::TR_UNHANDLED;
   if (m_MessageViews.pHallSocket) {
-    m_MessageViews.pHallSocket->Call("%s%s%s%s%d%", "fastJoin", event.m_strAccount.c_str(), passMD5,
-                                     event.m_strNickName.c_str(), event.m_nChoice);
+    m_MessageViews.pHallSocket->Call("%s%s%s%s%d%", "fastJoin", info->account.c_str(), passMD5,
+                                     info->nickname.c_str(), info->choice);
   }
-  parlor::CopyBounded(m_SaveAccount.szAccount, event.m_strAccount.c_str());
+  parlor::CopyBounded(m_SaveAccount.szAccount, info->account.c_str());
   // The digest is all the later logins need: the typed password is kept nowhere, and Login is
   // handed none.
   std::memset(m_SaveAccount.szPassword, 0, sizeof m_SaveAccount.szPassword);
@@ -332,8 +334,11 @@ TResult CHallViewItem::OnFastJoinResult(const SocketEvent& event) {
     if (dialog) dialog->_SetVisiable(false);
   } else if (dialog) {
     const bool accountTaken = result == 2;
-    COneInfoEdit& row = dialog->GetRow(accountTaken ? CUserRegedit::ROW_ACCOUNT : CUserRegedit::ROW_NICKNAME);
+    COneInfoEdit& row = accountTaken ? dialog->accountRow : dialog->nicknameRow;
     row.SetPromptText(accountTaken ? "账户已存在，请重新输入" : "昵称已被使用，请重新填写");
+    row.tipBack._SetVisiable(true);
+    row.stateIcon.SetImage(1);
+    row.stateIcon._SetVisiable(true);
   }
   return NEngine::TR_HANDLED;
 }

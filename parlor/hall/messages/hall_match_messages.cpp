@@ -32,7 +32,7 @@
 #include "parlor/views/rank_datum.h"
 #include "parlor/views/system_tips.h"
 #include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/user_regedit_tips.h"
 #include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"

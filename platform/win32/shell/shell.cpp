@@ -12,6 +12,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/win32/shell/batch_file.h"
+
 extern char** environ;
 
 namespace {
@@ -201,6 +203,10 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
   if (g_shellLog[0]) return Result(RecordCall(verb, file, parameters, folder, show) ? 42 : SE_ERR_ACCESSDENIED);
   if (std::strstr(file, "://")) {
     return Result(Start("/usr/bin/xdg-open", file, nullptr) ? 42 : SE_ERR_NOASSOC);
+  }
+  const size_t length = std::strlen(file);
+  if (length > 4 && SameIgnoringAsciiCase(file + length - 4, ".bat")) {
+    return Result(qvwin::detail::RunBatchFile(file) ? 42 : SE_ERR_NOASSOC);
   }
   char program[kPathSize], current[kPathSize];
   FixedText currentFolder(current, sizeof current);

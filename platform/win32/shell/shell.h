@@ -16,6 +16,7 @@
 // Test switch: when the environment variable QV_SHELL_LOG names a file when the layer loads,
 // nothing is started; each call appends "ShellExecuteA|<verb>|<file>|<parameters>|<folder>|<show>"
 // and a line feed to that file (a null text is written empty) and reports success.
+// A file ending ".bat" runs as a batch file, detached (batch_file.h); the call allocates then.
 // Not implemented: other verbs ("edit", "print", "runas"), the working folder argument (the child
 // keeps ours), the show command (recorded only), file associations, ShellExecuteEx, the W form.
 // Children that end stay unreaped until this process ends.

@@ -217,6 +217,7 @@ UINT_PTR ThreadQueue::SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC 
     existing->period = elapse;
     existing->due = due;
     existing->procedure = procedure;
+    existing->undeferred = 0;
     return id;
   }
   if (!window) {
@@ -229,7 +230,7 @@ UINT_PTR ThreadQueue::SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC 
       }
     } while (find(nullptr, id) != timers_.end());
   }
-  timers_.push_back({window, id, elapse, due, procedure});
+  timers_.push_back({window, id, elapse, due, procedure, 0});
   return id;
 }
 
@@ -246,6 +247,39 @@ bool ThreadQueue::HasTimerProc(HWND window, UINT_PTR id, TIMERPROC procedure) {
   return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
     return t.window == window && t.id == id && t.procedure == procedure;
   });
+}
+
+namespace {
+
+// The first tick at or after `time` of the grid through `tick` with `period`; never before `tick`.
+uint64_t FirstTickFrom(uint64_t tick, uint64_t period, uint64_t time) {
+  if (time <= tick) return tick;
+  return tick + (time - tick + period - 1) / period * period;
+}
+
+}  // namespace
+
+bool ThreadQueue::DeferTimer(HWND window, UINT_PTR id, DWORD until) {
+  const uint64_t now = NowMs();
+  // The 32-bit time read against the 64-bit clock, so it may lie on either side of a wrap.
+  const int64_t ahead = static_cast<int32_t>(until - static_cast<DWORD>(now));
+  const uint64_t target = ahead > 0 ? now + static_cast<uint64_t>(ahead) : now;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+  if (it == timers_.end()) return false;
+  if (it->undeferred == 0) it->undeferred = it->due;
+  it->due = FirstTickFrom(it->due, it->period, target);
+  return true;
+}
+
+bool ThreadQueue::ResumeTimer(HWND window, UINT_PTR id) {
+  const uint64_t now = NowMs();
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+  if (it == timers_.end()) return false;
+  if (it->undeferred != 0) it->due = std::min(it->due, FirstTickFrom(it->undeferred, it->period, now));
+  it->undeferred = 0;
+  return true;
 }
 
 bool ThreadQueue::Accepts(const MessageFilter& filter, HWND window, UINT message) {
@@ -330,6 +364,7 @@ bool ThreadQueue::Peek(MSG* out, const MessageFilter& filter, bool remove) {
     // One message however late; the next tick keeps to the timer's grid.
     const uint64_t late = now - due->due;
     due->due += (late / due->period + 1) * due->period;
+    due->undeferred = 0;
   }
   return true;
 }

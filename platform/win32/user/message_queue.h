@@ -68,6 +68,8 @@ class ThreadQueue {
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
   bool KillTimer(HWND window, UINT_PTR id);
   bool HasTimerProc(HWND window, UINT_PTR id, TIMERPROC procedure);
+  bool DeferTimer(HWND window, UINT_PTR id, DWORD until);
+  bool ResumeTimer(HWND window, UINT_PTR id);
 
   // Handles pending sent messages, then takes the first message the filter accepts.
   bool Peek(MSG* out, const MessageFilter& filter, bool remove);
@@ -113,6 +115,7 @@ class ThreadQueue {
     UINT period;
     uint64_t due;
     TIMERPROC procedure;
+    uint64_t undeferred;  // the due time before DeferTimer moved it; 0: not deferred
   };
   struct Source {
     int id;

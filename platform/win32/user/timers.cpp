@@ -44,3 +44,17 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   }
   return TRUE;
 }
+
+namespace qvwin {
+
+BOOL DeferTimer(HWND window, UINT_PTR id, DWORD until) {
+  auto queue = ThreadQueue::Current(false);
+  return queue && queue->DeferTimer(window, id, until) ? TRUE : FALSE;
+}
+
+BOOL ResumeTimer(HWND window, UINT_PTR id) {
+  auto queue = ThreadQueue::Current(false);
+  return queue && queue->ResumeTimer(window, id) ? TRUE : FALSE;
+}
+
+}  // namespace qvwin

@@ -10,6 +10,8 @@
 // which DispatchMessage calls instead of the window procedure. Due times follow
 // qvwin::detail::NowMs(), so the test clock drives them. A destroyed window's timers end with it.
 // Not implemented: SetCoalescableTimer, timers of another thread's windows.
+// Added (not in Win32): DeferTimer and ResumeTimer, by which a loop with nothing to do for a while
+// lets a timer of its thread skip the ticks in between without moving its grid.
 #pragma once
 
 #include "platform/win32/kernel/types.h"
@@ -21,3 +23,15 @@ typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL KillTimer(HWND window, UINT_PTR id);
+
+namespace qvwin {
+
+// The timer's next WM_TIMER comes on the first tick of its grid at or after `until` (on the clock
+// of GetTickCount), never earlier than it would have come. False when the calling thread has no
+// such timer.
+BOOL DeferTimer(HWND window, UINT_PTR id, DWORD until);
+// Undoes DeferTimer: the next WM_TIMER comes back to the first tick of its grid not yet passed,
+// never later than it would have come.
+BOOL ResumeTimer(HWND window, UINT_PTR id);
+
+}  // namespace qvwin

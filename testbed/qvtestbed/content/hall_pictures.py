@@ -6,6 +6,11 @@ def _picture(path, width, height, label, **more):
     return {"path": path, "picture": dict(width=width, height=height, label=label, **more)}
 
 
+def _cells(path, width, height, label, count, names):
+    """A strip of cells side by side."""
+    return _picture(path, width * count, height, label, columns=count, labels=names)
+
+
 def _button(path, width, height, label, states):
     names = ["normal", "hover", "down", "off"][:states]
     return _picture(path, width, height * states, label, rows=states, labels=names)
@@ -31,6 +36,17 @@ HALL_FILES = [
     _picture("QV\\Common\\TISel.png", 8, 16, "phrase sel", labels=[""], alpha=150, sized=False),
     _button("QV\\Common\\elect.png", 20, 20, "phrase", 4),
     _button("QV\\Common\\UserRegedit.png", 60, 22, "regedit", 3),
+    # The guest registration dialog and its hint panel.
+    _picture("QV\\UserRegedit\\regeditBack.PNG", 490, 280, "registration"),
+    _picture("QV\\UserRegedit\\PasswTip.png", 60, 48, "length", rows=3, labels=["short", "fair", "long"]),
+    _cells("QV\\UserRegedit\\Sure.png", 70, 28, "sure", 4, ["sure", "hover", "down", "off"]),
+    _cells("QV\\UserRegedit\\Choose.png", 20, 20, "state", 2, ["ok", "x"]),
+    _picture("QV\\UserRegedit\\tip.png", 30, 30, "tip", labels=[""], alpha=200),
+    _cells("QV\\sign\\check.png", 16, 16, "check", 2, ["", "v"]),
+    _picture("QV\\Common\\regeditinTips.png", 420, 300, "register?"),
+    _cells("QV\\Common\\RegeditMos.png", 80, 26, "register", 4, ["register", "hover", "down", "off"]),
+    _cells("QV\\Common\\RegeditConnet.png", 80, 26, "later", 3, ["later", "hover", "down"]),
+    _cells("QV\\system\\close.png", 20, 20, "close", 3, ["x", "hover", "down"]),
     _picture("QV\\userinfo\\总等级 图标.PNG", 20, 20, "lv"),
     _picture("QV\\userinfo\\QVGold.png", 12, 176, "qvgold", rows=11,
              labels=[str(d) for d in range(10)] + [","]),

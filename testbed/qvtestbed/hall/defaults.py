@@ -51,6 +51,7 @@ DEFAULTS: Dict[str, Callable[[Any], Any]] = {
     "sellItem": lambda args: [notices.exchange_result(True, "物品已上架。"),
                               exchange.sell_panl_info()],
     "sellCancel": lambda args: exchange.sell_panl_info(count=1),
+    # The hall server answers "fastJoin" from its registry of guests (guest.GuestRegistry).
     "fastJoin": lambda args: guest.fast_join_result(guest.JOINED),
 }
 

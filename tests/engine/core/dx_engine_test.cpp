@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_timer.h"
 #include "engine/core/input_events.h"
+#include "engine/core/root_container.h"
+#include "platform/test/clock.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"
 
@@ -54,6 +57,53 @@ TEST(CDxEngineLoop, QuitMessageEndsTheLoop) {
   qvtest::TestEngine engine;
   PostQuitMessage(0);
   EXPECT_TRUE(engine.StartupEnginePtr());
+}
+
+// An engine that notes the time of every tick its loop takes.
+class TickNotingEngine : public qvtest::TestEngine {
+ public:
+  bool TimerRate(DWORD now) override {
+    ticks.push_back(now);
+    return TestEngine::TimerRate(now);
+  }
+  std::vector<DWORD> ticks;
+};
+
+// Game timers that note when they fire, on the loop's clock from `start`; the last ends the loop.
+class FireNoter : public NEngine::CGameTimer {
+ public:
+  FireNoter(NEngine::CDxEngine& engine, DWORD start) : engine_(engine), start_(start) {}
+  bool OnGameTimer(WORD id, DWORD, DWORD, DWORD remaining) override {
+    fired.push_back(std::to_string(id) + "@" + std::to_string(timeGetTime() - start_));
+    if (id == 2 && remaining == 0) engine_.ShutdownEnginePtr();
+    return true;
+  }
+  std::vector<std::string> fired;
+
+ private:
+  NEngine::CDxEngine& engine_;
+  DWORD start_;
+};
+
+TEST(CDxEngineLoop, AnIdleLoopSleepsThroughTicksYetTimersFireOnTheSameTicks) {
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  TickNotingEngine engine;
+  NEngine::CDxRootContainer root;
+  ASSERT_TRUE(engine.InitEngine(&root));
+  qvwin::test::UseLoopPacedClock();
+  const DWORD start = timeGetTime();
+  FireNoter timers(engine, start);
+  timers.SetGameTimer(1, 35, 3);  // due 35, 70, 105
+  timers.SetGameTimer(2, 150, 1);
+  EXPECT_TRUE(engine.StartupEnginePtr());
+  qvwin::test::UseRealClock();
+  // On the 10 ms grid a timer fires on the first tick at or after its due time, as when the loop
+  // took every tick.
+  EXPECT_EQ(timers.fired, (std::vector<std::string>{"1@40", "1@70", "1@110", "2@150"}));
+  // The first tick draws the first frame; afterwards the loop wakes only for due timers.
+  std::vector<DWORD> ticks;
+  for (DWORD tick : engine.ticks) ticks.push_back(tick - start);
+  EXPECT_EQ(ticks, (std::vector<DWORD>{10, 40, 70, 110, 150}));
 }
 
 TEST(CDxEngine, IsTheEngineSingletonWhileItLives) {

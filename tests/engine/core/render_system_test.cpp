@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/container.h"
 #include "engine/core/root_container.h"
 #include "platform/test/d3d9_hooks.h"
 #include "platform/test/msgbox_hook.h"
@@ -40,6 +42,53 @@ class RenderSystemTest : public ::testing::Test {
   NEngine::CDxRootContainer root;
   CDxRenderSystem* system = nullptr;
 };
+
+// A row that counts the frames that drew it.
+class CountedRow : public NEngine::CDxElement {
+ public:
+  bool RenderAt(NEngine::CDxRenderManager*, SPoint, const SRect&) override {
+    ++draws;
+    return true;
+  }
+  int draws = 0;
+};
+
+TEST_F(RenderSystemTest, RowsOutsideTheDrawableAreaAreSkippedOnlyWhereTheContainerAsksForIt) {
+  const int kRows = 100;
+  const float kRowHeight = 20;
+  std::vector<CountedRow> rows(kRows);
+  NEngine::CDxContainer owner, strip;
+  owner._SetPos(SPoint(0, 100));
+  owner._SetSize(SSize(200, 60));
+  owner.SetScissorRect(true);
+  owner.AddChild(&strip);
+  strip.SetSkipUnseenRows(kRowHeight);
+  for (int i = 0; i < kRows; ++i) {
+    rows[i]._SetPos(SPoint(0, i * kRowHeight - 10));  // the first row shows its lower half only
+    strip.AddChild(&rows[i]);
+  }
+  root.AddChild(&owner);
+  system->RenderFrame(nullptr);
+  std::vector<int> drawn;
+  for (int i = 0; i < kRows; ++i) {
+    if (rows[i].draws) drawn.push_back(i);
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3}));  // the owner clips to 60 pixels
+  // Without a clipping owner every row the screen can show is drawn.
+  owner.SetScissorRect(false);
+  system->RenderFrame(nullptr);
+  RECT client;
+  engine.GetRenderRect(&client);
+  const int onScreen = static_cast<int>((client.bottom - 100 + 10 + kRowHeight - 1) / kRowHeight);
+  EXPECT_EQ(rows[std::min(onScreen, kRows) - 1].draws, 1);
+  // A container that does not ask draws every row.
+  strip.SetSkipUnseenRows(0);
+  system->RenderFrame(nullptr);
+  for (int i = 0; i < kRows; ++i) EXPECT_GE(rows[i].draws, 1) << "row " << i;
+  root.RemoveAllChild();
+  owner.RemoveAllChild();
+  strip.RemoveAllChild();
+}
 
 TEST_F(RenderSystemTest, InitEngineMakesTheHiddenWindowTheDeviceAndInstallsTheRoot) {
   HWND window = engine.GetWindowsHdwd();

@@ -5,7 +5,9 @@
 // and its replies back, and the server's record tells what arrived. Drawn by the software
 // renderer with the generated program folder's pictures and item file; the pictures are saved in
 // QV_SAMPLE_PICTURES (else qv_samples in the temporary folder): expand_bag.png, expand_mail.png
-// and expand_exchange.png.
+// and expand_exchange.png. The guest registration dialog is driven the same way, against the hall
+// server's answers to "fastJoin": hall_regedit_filled.png, hall_regedit_registered.png and
+// hall_regedit_account_taken.png.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "parlor/views/level_award.h"
 #include "parlor/views/over_item_view.h"
 #include "parlor/views/tool_item_view.h"
+#include "parlor/views/user_regedit.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/input/input.h"
 #include "support/content_generator.h"
@@ -59,7 +62,8 @@ const char kScript[] = R"({
     "nickname": "Alice", "gender": 1, "money": 10000, "QVmenoy": 20, "uid": 10001, "enthrallment": 0,
     "tigertime": 0, "regface": "u10001", "classexp": {"101": 2200},
     "prop": [[1, 3], [301, 4], [302, 1], [305, 1], [310, 1], [311, 1]]}}},
-  "hall": {"pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}},
+  "hall": {"guests": {"accounts": ["taken_01"]},
+           "pushes": [{"send": {"build": "sendMsg", "with": {"kind": 5, "mails": 2, "unread": 1}}},
                       {"on": "useProp", "send": {"build": "updataUserInfo",
                                                  "with": {"money": 10500, "exp": {}, "bag": [[305, 0], [2, 500]]}}}]}
 })";
@@ -387,6 +391,56 @@ TEST_F(HallExpandWindows, TheExchangeSearchesPagesBuysAfterConfirmationSellsAndW
   EXPECT_EQ(withdrawn[0][0u].asInt(), 9101);
   EXPECT_TRUE(Faults().empty());
   EXPECT_TRUE(systemBoxes_.empty()) << systemBoxes_.front();
+}
+
+TEST_F(HallExpandWindows, AGuestRegistersInTheDialogAndAnAccountTakenIsMarked) {
+  // The sign-up component makes the password's digest; the generated folder has no copy of it.
+  if (!hall_->m_MessageViews.pSignCircus) {
+    ASSERT_TRUE(hall_->m_CircusDatum.LoadDepict(QV_DEPICT_DLL));
+    hall_->m_MessageViews.pSignCircus = hall_->m_CircusDatum.GetSignCircus();
+  }
+  CUserRegedit& dialog = hall_->m_UserRegedit;
+  // The scene has no engine window: the dialog goes where the normal window's render rectangle
+  // (1024 x 738) puts it.
+  dialog._SetPos(SPoint(kWidth / 2 - 100, kHeight / 2 - 100));
+  // A guest's hall shows the register button; its press opens the dialog.
+  hall_->m_btnRegister._SetVisiable(true);
+  auto fill = [&](const std::u16string& account, const std::u16string& nickname) {
+    Click(hall_->m_btnRegister);
+    ASSERT_TRUE(dialog._GetVisiable());
+    Retype(dialog.accountRow.edit, account);
+    Retype(dialog.passwordRow.edit, u"secret77");
+    Retype(dialog.confirmRow.edit, u"secret77");
+    Retype(dialog.nicknameRow.edit, nickname);
+  };
+  // An account the hall has already: it says so, and the account row shows it.
+  fill(u"taken_01", u"Other");
+  Click(dialog.confirmButton);
+  ASSERT_TRUE(WaitForRequests("fastJoin"));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.accountRow.tipText._GetVisiable(); }));
+  EXPECT_STREQ(dialog.accountRow.tipText.GetText().c_str(), "账户已存在，请重新输入");
+  EXPECT_TRUE(dialog.accountRow.stateIcon._GetVisiable());
+  EXPECT_TRUE(dialog._GetVisiable());
+  SavePicture("hall_regedit_account_taken");
+  fill(u"guest_07", u"Seven");
+  EXPECT_STREQ(dialog.accountRow.GetText().c_str(), "guest_07");
+  EXPECT_EQ(dialog.strengthPicture.GetIndexId(), 0);
+  SavePicture("hall_regedit_filled");
+  Click(dialog.confirmButton);
+  ASSERT_TRUE(WaitForRequests("fastJoin", 2));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog._GetVisiable(); }));
+  CEventNotify& notice = *g_GlobalUnit.m_pEventNotify;
+  EXPECT_EQ(Shown(&notice), "您已经成功注册QV游戏，请尽兴享受比赛乐趣，缤纷大奖等着您赢取。");
+  // Where the lobby's centring puts the notice in the normal window.
+  notice._SetPos(SPoint(static_cast<int>((kWidth - notice._GetWidth()) / 2) + 110,
+                        static_cast<int>((kHeight - notice._GetHeight()) / 2)));
+  SavePicture("hall_regedit_registered");
+
+  const Json::Value args = Requests("fastJoin").back();
+  EXPECT_EQ(args[0].asString(), "guest_07");
+  EXPECT_EQ(args[1].asString(), "30a09ddf12a47181d044aa5fd8553c1c");  // the digest, not the password
+  EXPECT_EQ(args[2].asString(), "Seven");
+  EXPECT_TRUE(Faults().empty());
 }
 
 }  // namespace

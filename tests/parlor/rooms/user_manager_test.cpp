@@ -103,6 +103,28 @@ TEST(UserManager, FindUserByIdReturnsTheFirstAdded) {
   EXPECT_EQ(manager.FindUserByID(6), nullptr);
 }
 
+TEST(UserManager, FindUserByIdFollowsArrivalOrderAsUsersLeave) {
+  CUserManager manager;
+  tagUserData a = User(5, "first"), b = User(7, "other"), c = User(5, "second"), d = User(5, "third");
+  IUserStatus* first = manager.NewUserStatus(&a);
+  manager.NewUserStatus(&b);
+  IUserStatus* second = manager.NewUserStatus(&c);
+  manager.NewUserStatus(&d);
+  ASSERT_TRUE(manager.DeleteUserStatus(second));  // not the first: the answer stays
+  EXPECT_STREQ(manager.FindUserByID(5)->GetNickName(), "first");
+  ASSERT_TRUE(manager.DeleteUserStatus(first));
+  EXPECT_STREQ(manager.FindUserByID(5)->GetNickName(), "third");
+  EXPECT_STREQ(manager.FindUserByID(7)->GetNickName(), "other");
+  // A user arriving again comes after those still there.
+  tagUserData e = User(5, "back");
+  manager.NewUserStatus(&e);
+  EXPECT_STREQ(manager.FindUserByID(5)->GetNickName(), "third");
+  ASSERT_TRUE(manager.DeleteUserStatus(manager.FindUserByID(5)));
+  EXPECT_STREQ(manager.FindUserByID(5)->GetNickName(), "back");
+  ASSERT_TRUE(manager.DeleteUserStatus(manager.FindUserByID(5)));
+  EXPECT_EQ(manager.FindUserByID(5), nullptr);
+}
+
 TEST(UserManager, ScoresAndSeatsAreWrittenIntoTheRecord) {
   CUserManager manager;
   tagUserData a = User(1);

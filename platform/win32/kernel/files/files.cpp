@@ -208,6 +208,13 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
   if (!StatFollowing(host, &info)) return false;
   *data = WIN32_FIND_DATAA();
   data->dwFileAttributes = AttributesOf(info);
+  // A symbolic link reports what it points to, marked as a link (as a Windows junction or
+  // symbolic link is), so a walk over folders can leave it alone.
+  struct stat own;
+  if (lstat(host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    data->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    data->dwReserved0 = IO_REPARSE_TAG_SYMLINK;
+  }
   data->ftCreationTime = FileTimeOf(info.st_mtim);
   data->ftLastAccessTime = FileTimeOf(info.st_atim);
   data->ftLastWriteTime = FileTimeOf(info.st_mtim);
@@ -740,7 +747,7 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
   // A symbolic link reports itself as Windows reports one: FILE_ATTRIBUTE_REPARSE_POINT (0x400)
   // beside the attributes of what it names, so that callers can refuse to write through it.
   struct stat own;
-  if (lstat(path.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) attributes |= 0x00000400u;
+  if (lstat(path.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   return attributes;
 }
 

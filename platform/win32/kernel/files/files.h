@@ -9,7 +9,8 @@
 // FlushFileBuffers, SetEndOfFile, DeleteFileA, MoveFileA (never replaces), MoveFileExA, CopyFileA,
 // CreateDirectoryA, RemoveDirectoryA, GetFileAttributesA, FindFirstFileA/FindNextFileA/
 // FindClose ('*' and '?', a trailing ".*" also matching names without a dot; the listing is
-// taken when the search starts), GetCurrentDirectoryA, SetCurrentDirectoryA, GetFullPathNameA.
+// taken when the search starts; a symbolic link reports its target's attributes with
+// FILE_ATTRIBUTE_REPARSE_POINT and the tag IO_REPARSE_TAG_SYMLINK added), GetCurrentDirectoryA, SetCurrentDirectoryA, GetFullPathNameA.
 // Paths are translated as paths.h describes; names and paths come and go in GBK.
 // Sharing: the read and write denials of the share mode are enforced among the handles of all
 // processes that use this layer, through open-file-description locks on bytes far beyond any
@@ -49,6 +50,8 @@
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
+#define IO_REPARSE_TAG_SYMLINK 0xA000000Cu
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 
 #define FILE_FLAG_WRITE_THROUGH 0x80000000u

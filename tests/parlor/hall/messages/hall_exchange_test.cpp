@@ -61,13 +61,13 @@ TEST_F(HallExchange, PushesFillTheHallAndEveryRequestIsAnswered) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return Notice() == "　　　邮件发送成功"; }));
   HideNotice();
 
-  UserRegeditEvent registration;
-  registration.m_strAccount = "newbie";
-  registration.m_strNickName = "nick";
-  registration.m_strPassword = "pw";
-  registration.m_nChoice = 1;
+  tagRegeditInfo registration;
+  registration.account = "newbie";
+  registration.nickname = "nick";
+  registration.password = "pw";
+  registration.choice = 1;
   regedit._SetVisiable(true);
-  hall.OnUserRegedit(registration);
+  hall.OnUserRegedit(EventUserRegedit(&registration));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !regedit._GetVisiable(); }));
   EXPECT_STREQ(hall.m_SaveAccount.szAccount, "newbie");
   EXPECT_STREQ(hall.m_SaveAccount.szPassMD5, kPasswordDigest);

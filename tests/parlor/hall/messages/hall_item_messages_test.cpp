@@ -74,13 +74,34 @@ TEST_F(HallItemMessages, TheBuyPageTakesTheFifthValueBeforeTheTextsAndAnEmptyPag
   EXPECT_STREQ(exchange.GetSellPage().GetOffer(1)->strText.c_str(), "too");
 }
 
-TEST_F(HallItemMessages, RegistrationAnswersShowTheirPromptOrTheSuccessNotice) {
+TEST_F(HallItemMessages, EachRefusalMarksItsRowAndKeepsTheDialogOpen) {
+  const struct {
+    const char* reply;
+    bool accountRow;
+  } refusals[] = {{R"({"func":"fastJoinResult","args":[2]})", true},
+                  {R"({"func":"fastJoinResult","args":[3]})", false},
+                  {R"({"func":"fastJoinResult","args":[0]})", false},
+                  {R"({"func":"fastJoinResult","args":[-1]})", false},
+                  {R"({"func":"fastJoinResult","args":[99]})", false}};
+  for (const auto& refusal : refusals) {
+    regedit.accountRow.SetValidState(true);
+    regedit.nicknameRow.SetValidState(true);
+    regedit._SetVisiable(true);
+    ASSERT_EQ(Receive(refusal.reply), 0) << refusal.reply;
+    COneInfoEdit& marked = refusal.accountRow ? regedit.accountRow : regedit.nicknameRow;
+    COneInfoEdit& other = refusal.accountRow ? regedit.nicknameRow : regedit.accountRow;
+    EXPECT_STREQ(marked.tipText.GetText().c_str(),
+                 refusal.accountRow ? "账户已存在，请重新输入" : "昵称已被使用，请重新填写") << refusal.reply;
+    EXPECT_TRUE(marked.tipText._GetVisiable() && marked.tipBack._GetVisiable() && marked.stateIcon._GetVisiable())
+        << refusal.reply;
+    EXPECT_EQ(marked.stateIcon.GetIndexId(), 1) << refusal.reply;
+    EXPECT_FALSE(other.tipText._GetVisiable()) << refusal.reply;
+    EXPECT_TRUE(regedit._GetVisiable()) << refusal.reply;
+  }
+}
+
+TEST_F(HallItemMessages, RegisteredHidesTheDialogWithTheSuccessNotice) {
   regedit._SetVisiable(true);
-  ASSERT_EQ(Receive(R"({"func":"fastJoinResult","args":[2]})"), 0);
-  EXPECT_STREQ(regedit.GetRow(CUserRegedit::ROW_ACCOUNT).GetPromptText().c_str(), "账户已存在，请重新输入");
-  ASSERT_EQ(Receive(R"({"func":"fastJoinResult","args":[3]})"), 0);
-  EXPECT_STREQ(regedit.GetRow(CUserRegedit::ROW_NICKNAME).GetPromptText().c_str(), "昵称已被使用，请重新填写");
-  EXPECT_TRUE(regedit._GetVisiable());
   ASSERT_EQ(Receive(R"({"func":"fastJoinResult","args":[1]})"), 0);
   EXPECT_FALSE(regedit._GetVisiable());
   EXPECT_EQ(Notice(), "您已经成功注册QV游戏，请尽兴享受比赛乐趣，缤纷大奖等着您赢取。");

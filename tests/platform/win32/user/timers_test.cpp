@@ -64,6 +64,45 @@ TEST_F(Timers, ATimerTicksOnceHoweverLateAndKeepsToItsPeriod) {
   KillTimer(nullptr, id);
 }
 
+TEST_F(Timers, ADeferredTimerSkipsToTheFirstTickOfItsGridAtTheTime) {
+  const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);  // ticks at 5010, 5020, ...
+  qvwin::test::AdvanceManualClock(10);
+  ASSERT_EQ(TakeTicks().size(), 1u);
+  ASSERT_TRUE(qvwin::DeferTimer(nullptr, id, 5045));
+  qvwin::test::AdvanceManualClock(39);  // 5049
+  EXPECT_TRUE(TakeTicks().empty());
+  qvwin::test::AdvanceManualClock(1);  // 5050: on the grid, not at 5045
+  std::vector<MSG> ticks = TakeTicks();
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0].time, 5050u);
+  // Back to every period afterwards.
+  qvwin::test::AdvanceManualClock(10);
+  EXPECT_EQ(TakeTicks().size(), 1u);
+  // A time already passed moves nothing.
+  ASSERT_TRUE(qvwin::DeferTimer(nullptr, id, 5000));
+  qvwin::test::AdvanceManualClock(10);
+  EXPECT_EQ(TakeTicks().size(), 1u);
+  KillTimer(nullptr, id);
+  EXPECT_FALSE(qvwin::DeferTimer(nullptr, id, 6000));
+}
+
+TEST_F(Timers, AResumedTimerTicksAgainOnItsGrid) {
+  const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);  // ticks at 5010, 5020, ...
+  ASSERT_TRUE(qvwin::DeferTimer(nullptr, id, 9000));
+  qvwin::test::AdvanceManualClock(33);  // 5033: something arrived
+  EXPECT_TRUE(TakeTicks().empty());
+  ASSERT_TRUE(qvwin::ResumeTimer(nullptr, id));
+  qvwin::test::AdvanceManualClock(6);
+  EXPECT_TRUE(TakeTicks().empty());
+  qvwin::test::AdvanceManualClock(1);  // 5040
+  EXPECT_EQ(TakeTicks().size(), 1u);
+  // Resuming a timer that was not deferred moves nothing.
+  ASSERT_TRUE(qvwin::ResumeTimer(nullptr, id));
+  qvwin::test::AdvanceManualClock(10);
+  EXPECT_EQ(TakeTicks().size(), 1u);
+  KillTimer(nullptr, id);
+}
+
 TEST_F(Timers, AtickLeftInTheQueueIsNotCountedTwice) {
   const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
   qvwin::test::AdvanceManualClock(30);

@@ -4,7 +4,6 @@
 
 #include "engine/core/text.h"
 #include "parlor/views/user_info_view.h"
-#include "parlor/views/user_regedit.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {
@@ -59,40 +58,6 @@ TEST(UserInfoViewTest, TheChatSinkAnswersItsIdAndAppendsAndClears) {
   EXPECT_EQ(view.GetChatOutput()._GetHeight(), 362);
   view.ApplyScreenMode(1);
   EXPECT_EQ(view.GetChatOutput()._GetHeight(), 509);
-}
-
-class RegeditListener {
- public:
-  NEngine::TResult OnRegedit(const NEngine::CEventArgs& args) {
-    const auto& event = static_cast<const UserRegeditEvent&>(args);
-    account = event.m_strAccount.c_str();
-    choice = event.m_nChoice;
-    ++count;
-    return NEngine::TR_HANDLED;
-  }
-  std::string account;
-  int choice = -1, count = 0;
-};
-
-TEST(UserRegeditTest, ConfirmFiresTheTextsAndTheChoiceAndRowsShowReplies) {
-  CUserRegedit dialog;
-  dialog.InitUserRegedit();
-  dialog.GetRow(CUserRegedit::ROW_ACCOUNT).GetEdit().InsertText("guest01");
-  dialog.SetChoice(2);
-  RegeditListener listener;
-  dialog.HookEvent("EventUserRegedit", NEngine::TCallBack(&RegeditListener::OnRegedit, &listener));
-  dialog.Confirm();
-  EXPECT_EQ(listener.count, 1);
-  EXPECT_EQ(listener.account, "guest01");
-  EXPECT_EQ(listener.choice, 2);
-  dialog.GetRow(CUserRegedit::ROW_NICKNAME).SetPromptText("taken");
-  EXPECT_STREQ(dialog.GetRow(CUserRegedit::ROW_NICKNAME).GetPromptText().c_str(), "taken");
-  // The hint panel is the hall's, built over the dialog; the dialog has none of its own.
-  CUserRegeditTips tips;
-  tips.InitUserRegeditTips(&dialog);
-  EXPECT_FALSE(tips._GetVisiable());
-  tips.ShowPrizeTips();
-  EXPECT_TRUE(tips._GetVisiable());
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The removal dialog in the test's process over a throw-away installation, with Remover's
+// resources registered for the test program as Remover.exe carries them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/test/window_capture.h"
+#include "platform/windows.h"
+#include "remover/remover_dlg.h"
+#include "throwaway_installation.h"
+
+namespace qvtest {
+
+// Remover's dialog and registry script, registered once: the table outlives every dialog.
+inline void RegisterRemoverResources() {
+  static const qvwin::detail::ModuleResource* table = [] {
+    auto read = [](const char* name) {
+      std::ifstream file(std::string(QV_SOURCE_DIR) + "/remover/" + name, std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      return new std::string(text.str());
+    };
+    static const std::string* dialog = read("remover.dlg");
+    static const std::string* script = read("remover.rgs");
+    return new qvwin::detail::ModuleResource[2]{{"#5", "#102", dialog->data(), dialog->size()},
+                                                 {"RGS", "#129", script->data(), script->size()}};
+  }();
+  qvwin::detail::RegisterModuleResources(nullptr, table, 2);
+}
+
+struct Report {
+  int total;
+  int position;
+  int filledPixels;  // of the bar's middle row, in the highlight colour, after the report
+};
+
+// The dialog, recording every progress report and what the bar showed after it.
+class WatchedRemoverDlg : public CRemoverDlg {
+ public:
+  std::vector<Report> reports;
+  // Reports after which a picture of the dialog is saved (positions), and the name's stem.
+  std::vector<int> picturesAt;
+  std::string pictureStem;
+  int barWidth = 0;
+
+ protected:
+  void OnRemoveProgress(WPARAM wParam, LPARAM lParam) override {
+    const auto* info = reinterpret_cast<const tagProgressInfo*>(lParam);
+    const Report seen{info->nTotal, info->nPos, 0};
+    const bool last = info->nPos == info->nTotal;
+    if (!last) {
+      CRemoverDlg::OnRemoveProgress(wParam, lParam);
+      reports.push_back(Look(seen));
+      return;
+    }
+    reports.push_back(seen);
+    CRemoverDlg::OnRemoveProgress(wParam, lParam);
+  }
+
+ private:
+  Report Look(Report report) {
+    ::UpdateWindow(m_ProgressCtrl.m_hWnd);
+    CRect bar;
+    m_ProgressCtrl.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    barWidth = bar.Width() - 2;
+    qvwin::test::WindowPicture picture;
+    if (!qvwin::test::CaptureWindow(m_hWnd, &picture)) return report;
+    const COLORREF colour = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlight =
+        0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const int row = (bar.top + bar.bottom) / 2;
+    for (int x = bar.left; x < bar.right; ++x) report.filledPixels += picture.At(x, row) == highlight;
+    for (size_t i = 0; i < picturesAt.size(); ++i) {
+      if (picturesAt[i] == report.position) {
+        qvwin::test::SaveWindowPicture(m_hWnd, pictureStem + std::to_string(i + 1) + ".png");
+      }
+    }
+    return report;
+  }
+};
+
+}  // namespace qvtest
