@@ -57,7 +57,10 @@ void CUserRegedit::InitUserRegedit() {
                                                    &secondBox}) {
     AddChild(child);
   }
+  // Pictures are taken from the engine's resources: they are loaded there first, as the buttons' are.
+  lobby_view::PreloadPicture("QV\\UserRegedit\\regeditBack.PNG");
   background.LoadResource("QV\\UserRegedit\\regeditBack.PNG");
+  lobby_view::PreloadPicture("QV\\UserRegedit\\PasswTip.png");
   strengthPicture.LoadResource("QV\\UserRegedit\\PasswTip.png", 3, 1);
   strengthPicture._SetPos(SPoint(306, 89));
   strengthPicture.SetImage(0);
