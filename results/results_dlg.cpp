@@ -22,13 +22,7 @@ void CresultsDlg::OnPaint() {
     CDialog::OnPaint();
     return;
   }
-  // Minimised: the icon centred in the client area.
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-  const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-  dc.DrawIcon(x, y, m_hIcon);
+  PaintMinimisedIcon(this, m_hIcon);
 }
 
 HCURSOR CresultsDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }

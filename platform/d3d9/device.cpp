@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/user/display/window_display.h"
 
 namespace qvwin::d3d9 {
 
@@ -289,9 +290,10 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   // that runs a whole program. Only frames really drawn are saved: one equal to the last is
   // skipped, and saving it would cost an idle window a whole picture per tick.
   // The picture is written beside the file and renamed over it, so another process reading the
-  // file always finds one whole frame.
+  // file always finds one whole frame. A minimised window's pictures are on no screen and are not
+  // saved: a program it started and that inherited the switch then fills the file alone.
   const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
-  if (lastFrame && *lastFrame && core_->frames->PresentedFrames() != presentedBefore) {
+  if (lastFrame && *lastFrame && core_->frames->PresentedFrames() != presentedBefore && !IsIconic(window_)) {
     const std::string written = std::string(lastFrame) + ".part";
     if (SaveScreenshot(written)) std::rename(written.c_str(), lastFrame);
   }

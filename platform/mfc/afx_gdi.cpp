@@ -6,6 +6,7 @@
 
 #include "platform/gdi/text_extent.h"
 #include "platform/mfc/afx_wnd.h"
+#include "platform/win32/user/display/screen.h"
 
 namespace {
 
@@ -141,3 +142,12 @@ CPaintDC::~CPaintDC() {
 CClientDC::CClientDC(CWnd* window) : window_(window ? window->m_hWnd : nullptr) { Attach(::GetDC(window_)); }
 
 CClientDC::~CClientDC() { ::ReleaseDC(window_, Detach()); }
+
+void PaintMinimisedIcon(CWnd* window, HICON icon) {
+  CPaintDC dc(window);
+  CRect client;
+  window->GetClientRect(&client);
+  const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  dc.DrawIcon(x, y, icon);
+}

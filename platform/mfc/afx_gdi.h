@@ -151,6 +151,9 @@ class CPaintDC : public CDC {
   HWND window_;
 };
 
+// A minimised dialog's paint: its icon centred in the client area.
+void PaintMinimisedIcon(CWnd* window, HICON icon);
+
 class CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* window);

@@ -96,8 +96,10 @@ def _parser() -> argparse.ArgumentParser:
     update_files.add_argument("--fault", choices=update_content.UPDATE_FAULTS, help="a broken variant")
     update_files.add_argument("--delay", type=float, default=0.0, help="seconds before every answer")
     circus = sub.add_parser("circus-command",
-                            help="check the match hall's command line the stand-in match hall recorded")
-    circus.add_argument("--record", required=True, help="the stand-in's record (QV_TOURNEY_RECORD)")
+                            help="check the match hall's command line, recorded or of a running match hall")
+    source = circus.add_mutually_exclusive_group(required=True)
+    source.add_argument("--record", help="the stand-in's record (QV_TOURNEY_RECORD)")
+    source.add_argument("--process", type=int, help="a running match hall's process id")
     circus.add_argument("--expect", required=True, help='JSON object: value index -> value ("token": a link token)')
     return parser
 
@@ -223,7 +225,7 @@ def main(argv=None) -> int:
     if args.server == "circus-command":
         from . import circus_command
         try:
-            return circus_command.run(args.record, args.expect)
+            return circus_command.run(args.record, args.expect, args.process)
         except (OSError, ValueError) as exc:
             print(f"qvtestbed: {exc}", file=sys.stderr)
             return 1

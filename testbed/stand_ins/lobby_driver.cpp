@@ -11,6 +11,9 @@
 //   lobby_driver window CAPTION
 //       waits until a shown window of any of the user's processes has the caption (given in
 //       UTF-8, compared in the ANSI code page), such as the sign-up window the lobby opens.
+//   lobby_driver minimised
+//       waits until the lobby window is minimised, as the lobby does once a match hall it started
+//       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT]
@@ -105,6 +108,17 @@ int WaitWindow(const std::string& captionUtf8) {
   }
   std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
   return kTimedOut;
+}
+
+int WaitMinimised() {
+  if (logintest::TickUntil([] {
+        HWND lobby = FindLobby();
+        return lobby && IsIconic(lobby);
+      }, kPatienceTicks)) {
+    return kDone;
+  }
+  std::fprintf(stderr, "lobby_driver: the lobby window was not minimised\n");
+  return FindLobby() ? kTimedOut : kNoLobby;
 }
 
 struct Difference {
@@ -286,6 +300,7 @@ int Usage() {
                "usage: lobby_driver click X Y\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
+               "       lobby_driver minimised\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
@@ -302,6 +317,7 @@ int main(int argc, char** argv) {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }
   if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
+  if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
   if (args.size() < 3 || args[0] != "shot") return Usage();
   ShotCheck check;
   for (size_t i = 3; i < args.size();) {

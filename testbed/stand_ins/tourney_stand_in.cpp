@@ -1,6 +1,6 @@
-// The test bed's stand-in for the match-hall program, installed as Tourney.exe where no real one
-// is built: it records the command line the lobby started it with and, when asked, registers on
-// the lobby's local link as the match hall does.
+// The test bed's stand-in for the match-hall program, the Tourney.exe of the lobby's tests: it
+// records the command line the lobby started it with and, when asked, registers on the lobby's
+// local link as the match hall does.
 //
 // QV_TOURNEY_RECORD names a file to which the command line (GetCommandLineA, byte for byte) is
 // appended. With QV_TOURNEY_REGISTER=1 it then connects to the link named by values 9 (address)

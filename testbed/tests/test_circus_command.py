@@ -16,9 +16,17 @@ class CircusCommandTest(unittest.TestCase):
         report, wrong = circus_command.check(LINE, {11: "alice", 16: "token", 23: 5001, 15: "周五杯"})
         self.assertEqual(wrong, [])
         self.assertEqual(len(report), 29)
-        self.assertEqual(report[16], '[16] link token = "5f0c3a9e1b7d4c2a8e6f0b1d3c5a7e9f" ok')
+        # The token admits the match hall on the lobby's link: the report does not show it.
+        self.assertEqual(report[16], "[16] link token = (a link token) ok")
+        self.assertNotIn("5f0c3a9e", "\n".join(report))
         _, wrong = circus_command.check(LINE, {12: "token", 25: "Bob"})
         self.assertEqual(wrong, ["login token", "nickname"])
+
+    def test_a_started_process_s_command_line_is_read_from_its_environment(self):
+        environment = b"HOME=/tmp\0QV_COMMAND_LINE=" + LINE.encode("gbk") + b"\0LANG=C\0"
+        self.assertEqual(circus_command.started_command_line(environment), LINE)
+        with self.assertRaises(ValueError):
+            circus_command.started_command_line(b"HOME=/tmp\0")
 
     def test_an_array_of_another_length_is_refused(self):
         with self.assertRaises(ValueError):

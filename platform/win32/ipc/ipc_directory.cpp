@@ -29,6 +29,7 @@ constexpr uint32_t kEntryVersion = 1;
 constexpr uint32_t kFlagChild = 1;
 constexpr uint32_t kFlagMessageOnly = 2;
 constexpr uint32_t kFlagVisible = 4;
+constexpr uint32_t kFlagMinimized = 8;
 
 // One window's file. Both ends are this layer on the same machine, so the layout is native.
 struct EntryHead {
@@ -205,7 +206,7 @@ bool DescribeLocalWindow(HWND window, Entry* entry) {
   entry->processId = GetCurrentProcessId();
   entry->threadId = record->threadId;
   entry->flags = (record->parent ? kFlagChild : 0) | (record->messageOnly ? kFlagMessageOnly : 0) |
-                 ((record->style & WS_VISIBLE) ? kFlagVisible : 0);
+                 ((record->style & WS_VISIBLE) ? kFlagVisible : 0) | ((record->style & WS_MINIMIZE) ? kFlagMinimized : 0);
   entry->className = record->windowClass->name.substr(0, 0xFFFF);
   entry->title = record->title.substr(0, 0xFFFF);
   return true;
@@ -290,15 +291,24 @@ bool LookupForeignWindow(HWND window, DWORD* threadId, DWORD* processId) {
   return true;
 }
 
-bool IsForeignWindowVisible(HWND window) {
+namespace {
+
+// Whether a live window of another process was published with the flag.
+bool ForeignWindowHas(HWND window, uint32_t flag) {
   if (!IsForeignHandle(window)) return false;
   const std::string folder = WindowsFolder();
   const DWORD pid = WindowProcessId(window);
   const std::string key = ProcessKey(pid);
   Entry entry;
   return !folder.empty() && !key.empty() && ReadEntry(folder + "/" + key + "/" + EntryName(window), pid, &entry) &&
-         entry.window == window && (entry.flags & kFlagVisible) != 0;
+         entry.window == window && (entry.flags & flag) != 0;
 }
+
+}  // namespace
+
+bool IsForeignWindowVisible(HWND window) { return ForeignWindowHas(window, kFlagVisible); }
+
+bool IsForeignWindowMinimized(HWND window) { return ForeignWindowHas(window, kFlagMinimized); }
 
 HWND FindForeignWindow(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   std::vector<Entry> candidates;

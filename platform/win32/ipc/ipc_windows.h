@@ -40,6 +40,8 @@ bool LookupForeignWindow(HWND window, DWORD* threadId, DWORD* processId);
 // Whether a live window of another process was shown (WS_VISIBLE) when its process last
 // published it; false for no such window.
 bool IsForeignWindowVisible(HWND window);
+// Whether it was minimised (WS_MINIMIZE) then.
+bool IsForeignWindowMinimized(HWND window);
 
 // FindWindowExA over other processes' windows: the children of `parent` when it is another
 // process's window, else top-level windows. Classes and titles compare without regard to case;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/user/display/window_display.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 
 namespace {
@@ -151,6 +152,24 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchSavesOnlyFramesDrawn) {
   moved.left += 5;
   EXPECT_TRUE(DrawFrame(moved));
   EXPECT_TRUE(std::ifstream(picture).good());
+  unsetenv("QV_LAST_FRAME_PNG");
+  std::remove(picture.c_str());
+}
+
+// A minimised window's frames are on no screen: the switch leaves the file to the windows shown
+// (a program the minimised one started, sharing its environment).
+TEST_F(FrameSkipTest, TheLastFrameSwitchSavesNoFrameOfAMinimisedWindow) {
+  const std::string picture = ::testing::TempDir() + "qv_last_frame_min_" + std::to_string(getpid()) + ".png";
+  setenv("QV_LAST_FRAME_PNG", picture.c_str(), 1);
+  std::remove(picture.c_str());
+  ShowWindow(window_, SW_SHOWMINNOACTIVE);
+  EXPECT_TRUE(DrawFrame(Scene{}));
+  EXPECT_FALSE(std::ifstream(picture).good()) << "a minimised window's frame was saved";
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  Scene moved;
+  moved.left += 5;
+  EXPECT_TRUE(DrawFrame(moved));
+  EXPECT_TRUE(std::ifstream(picture).good()) << "the restored window's frame was not saved";
   unsetenv("QV_LAST_FRAME_PNG");
   std::remove(picture.c_str());
 }

@@ -223,11 +223,9 @@ BOOL ShowWindow(HWND window, int command) {
       }
     }
   }
-  if (visible != wasVisible) {
-    // Other processes see whether the window is shown.
-    qvwin::detail::RepublishWindow(window);
-    SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-  }
+  // Other processes see whether the window is shown and whether it is minimised.
+  if (visible != wasVisible || minimized != wasMinimized) qvwin::detail::RepublishWindow(window);
+  if (visible != wasVisible) SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
   if (visible && !minimized && (!wasVisible || wasMinimized)) AddUpdate(window, nullptr, true);
   if (visible && activate && !minimized) {
     // Activation keeps the focus on a child that has it already, as a dialog's control keeps it.
@@ -253,6 +251,7 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
+  if (qvwin::detail::IsForeignHandle(window)) return qvwin::detail::IsForeignWindowMinimized(window) ? TRUE : FALSE;
   auto& state = GetWindowState();
   std::lock_guard<std::mutex> lock(state.mutex);
   WindowRecord* record = FindWindowLocked(state, window);

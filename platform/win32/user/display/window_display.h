@@ -10,7 +10,7 @@
 // the commands that activate give the window the keyboard focus, hiding or minimising the focus
 // window takes it away), IsWindowVisible (a window and all its ancestors have WS_VISIBLE; for
 // another process's window, its own WS_VISIBLE as that process last published it),
-// IsIconic, GetFocus, SetFocus, GetActiveWindow, GetForegroundWindow, SetForegroundWindow (focus
+// IsIconic (for another process's window, as that process last published it), GetFocus, SetFocus, GetActiveWindow, GetForegroundWindow, SetForegroundWindow (focus
 // and raise; the window manager may refuse to raise, as Windows may), MoveWindow, SetWindowPos
 // (position, size, SWP_NOMOVE, SWP_NOSIZE, SWP_NOREDRAW, SWP_SHOWWINDOW, SWP_HIDEWINDOW,
 // SWP_NOACTIVATE; the z-order arguments are accepted and ignored), GetClientRect,

@@ -71,7 +71,7 @@ TEST(CrossProcessWindowsChild, PlaysTheOtherProcess) {
     _exit(HasFailure() ? 1 : qvtest::kChildPassed);
   }
   ASSERT_TRUE(DestroyWindow(pipe));
-  ShowWindow(top, SW_SHOWNA);
+  ShowWindow(top, SW_SHOWMINNOACTIVE);
   ASSERT_TRUE(PostMessageA(parent, kDone, 0, 0));
   ASSERT_EQ(WaitFor(kLeave).message, kLeave);
   exit(HasFailure() ? 1 : qvtest::kChildPassed);
@@ -135,10 +135,12 @@ TEST_F(CrossProcessWindows, AnotherProcessesWindowsAreFoundByTitleClassAndParent
   EXPECT_EQ(processId, static_cast<DWORD>(exchange.child));
 
   EXPECT_FALSE(IsWindowVisible(exchange.top));
+  EXPECT_FALSE(IsIconic(exchange.top));
   ASSERT_TRUE(PostMessageA(exchange.top, kOrder, 7, -8));
   ASSERT_EQ(WaitFor(kDone).message, kDone);
-  // The child showed its window and destroyed its child window before answering.
+  // The child showed its window minimised and destroyed its child window before answering.
   EXPECT_TRUE(IsWindowVisible(exchange.top));
+  EXPECT_TRUE(IsIconic(exchange.top));
   EXPECT_FALSE(IsWindow(exchange.pipe));
   EXPECT_EQ(FindWindowExA(exchange.top, nullptr, nullptr, nullptr), nullptr);
   EXPECT_FALSE(PostMessageA(exchange.pipe, kOrder, 0, 0));
