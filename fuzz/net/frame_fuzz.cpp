@@ -30,7 +30,7 @@ class FuzzSocket : public NEngine::CExpandSocket {
     if (m_RecvBuffer.GetSize() < needed && !m_RecvBuffer.SetSize(needed)) return;
     std::memcpy(m_RecvBuffer.GetData() + m_dwBuffered, data, size);
     m_dwBuffered = needed;
-    DispatchBuffered();
+    DispatchBuffered(true);
   }
 };
 

@@ -20,10 +20,13 @@ constexpr int32_t kTipsRestY = 320;
 bool CHallViewItem::OnGameTimer(WORD id, DWORD, DWORD, DWORD) {
   switch (id) {
     case kTimerLoginSwap: {
-      KillGameTimer(kTimerLoginSwap);
       char folder[260] = {};
       const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-      if (length > 0 && length < sizeof folder) SwapLoginFile(folder);
+      const bool settled = length == 0 || length >= sizeof folder || SwapLoginFile(folder);
+      if (settled || ++m_wLoginSwapTries >= kLoginSwapTries) {
+        KillGameTimer(kTimerLoginSwap);
+        m_wLoginSwapTries = 0;
+      }
       break;
     }
     case kTimerEnter:
@@ -106,9 +109,9 @@ void CHallViewItem::ReconnectStep() {
   SetGameTimer(kTimerReconnectWait, 20000, kRepeat);
 }
 
-void CHallViewItem::SwapLoginFile(const char* folder) {
+bool CHallViewItem::SwapLoginFile(const char* folder) {
   std::string why;
-  if (::SwapLoginFile(folder, &why) != LoginSwapResult::kSwapped && !why.empty()) {
-    g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", why.c_str());
-  }
+  const LoginSwapResult result = ::SwapLoginFile(folder, &why);
+  if (result != LoginSwapResult::kSwapped && !why.empty()) g_HallLog.WriteLog(CHallLog::LOG_FILE, "%s", why.c_str());
+  return result != LoginSwapResult::kInUse;
 }

@@ -101,13 +101,17 @@ class CHallViewItem : public NEngine::CDxContainer,
   // Shows or hides the entering picture with the game's name (timer 23 guards it).
   void ShowEnterStatus(bool show, const char* gameName);
   bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
-  // The Login file swap of timer 22, in `folder`; see login_swap.h.
-  void SwapLoginFile(const char* folder);
+  // The Login file swap of timer 22, in `folder`; see login_swap.h. False while Login1.exe is
+  // still in use, so that the timer tries again.
+  bool SwapLoginFile(const char* folder);
 
   static constexpr WORD kTimerRegister1 = 19, kTimerRegister2 = 20, kTimerLoginSwap = 22, kTimerEnter = 23,
                         kTimerFigures = 24, kTimerReconnect = 25, kTimerReconnectWait = 26, kTimerTipsMove = 28,
                         kTimerTipsFade = 29;
   static constexpr uint16_t kReconnectTries = 6;
+  // How often timer 22 tries a Login1.exe still in use (the login program that runs from it is
+  // ending) before it gives up: half a minute.
+  static constexpr uint16_t kLoginSwapTries = 60;
 
   // ---- Sinks of the stores (the game tree's and the match kinds' files)
   // The game-room store's reports go on to the game tree.
@@ -370,6 +374,7 @@ class CHallViewItem : public NEngine::CDxContainer,
   NEngine::CButton m_btnGameHelp;
   uint8_t m_cbGuestLogin = 0;
   uint16_t m_wReconnectCount = 0;
+  uint16_t m_wLoginSwapTries = 0;  // timer 22's tries of a Login1.exe still in use
   std::vector<void*> m_arrCircusRunning;
   uint8_t m_cbOnline = 1;
   NEngine::CListCtrl m_PhraseList;

@@ -84,7 +84,9 @@ LoginSwapResult SwapLoginFile(const char* folder, std::string* why) {
     return LoginSwapResult::kPathTooLong;
   }
   NEngine::CFile probe;
-  if (!probe.Open(newFile, 3, 0x1F01FF, 1, 128)) return LoginSwapResult::kNoNewFile;
+  if (!probe.Open(newFile, 3, 0x1F01FF, 1, 128)) {
+    return GetFileAttributesA(newFile) == INVALID_FILE_ATTRIBUTES ? LoginSwapResult::kNoNewFile : LoginSwapResult::kInUse;
+  }
   probe.CloseFile();
   const std::string expected = ManifestLoginDigest(folder);
   if (expected.empty()) {

@@ -9,7 +9,8 @@
 
 enum class LoginSwapResult {
   kSwapped,         // Login1.exe verified and now named Login.exe
-  kNoNewFile,       // Login1.exe does not open
+  kNoNewFile,       // there is no Login1.exe
+  kInUse,           // Login1.exe is there but does not open yet: the login program still runs from it
   kNoDigest,        // the manifest is missing, unreadable or lists no login program
   kDigestMismatch,  // Login1.exe is not the file the manifest describes
   kReplaceFailed,   // the rename failed; Login.exe is untouched

@@ -41,6 +41,17 @@ class LoginAccountList : public ::testing::Test {
     PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1008, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   }
   void ClickLogin() { PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0); }
+  // The player clicks the "remember" box, which turns it over. From this process the window's
+  // children are known by class and z-order only: the box (1006) is the template's first button,
+  // so the lowest button of the window.
+  void ClickRemember() {
+    HWND box = nullptr;
+    while (HWND next = FindWindowExA(window_, box, "Button", nullptr)) box = next;
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, BM_CLICK, 0, 0);
+  }
+  // The accounts Login saved, in their order.
+  account_file::Loaded Saved() const { return account_file::Load((login_.program() / "userinfo.db").string()); }
 
   LoginProgram login_;
   pid_t process_ = -1;
@@ -58,10 +69,26 @@ TEST_F(LoginAccountList, APickedRowFillsItsAccountAndItsRememberedPassword) {
   ASSERT_NE(login_.WaitForExit(process_), -1) << "Login hands over and ends";
   const std::string lines = qvtest::ReadText(Received());
   EXPECT_NE(lines.find(std::string("\n200 1 98 bobby 0 ") + kSecretDigest + "\n"), std::string::npos) << lines;
-  const account_file::Loaded saved = account_file::Load((login_.program() / "userinfo.db").string());
+  const account_file::Loaded saved = Saved();
   ASSERT_EQ(saved.accounts.size(), 2u);
   EXPECT_STREQ(saved.accounts[0].szAccount, "bobby");
   EXPECT_STREQ(saved.accounts[0].szPassword, "secret") << "still remembered";
+  EXPECT_STREQ(saved.accounts[1].szAccount, "alice");
+}
+
+// With the "remember" box unticked, the picked account logs in with the password it showed, and
+// Login keeps the account but forgets its password.
+TEST_F(LoginAccountList, AnUntickedRememberBoxForgetsThePasswordOnceLoggedIn) {
+  Pick(0);
+  ClickRemember();
+  ClickLogin();
+  ASSERT_NE(login_.WaitForExit(process_), -1) << "Login hands over and ends";
+  const std::string lines = qvtest::ReadText(Received());
+  EXPECT_NE(lines.find(std::string("\n200 1 98 bobby 0 ") + kSecretDigest + "\n"), std::string::npos) << lines;
+  const account_file::Loaded saved = Saved();
+  ASSERT_EQ(saved.accounts.size(), 2u);
+  EXPECT_STREQ(saved.accounts[0].szAccount, "bobby");
+  EXPECT_STREQ(saved.accounts[0].szPassword, "") << "forgotten";
   EXPECT_STREQ(saved.accounts[1].szAccount, "alice");
 }
 

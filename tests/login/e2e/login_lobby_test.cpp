@@ -5,17 +5,18 @@
 // what the servers received, Login's notice (its log), whether Login's window stays or Login
 // ends, the saved accounts, whether the lobby shows its window or ends, and the files on disk.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "engine/net/md5_64.h"
 #include "login/lobby/account_file.h"
 #include "platform/windows.h"
 #include "tests/engine/net/net_test_support.h"
@@ -51,7 +52,7 @@ struct HandOffCase {
   Then then;           // what the player does once the request went
   const char* notice;  // Login's notice (its log); null: the lobby logged in, or Login was closed
   const char* host = nullptr;  // the login host in the lobby's config.ini; null: this test's own
-  bool swap = false;           // Login runs as the downloaded copy and a newer Login1.exe waits
+  bool swap = false;           // Login updates itself and its copy cannot replace Login.exe
 };
 
 void PrintTo(const HandOffCase& c, std::ostream* out) { *out << c.label; }
@@ -72,6 +73,11 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
     web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (lobby / "web").string()});
     ASSERT_GT(web_->port(), 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
+    // The lobby's config.ini, written after, points Login at the same server for its update.
+    if (c.swap) {
+      fresh_ = ServeNewLogin(lobby, base);
+      ASSERT_FALSE(fresh_.empty());
+    }
     ASSERT_FALSE(qvtest::GenerateLobbyContent(lobby.string(), base, host).isNull());
     fs::copy(lobby / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     if (c.script) {
@@ -89,6 +95,10 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
   void TearDown() override {
     // The lobbies Login started are ended here, not left for the next test to find.
     for (pid_t lobby : Lobbies()) kill(lobby, SIGKILL);
+    if (copy_ > 0 && waitpid(copy_, nullptr, WNOHANG) == 0) {
+      kill(copy_, SIGKILL);
+      waitpid(copy_, nullptr, 0);
+    }
   }
 
   const fs::path& program() const { return login_.program(); }
@@ -96,15 +106,19 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
   fs::path frame() const { return login_.root() / "frame.png"; }
 
   // The lobby processes running from the program folder (Login started them).
-  std::vector<pid_t> Lobbies() const {
+  std::vector<pid_t> Lobbies() const { return RunningFrom("Parlor.exe"); }
+
+  // The processes running the program folder's file.
+  std::vector<pid_t> RunningFrom(const char* file) const {
     std::vector<pid_t> found;
     std::error_code error;
-    const fs::path parlor = fs::canonical(program() / "Parlor.exe", error);
+    const fs::path image = fs::canonical(program() / file, error);
+    if (error) return found;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       std::error_code unreadable;
-      if (fs::read_symlink(entry.path() / "exe", unreadable) == parlor) found.push_back(std::stoi(name));
+      if (fs::read_symlink(entry.path() / "exe", unreadable) == image) found.push_back(std::stoi(name));
     }
     return found;
   }
@@ -120,20 +134,41 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
     return found;
   }
 
-  // Login runs as the copy a self-update started; once it has taken Login.exe's place, a newer
-  // Login1.exe arrives with its digest in Hall.xml (as when the copy could not replace the old
-  // program): the bytes the lobby is to put in place.
-  std::string PrepareSwap() {
-    fs::copy_file(program() / "Login.exe", program() / "Login1.exe");
-    process_ = login_.Start("Login1.exe 456", "Login1.exe", LobbyEnvironment());
-    EXPECT_TRUE(TickUntil([&] { return !login_.Exists("Login1.exe") && login_.Exists("Login.exe"); }));
-    const std::string next = "the next login program\n";
-    std::ofstream(program() / "Login1.exe", std::ios::binary) << next;
-    MD5_64 digest(next.data(), static_cast<int64_t>(next.size()));
-    std::ofstream(program() / "Hall.xml") << "<CONFIG><RELEASE><Info><SETUP name=\"login.exe\"><PATHCURRENT>0"
-                                          << "</PATHCURRENT><MD5>" << digest.toString() << "</MD5></SETUP></Info>"
-                                          << "</RELEASE></CONFIG>";
-    return next;
+  // The update server (the lobby's own web server) lists a newer login.exe. Login updates
+  // itself: it keeps the manifest as Hall.xml, fetches the new program as Login1.exe and hands
+  // over to it. Login.exe is read-only, as when the old program still held its file, so the copy
+  // cannot take its place: the lobby is to put Login1.exe in place once Login has gone, after
+  // checking it against Hall.xml. Returns the served program's digest.
+  std::string ServeNewLogin(const fs::path& lobby, const std::string& base) {
+    const std::string listing = qvtest::CommandOutput(
+        "cd '" + qvtest::TestbedFolder() + "' && '" + qvtest::TestbedPython() + "' -m qvtestbed update-content --out '" +
+        lobby.string() + "' --http-base " + base + " --files none --login-exe '" + QV_LOGIN_EXE + "'");
+    Json::Value parsed;
+    std::istringstream in(listing);
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    if (!Json::parseFromStream(reader, in, &parsed, &errors)) return "";
+    return parsed["files"]["login.exe"]["md5_64"].asString();
+  }
+
+  // Starts Login as the player does, with nothing on its command line: it updates, hands over to
+  // the copy and ends. The copy (this process reaps it, as its parent ended) runs on.
+  pid_t StartUpdatingLogin() {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    fs::permissions(program() / "Login.exe", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const pid_t old = login_.Start("", "Login.exe", LobbyEnvironment());
+    EXPECT_NE(login_.WaitForExit(old), -1) << login_.LogText();
+    pid_t copy = -1;
+    EXPECT_TRUE(TickUntil([&] { return (copy = Running("Login1.exe")) > 0; })) << login_.LogText();
+    copy_ = copy;
+    return copy;
+  }
+
+  // A process running the program folder's file, or -1.
+  pid_t Running(const char* file) const {
+    const std::vector<pid_t> found = RunningFrom(file);
+    return found.empty() ? -1 : found.front();
   }
 
   std::vector<std::string> LobbyEnvironment() const {
@@ -149,15 +184,16 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
   LoginProgram login_;
   std::unique_ptr<qvtest::TestbedServer> web_, servers_;
   pid_t process_ = -1;
+  pid_t copy_ = -1;    // the copy the updating Login started
+  std::string fresh_;  // the digest of the login.exe the update server lists
 };
 
 TEST_P(LoginLobby, BothSidesReactToEachCodeOfTheChannel) {
   const HandOffCase& c = GetParam();
   const auto saved = [&] { return login_.Read("userinfo.db") + login_.Read("userinfo.sec"); };
   const std::string savedBefore = saved();
-  std::string next;
   if (c.swap) {
-    next = PrepareSwap();
+    process_ = StartUpdatingLogin();
   } else {
     process_ = login_.Start("login.exe 369", "Login.exe", LobbyEnvironment());
   }
@@ -195,8 +231,9 @@ TEST_P(LoginLobby, BothSidesReactToEachCodeOfTheChannel) {
     EXPECT_STREQ(accounts.accounts[0].szPassword, "pw");
     EXPECT_EQ(saved() == savedBefore, guest);
     if (c.swap) {
-      // The lobby puts the newer program in Login.exe's place once Login has gone.
-      EXPECT_TRUE(TickUntil([&] { return !login_.Exists("Login1.exe") && login_.Read("Login.exe") == next; }));
+      // The lobby puts the verified program in Login.exe's place once Login has gone.
+      EXPECT_TRUE(TickUntil([&] { return !login_.Exists("Login1.exe") && login_.Digest("Login.exe") == fresh_; }))
+          << login_.LogText();
     }
     return;
   }
@@ -225,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandOffCase{"account, lobby answers 3", "", Button::kLogin, Then::kWait, nullptr},
         HandOffCase{"guest request, lobby answers 3", "", Button::kGuest, Then::kWait, nullptr},
-        HandOffCase{"account as the downloaded copy, Login sends swap", "", Button::kLogin, Then::kWait, nullptr,
+        HandOffCase{"account after Login updated itself, Login sends swap", "", Button::kLogin, Then::kWait, nullptr,
                     nullptr, true},
         HandOffCase{"host unresolvable, lobby answers 2", nullptr, Button::kLogin, Then::kWait, "(错误编号：61101)",
                     kUnresolvableHost},

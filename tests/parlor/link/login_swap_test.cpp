@@ -109,6 +109,33 @@ TEST_F(LoginSwapTest, WithoutANewFileNothingHappensAndNothingIsSaid) {
   EXPECT_EQ(ReadAll(folder_ / "Login.exe"), kOldLogin);
 }
 
+// Login1.exe still open without sharing (the login program that runs from it has not ended yet):
+// the swap waits, and the hall's timer tries again until it can open the file.
+TEST_F(LoginSwapTest, ANewFileStillInUseIsSwappedOnceItIsFree) {
+  Write(folder_ / "Hall.xml", Manifest(Digest(kNewLogin)));
+  const fs::path before = fs::current_path();
+  fs::current_path(folder_);
+  qvwin::test::UseManualClock(5000);
+  {
+    HANDLE running = CreateFileA("Login1.exe", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Swap(nullptr), LoginSwapResult::kInUse);
+    NEngine::CUIRoot root;
+    CHallViewItem hall;
+    root.AddChildAt(&hall, 0);
+    hall.SetGameTimer(CHallViewItem::kTimerLoginSwap, 500, NEngine::CGameTimer::INFINITE_FIRES);
+    qvwin::test::AdvanceManualClock(500);
+    hall.OnTimerRate(timeGetTime());
+    EXPECT_EQ(ReadAll(folder_ / "Login.exe"), kOldLogin);
+    CloseHandle(running);
+    qvwin::test::AdvanceManualClock(500);
+    hall.OnTimerRate(timeGetTime());
+    EXPECT_EQ(ReadAll(folder_ / "Login.exe"), kNewLogin);
+  }
+  qvwin::test::UseRealClock();
+  fs::current_path(before);
+}
+
 // Timer 22 of the hall works in the current directory, half a second after Login asked.
 TEST_F(LoginSwapTest, TheHallsTimerSwapsInTheCurrentDirectoryOnlyWhenTheDigestMatches) {
   qvwin::test::UseManualClock(5000);

@@ -579,7 +579,10 @@ BOOL DeleteFileA(LPCSTR fileName) {
   TranslatedPath path;
   if (!TranslateExisting(fileName, &path)) return FALSE;
   struct stat info;
-  if (lstat(path.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  // A read-only file stays, as on Windows, whoever asks: file modes alone would not bind the
+  // superuser.
+  const bool found = lstat(path.host.c_str(), &info) == 0;
+  if (found && (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

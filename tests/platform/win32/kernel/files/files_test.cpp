@@ -298,6 +298,12 @@ TEST(Files, DeleteMoveAndCopyFollowWindows) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(DeleteFileA(folder.Windows("nodir\\none.exe").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  // A read-only file is not deleted (the read-only attribute is the absence of write bits).
+  folder.Write("locked.exe", "held");
+  chmod(folder.Host("locked.exe").c_str(), 0555);
+  EXPECT_FALSE(DeleteFileA(folder.Windows("locked.exe").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(folder.Exists("locked.exe"));
 
   // MoveFileA never replaces, even an entry named in another case.
   EXPECT_FALSE(MoveFileA(folder.Windows("login1.exe").c_str(), folder.Windows("LOGIN.EXE").c_str()));
