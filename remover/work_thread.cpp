@@ -90,7 +90,13 @@ void CWorkThread::UnregisterInstallation() {
   registrar.ResourceUnregister(own, remover::kRegistryScriptId, remover::kRegistryScriptType);
 }
 
-void CWorkThread::CountFolder(const std::string& folder, bool installTop) {
+namespace {
+
+// Visits what the removal takes below a folder, depth first: each file and each link (a link is
+// never followed, whatever it points to), then the folder itself once its contents were visited.
+// At the top of the install folder only the suite's own entries are taken.
+template <typename Visit>
+void WalkRemovable(const std::string& folder, bool installTop, const Visit& visit) {
   CFileFind finder;
   BOOL more = finder.FindFile((folder + "\\*.*").c_str());
   while (more) {
@@ -98,34 +104,31 @@ void CWorkThread::CountFolder(const std::string& folder, bool installTop) {
     if (finder.IsDots()) continue;
     if (installTop && !remover::IsInstalledName(finder.GetFileName())) continue;
     if (finder.IsDirectory() && !finder.IsReparsePoint()) {
-      CountFolder(finder.GetFilePath().GetString(), false);
+      WalkRemovable(std::string(finder.GetFilePath().GetString()), false, visit);
     } else {
-      ++m_nItems;
+      visit(finder.GetFilePath().GetString(), false);
     }
   }
-  ++m_nItems;  // the folder itself
+  finder.Close();
+  visit(folder.c_str(), true);
+}
+
+}  // namespace
+
+void CWorkThread::CountFolder(const std::string& folder, bool installTop) {
+  WalkRemovable(folder, installTop, [this](const char*, bool) { ++m_nItems; });
 }
 
 void CWorkThread::DeleteFolder(const std::string& folder, bool installTop) {
-  CFileFind finder;
-  BOOL more = finder.FindFile((folder + "\\*.*").c_str());
-  while (more) {
-    more = finder.FindNextFile();
-    if (finder.IsDots()) continue;
-    // At the top of the install folder only the suite's own entries go.
-    if (installTop && !remover::IsInstalledName(finder.GetFileName())) continue;
-    if (finder.IsDirectory() && !finder.IsReparsePoint()) {
-      DeleteFolder(finder.GetFilePath().GetString(), false);
-      continue;
+  WalkRemovable(folder, installTop, [this](const char* path, bool isFolder) {
+    if (isFolder) {
+      // A folder that still holds something (a player's own file) stays.
+      RemoveDirectoryA(path);
+    } else {
+      DeleteFileA(path);
     }
-    // A file, or a link (to a file or a folder): the entry itself goes, never what it points to.
-    DeleteFileA(finder.GetFilePath());
     Advance();
-  }
-  finder.Close();
-  // A folder that still holds something (a player's own file) stays.
-  RemoveDirectoryA(folder.c_str());
-  Advance();
+  });
 }
 
 void CWorkThread::Advance() {
