@@ -135,9 +135,10 @@ TResult CHallViewItem::OnCircusKindList(const SocketEvent& event) {
     kinds.push_back(kind);
   }
   if (CMeteVision* strip = m_MessageViews.pMeteVision) {
-    strip->RecycleKinds();
-    strip->SetCellSize(114, 144);
-    strip->SetListMode(true);
+    strip->RecycleKindItem(nullptr);
+    strip->SetPictureSize(114, 144);
+    strip->SetListMode(VisionEvent::KIND_MATCH);
+    strip->RemoveAllKinds();
   }
   CCircusStore& store = g_GlobalUnit.m_CircusStore;
   for (const tagCircusKind& kind : kinds) {

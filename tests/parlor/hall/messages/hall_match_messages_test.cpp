@@ -28,7 +28,7 @@ TEST_F(HallMatchMessages, KindsAreCopiedOverTheStoredKindOrAddedAndTheStripIsEmp
   EXPECT_EQ(+kind->nValue, 5);
   ASSERT_NE(g_GlobalUnit.m_CircusStore.FindKind(7102), nullptr);
   EXPECT_TRUE(strip.ShownKinds().empty());
-  EXPECT_EQ(strip.RecycledCount(), 1u);
+  EXPECT_EQ(strip.RecycledCount(), 0u) << "the strip's items are freed";
 }
 
 TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersTheGroupView) {
