@@ -391,7 +391,7 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     }
     const int32_t count = static_cast<int32_t>(items.size());
     if (count > CParcelDlg::m_SAllParceCount && g_GlobalUnit.m_pToolItemView) {
-      g_GlobalUnit.m_pToolItemView->GetCartoonItem().ShowOnlyCartoon(3);
+      g_GlobalUnit.m_pToolItemView->GetGroup(CToolItemView::GROUP_BAG).ShowOnlyCartoon(3);  // "rescue"
     }
     CParcelDlg::m_SAllParceCount = count;
   }

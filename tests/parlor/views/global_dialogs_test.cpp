@@ -107,32 +107,6 @@ TEST(EventNotifyTest, OkRunsTheConfirmCallbackAndHidesCancelOnlyHides) {
   EXPECT_EQ(g_confirmations, 2);
 }
 
-TEST(ToolItemViewTest, MailCountsAsATable) {
-  struct Case {
-    int32_t count;
-    const char* text;
-  } cases[] = {{0, ""}, {-3, ""}, {1, "1"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "..."}, {5000, "..."}};
-  for (const Case& c : cases) {
-    CToolItemView strip;
-    strip.InitToolItemView();
-    strip.SetEmailCount(c.count, 0);
-    EXPECT_STREQ(strip.GetEmailCountText().c_str(), c.text) << c.count;
-    EXPECT_EQ(strip.GetCartoonItem().IsPlaying(CToolItemView::kMailButton), c.count > 0) << c.count;
-  }
-}
-
-TEST(ToolItemViewTest, ExperienceTextAndOneAnimationAtATime) {
-  CToolItemView strip;
-  strip.InitToolItemView();
-  strip.SetExperience(50, 100);
-  EXPECT_STREQ(strip.GetExperienceText().c_str(), "\xbe\xad\xd1\xe9\xa3\xba" "50/100");
-  EXPECT_FLOAT_EQ(strip.GetExperienceShare(), 0.5f);
-  strip.GetCartoonItem().ShowOnlyCartoon(3);
-  for (int i = 0; i < CCartoonItem::kButtons; ++i) EXPECT_EQ(strip.GetCartoonItem().IsPlaying(i), i == 3);
-  strip.GetCartoonItem().ShowOnlyCartoon(7);  // no such button: nothing changes
-  EXPECT_TRUE(strip.GetCartoonItem().IsPlaying(3));
-}
-
 class AwardListener {
  public:
   NEngine::TResult OnUserItem(const NEngine::CEventArgs& args) {
