@@ -26,7 +26,7 @@ LOBBY_FILES = [
     _picture("QV\\system\\setting.png", 360, 260, "settings"),
     _picture("QV\\system\\check.png", 16, 16, "check", sized=False),
     _picture("QV\\userinfo\\panel.png", 206, 158, "player card"),
-    _picture("QV\\award\\back.png", 300, 160, "level award"),
+    _picture("QV\\parcel\\Levelaward.png", 240, 140, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),
     _picture("QV\\exitwnd\\cancel.png", 84, 30, "cancel"),

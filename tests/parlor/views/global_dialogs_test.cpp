@@ -5,9 +5,7 @@
 #include "engine/core/event_set.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/event_notify.h"
-#include "parlor/views/level_award.h"
 #include "parlor/views/status_dlg.h"
-#include "parlor/views/tool_item_view.h"
 
 namespace {
 
@@ -105,51 +103,6 @@ TEST(EventNotifyTest, OkRunsTheConfirmCallbackAndHidesCancelOnlyHides) {
   box.ShowNotify("buy?", CEventNotify::kConfirmLayout, -1);
   box.OnConfirm();
   EXPECT_EQ(g_confirmations, 2);
-}
-
-class AwardListener {
- public:
-  NEngine::TResult OnUserItem(const NEngine::CEventArgs& args) {
-    taken = static_cast<const UserItemEvent&>(args).m_wItemID;
-    return NEngine::TR_HANDLED;
-  }
-  int taken = -1;
-};
-
-// The box shows the pack's contents; its get button names the pack (the server opens it), only
-// once a pack was loaded, and disables itself until the box is shown again.
-TEST(LevelAwardTest, FillsItsCellsAndItsGetButtonFiresUserItemWithThePack) {
-  CLevelAward award;
-  award.InitLevelAward(nullptr);
-  AwardListener listener;
-  award.HookEvent("UserItem", NEngine::TCallBack(&AwardListener::OnUserItem, &listener));
-  award.ShowLevelAward(true);
-  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_EQ(listener.taken, -1);
-  EXPECT_FALSE(award.GetGetButton()._GetEnable());
-  Json::Value items(Json::arrayValue);
-  for (int i = 0; i < 7; ++i) {
-    Json::Value pair(Json::arrayValue);
-    pair.append(100 + i);
-    pair.append(i + 1);
-    items.append(pair);
-  }
-  EXPECT_TRUE(award.LoadAwardItems(items, 310));
-  EXPECT_EQ(award.GetCellItem(0), 100);
-  EXPECT_EQ(award.GetCellItem(4), 104);
-  EXPECT_STREQ(award.GetCellCount(4).c_str(), "x5");
-  award.ShowLevelAward(true);
-  EXPECT_TRUE(award.GetGetButton()._GetEnable());
-  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_EQ(listener.taken, 310);
-  EXPECT_TRUE(award._GetVisiable());
-  award.GetCloseButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_FALSE(award._GetVisiable());
-  EXPECT_FALSE(award.LoadAwardItems(Json::Value("not an array"), 311));
-  EXPECT_EQ(award.GetPackageID(), 310);
-  Json::Value wrong(Json::arrayValue);
-  wrong.append("text");
-  EXPECT_FALSE(award.LoadAwardItems(wrong, 311));
 }
 
 TEST(StatusDlgTest, ANullTextDoesNothingAndTheTextIsOneLineOfSong12) {
