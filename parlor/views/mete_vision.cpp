@@ -10,6 +10,8 @@
 namespace {
 
 constexpr char kFuturePicture[] = "QV\\kind_2\\future.png";
+// The lobby's level badge finds its pictures by name: they are loaded before its first use.
+const char* const kBadgePictures[] = {"QV\\kind_2\\比赛大厅等级0.5.PNG", "QV\\kind_2\\游戏等级.png", "QV\\Email\\邮件 tips.png"};
 // The hit area of a picture leaves out a border of this many pixels.
 constexpr float kHitInset = 9;
 
@@ -98,7 +100,10 @@ bool CMeteVision::ArrangeKinds(bool load) {
       std::snprintf(path, sizeof path, "QV\\kind_2\\%d.png", static_cast<int>(item->nKindID));
       if (LoadPictureInto(item->imgPicture, path) && LoadPictureInto(item->imgFuture, kFuturePicture)) {
         // A recycled item's badge was built already.
-        if (item->Badge.GetChildCount() == 0) item->Badge.Init(false);
+        if (item->Badge.GetChildCount() == 0) {
+          for (const char* picture : kBadgePictures) lobby_view::PreloadPicture(picture);
+          item->Badge.Init(false);
+        }
         ++i;
       } else {
         RecycleKindItem(item);
