@@ -34,16 +34,22 @@ def _call(name: str, args: list) -> dict:
     return {"call": name, "args": args}
 
 
+# Sent after a broken message: the match hall that survived it shows this state's text.
+SURVIVED = {"call": "matchState", "args": [5, 0, 0]}
+
+
 def variant_steps(name: str) -> List[dict]:
     if name.startswith("wrong_type:"):
         func = name.split(":", 1)[1]
-        return [_call(func, list(WRONG_TYPED[func][0]))]
+        return [_call(func, list(WRONG_TYPED[func][0])), SURVIVED]
     if name.startswith("overlong:"):
         key = name.split(":", 1)[1]
         func = "gameBewrite" if key == "gameBewriteNote" else key
-        return [_call(func, list(OVERLONG[key][0]))]
+        return [_call(func, list(OVERLONG[key][0])), SURVIVED]
     if name.startswith("malformed:"):
-        return [{"malformed": name.split(":", 1)[1], "message": {"func": "matchState", "args": [5, 0, 0]}}]
+        # Apart from the broken frame: a reader that drops what it holds keeps the next message.
+        return [{"malformed": name.split(":", 1)[1], "message": {"func": "matchState", "args": [6, 1, 0]}},
+                {"wait": 0.3}, SURVIVED]
     if name == "close":
         return [_call("matchState", [5, 0, 0]), {"wait": 0.2}, {"close": True}]
     if name == "silence":
