@@ -55,7 +55,12 @@ class BoxWindow {
       SDL_SetWindowInputFocus(window_);
     }
     const int fd = DisplayConnectionFd(window_);
-    Present();
+    if (!Present()) {
+      // A box nobody can see must not wait for an answer: the caller logs it instead.
+      DetachMessageBoxEvents(window_);
+      Close();
+      return std::nullopt;
+    }
     while (!answer_) {
       const bool selfPumping = !DisplayLoopPumps();
       if (selfPumping) PumpEventsForMessageBoxes();
@@ -84,9 +89,9 @@ class BoxWindow {
   bool Open() {
     if (!StartVideo()) return false;
     std::lock_guard<std::mutex> lock(ToolkitEventLock());
-    // The box's picture goes to the display as it stands (shared memory on X11): without this,
-    // SDL puts an OpenGL renderer behind the window's surface, a GL context for one still picture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The box's picture goes to the display as it stands (shared memory on X11), not through a
+    // GL context made for one still picture.
+    PreferNativeWindowSurfaces();
     window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                picture_.Width(), picture_.Height(),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
@@ -108,17 +113,17 @@ class BoxWindow {
     return inBar ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
   }
 
-  void Present() {
+  bool Present() {
     Image picture;
     picture_.Draw(focused_, pressed_, &picture);
     std::lock_guard<std::mutex> lock(ToolkitEventLock());
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || surface->w < picture.width || surface->h < picture.height) return;
+    if (!surface || surface->w < picture.width || surface->h < picture.height) return false;
     SDL_LockSurface(surface);
     SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
                       picture.width * 4, surface->format->format, surface->pixels, surface->pitch);
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    return SDL_UpdateWindowSurface(window_) == 0;
   }
 
   void Choose(int index) {

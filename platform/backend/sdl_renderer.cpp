@@ -75,14 +75,15 @@ class SdlRenderer final : public Renderer {
   bool Build(int width, int height) {
     // Batching is safe: nothing else draws through this renderer behind our back.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // A software renderer's window picture needs no GPU renderer of its own behind it (SDL would
-    // put one there on X11), headless or not.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A software renderer's window picture needs no GPU renderer of its own behind it.
+    PreferNativeWindowSurfaces();
     // Headless, an accelerated renderer is a software one behind OpenGL (llvmpipe): slower,
     // with threads and memory of its own. SDL_RENDER_DRIVER still chooses another.
     if (IsHeadless()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_TARGETTEXTURE | (software_ ? SDL_RENDERER_SOFTWARE : 0));
+    // Whichever kind the window cannot have, the other one.
+    if (!renderer_ && software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     width_ = std::max(1, width);
