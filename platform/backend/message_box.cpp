@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/message_box_events.h"
@@ -54,13 +57,18 @@ class BoxWindow {
       // The keyboard goes to the box, as to Windows' box, even where no window manager gives it.
       SDL_SetWindowInputFocus(window_);
     }
+    // A box nobody can see must not wait for an answer: the caller logs it instead.
+    if (Present()) WaitForAnswer();
+    DetachMessageBoxEvents(window_);
+    Close();
+    return answer_;
+  }
+
+ private:
+  // Until a button is chosen: the box's events come from the display loop's thread while it is
+  // taking events, else from this thread's own look at the display.
+  void WaitForAnswer() {
     const int fd = DisplayConnectionFd(window_);
-    if (!Present()) {
-      // A box nobody can see must not wait for an answer: the caller logs it instead.
-      DetachMessageBoxEvents(window_);
-      Close();
-      return std::nullopt;
-    }
     while (!answer_) {
       const bool selfPumping = !DisplayLoopPumps();
       if (selfPumping) PumpEventsForMessageBoxes();
@@ -68,8 +76,8 @@ class BoxWindow {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         if (events_.empty() && !selfPumping) {
-          // The display loop's thread hands the events over; the timeout only notices that
-          // loop ending.
+          // The display loop's thread hands the events over; the timeout notices that loop
+          // stalling.
           arrived_.wait_for(lock, std::chrono::milliseconds(kSelfPumpWaitMs));
         }
         events.swap(events_);
@@ -80,12 +88,8 @@ class BoxWindow {
         if (fd < 0 || poll(&wait, 1, kSelfPumpWaitMs) < 0) SDL_Delay(kDisplayPollMs);
       }
     }
-    DetachMessageBoxEvents(window_);
-    Close();
-    return answer_;
   }
 
- private:
   bool Open() {
     if (!StartVideo()) return false;
     std::lock_guard<std::mutex> lock(ToolkitEventLock());
