@@ -76,6 +76,9 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    lobby_files.add_argument("--game-library", action="append", default=[], metavar="FILE",
+                             help="a built game library (games/<name>/<name>.dll of the program "
+                                  "folder) to list in Games.xml with its digest (repeatable)")
     pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
     content_command.add_pet_arguments(pets)
 
@@ -156,7 +159,8 @@ def _write_lobby_content(args) -> int:
         listing = lobby_content.write_lobby_content(args.out, args.http_base, args.login_host,
                                                     install_modules=not args.no_install,
                                                     fault=args.fault,
-                                                    variants=args.module_variants)
+                                                    variants=args.module_variants,
+                                                    game_libraries=args.game_library)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2
