@@ -31,7 +31,7 @@ bool CSampleView::InitSampleView() {
   m_imgTable.LoadResource("sample\\table.png");
   m_imgTable._SetPos(SPoint(0, 0));
   _SetSize(SSize(kWidth, kHeight));
-  PlaceText(m_txtTitle, 0, 8, kWidth, 0xFF1485C7);
+  PlaceText(m_txtTitle, 20, 10, 420, 0xFF1485C7);
   m_txtTitle.SetTextFmt("%s", "猜拳：每回合点一下石头、布或剪刀");
   PlaceText(m_txtRound, 20, 36, 200);
   PlaceText(m_txtRank, 300, 36, 140);
