@@ -105,7 +105,7 @@ bool CCircusStage::StageReserved2(uint32_t, uint32_t) { return true; }
 
 void CCircusStage::AddGameBalance(const tagGameBalance& balance) {
   ++m_nGameBalances;
-  g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "局号 %lld", static_cast<long long>(balance.lGameNumber));
+  m_GameBalance.AddGameBalance(balance);
 }
 
 void CCircusStage::GetMatchInfo(tagMatchBewrite& info) {
@@ -128,15 +128,24 @@ void CCircusStage::GetRound(int& round, int& game) {
 const char* CCircusStage::GetRoundText() { return g_GlobalUnit.m_strRound.c_str(); }
 
 void CCircusStage::SetTableUsers(const std::vector<const char*>& names) {
-  HideStatusPanel();
-  g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "同桌玩家: %d", static_cast<int>(names.size()));
+  // The game has started: the sign-up counter and the status and waiting panels go.
+  m_CounterDlg.ShowCounter(false, this);
+  m_EconomyDlg.ShowEconomyDlg(false);
+  m_MatchWaitInfo.ShowMatchWaitInfo(false);
+  m_UserConvene.SetTableUsers(names);
 }
 
 int CCircusStage::GetGroupUserCount() { return g_GlobalUnit.m_nGroupPlayers; }
 
 const char* CCircusStage::GetGameFolder() { return g_GlobalUnit.m_szGameFolder; }
 
-void CCircusStage::HideStatusPanel() {}
+void CCircusStage::HideStatusPanel() { m_EconomyDlg.ShowEconomyDlg(false); }
+
+bool CCircusStage::HasGameView() const { return m_pGameView != nullptr; }
+
+void CCircusStage::SetGameViewRank(int32_t rank, int32_t count) {
+  if (m_pGameView) m_pGameView->SetUserRank(rank, count);
+}
 
 int CCircusStage::GetMatchPhase() {
   const BaseString& phase = g_GlobalUnit.m_strPhase;
