@@ -107,19 +107,19 @@ TEST(SampleGameChild, PlaysThreeRoundsWithClicks) {
   // test sees from outside (the server's record, the stage, the pictures).
   auto* game = static_cast<CSampleGame*>(stage->GetGameClient());
   ASSERT_TRUE(stage->GetGameSocket().ConnectMesh("127.0.0.1", static_cast<uint16_t>(port)));
-  const std::string out = qvtest::SamplePictureFolder();
+  const std::string out = qvtest::SamplePictureFolder() + "/" + std::getenv("QV_SAMPLE_GAME_PICTURES");
   for (int round = 1; round <= 3; ++round) {
     ASSERT_TRUE(qvtest::PumpUntil([&] { return game->IsWaitingForMove() && game->GetRound() == round; }))
         << "round " << round;
-    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + "/" + kPictures[0]));
+    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + kPictures[0]));
     Click(*frame, MoveButton(kMoves[round - 1]));
     ASSERT_TRUE(qvtest::PumpUntil([&] { return stage->GetGameBalanceCount() == round; })) << "round " << round;
-    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + "/" + kPictures[1]));
+    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + kPictures[1]));
   }
   // The end of the game: no move is waited for any more.
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !game->IsWaitingForMove(); }));
   qvtest::Drain();
-  EXPECT_TRUE(SaveFrame(*frame, out + "/" + kPictures[2]));
+  EXPECT_TRUE(SaveFrame(*frame, out + kPictures[2]));
   EXPECT_EQ(boxes, "");
   qvwin::test::ClearMessageBoxHandler();
   unit.ReleaseGlobalViews();
@@ -141,36 +141,49 @@ const char kScript[] = u8R"({"steps": [
   {"expect_close": 120}
 ]})";
 
-TEST(SampleGameTest, ThePlayerPlaysThreeRoundsWithClicks) {
+// Runs the child's three rounds against the game server started with these words, and returns
+// the moves the server received, one "[round,move]" a line.
+std::string PlayAgainst(const std::string& kind, std::vector<std::string> words, const std::string& picturePrefix) {
   qvtest::GameProgramFolder folder;
   const std::string root = folder.Root();
   folder.WriteContent();
   const std::string library = folder.Install(QV_SAMPLE_PLUGIN, "sample");
   folder.WriteGamesList({library});
-  const std::string script = root + "game.json";
   const std::string record = root + "game.jsonl";
-  qvtest::WriteText(script, kScript);
-  qvtest::TestbedServer server("framed", {"--script", script, "--record", record});
-  ASSERT_GT(server.port(), 0);
+  words.push_back("--record");
+  words.push_back(record);
+  for (std::string& word : words) {
+    if (word == "SCRIPT") {
+      word = root + "game.json";
+      qvtest::WriteText(word, kScript);
+    }
+  }
+  qvtest::TestbedServer server(kind, words);
+  EXPECT_GT(server.port(), 0);
   // A lobby that takes the match hall's link and says nothing: the match hall shows no box.
   const std::string quiet = root + "lobby.json";
   qvtest::WriteText(quiet, "[]");
   qvtest::TestbedServer lobby("framed", {"--script", quiet});
-  ASSERT_GT(lobby.port(), 0);
+  EXPECT_GT(lobby.port(), 0);
   const std::string out = qvtest::SamplePictureFolder();
-  for (const char* picture : kPictures) fs::remove(fs::path(out) / picture);
+  for (const char* picture : kPictures) fs::remove(fs::path(out) / (picturePrefix + picture));
   const pid_t child = qvtest::StartChildTest("SampleGameChild.PlaysThreeRoundsWithClicks",
                                              {"QV_SAMPLE_GAME_FOLDER=" + root.substr(0, root.size() - 1),
                                               "QV_SAMPLE_GAME_PORT=" + std::to_string(server.port()),
-                                              "QV_SAMPLE_LOBBY_PORT=" + std::to_string(lobby.port())});
-  ASSERT_EQ(qvtest::WaitChildTest(child), qvtest::kChildPassed);
+                                              "QV_SAMPLE_LOBBY_PORT=" + std::to_string(lobby.port()),
+                                              "QV_SAMPLE_GAME_PICTURES=" + picturePrefix});
+  EXPECT_EQ(qvtest::WaitChildTest(child), qvtest::kChildPassed);
   server.Stop();
-  // Every move went out on the game connection, in order, and the script saw no fault.
   std::string moves;
   for (const Json::Value& message : qvtest::RecordsOfType(record, "message")) {
     if (message["func"].asString() == "sampleMove") moves += NEngine::WriteCompactJson(message["message"]["args"]);
   }
-  EXPECT_EQ(moves, "[1,0]\n[2,1]\n[3,1]\n");
+  return moves;
+}
+
+TEST(SampleGameTest, ThePlayerPlaysThreeRoundsWithClicks) {
+  EXPECT_EQ(PlayAgainst("framed", {"--script", "SCRIPT"}, ""), "[1,0]\n[2,1]\n[3,1]\n");
+  const std::string out = qvtest::SamplePictureFolder();
   qvwin::backend::Image images[3];
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(qvwin::backend::DecodeImageFile(out + "/" + kPictures[i], &images[i], nullptr));
   // The player's hand (at (370, 288) in the window) shows once a round is played.
@@ -178,6 +191,12 @@ TEST(SampleGameTest, ThePlayerPlaysThreeRoundsWithClicks) {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
   };
   EXPECT_NE(pixel(images[0], 420, 338), pixel(images[1], 420, 338)) << "the hand of round 1";
+}
+
+// The same rounds against the test bed's game server, whose game rules (rules/sample.py) answer
+// each move.
+TEST(SampleGameTest, TheGameServersRulesAnswerEveryMove) {
+  EXPECT_EQ(PlayAgainst("match", {"--field-port", "0", "--rules", "sample"}, "rules_"), "[1,0]\n[2,1]\n[3,1]\n");
 }
 
 }  // namespace
