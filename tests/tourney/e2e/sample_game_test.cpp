@@ -27,6 +27,7 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/sample_pictures.h"
+#include "tests/tourney/e2e/frame_picture.h"
 #include "tests/support/testbed_server.h"
 #include "tests/tourney/hosting/game_program_folder.h"
 #include "tourney/app/circus_frame.h"
@@ -46,20 +47,6 @@ const int kMoves[] = {0, 1, 1};
 // from (60, 254), 130 apart.
 POINT MoveButton(int move) { return {300 + 60 + 130 * move + 40, 200 + 254 + 16}; }
 
-bool SaveFrame(CCircusFrame& frame, const std::string& path) {
-  NEngine::CDxRenderSystem* system = NEngine::CDxRenderSystem::SingletonPtr();
-  if (!system || !system->m_pD3DDevice) return false;
-  system->RenderFrame(nullptr);
-  if (!qvwin::SaveScreenshotPNG(system->m_pD3DDevice, path.c_str())) return false;
-  RECT render = {0, 0, 0, 0};
-  frame.GetRenderRect(&render);
-  qvwin::backend::Image image;
-  if (!qvwin::backend::DecodeImageFile(path, &image, nullptr)) return false;
-  if (render.bottom <= 0 || render.bottom >= image.height) return true;
-  image.height = render.bottom;
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  return qvwin::backend::SavePng(image, path);
-}
 
 void Click(CCircusFrame& frame, POINT at) {
   const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -111,15 +98,15 @@ TEST(SampleGameChild, PlaysThreeRoundsWithClicks) {
   for (int round = 1; round <= 3; ++round) {
     ASSERT_TRUE(qvtest::PumpUntil([&] { return game->IsWaitingForMove() && game->GetRound() == round; }))
         << "round " << round;
-    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + kPictures[0]));
+    if (round == 1) EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[0]));
     Click(*frame, MoveButton(kMoves[round - 1]));
     ASSERT_TRUE(qvtest::PumpUntil([&] { return stage->GetGameBalanceCount() == round; })) << "round " << round;
-    if (round == 1) EXPECT_TRUE(SaveFrame(*frame, out + kPictures[1]));
+    if (round == 1) EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[1]));
   }
   // The end of the game: no move is waited for any more.
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !game->IsWaitingForMove(); }));
   qvtest::Drain();
-  EXPECT_TRUE(SaveFrame(*frame, out + kPictures[2]));
+  EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[2]));
   EXPECT_EQ(boxes, "");
   qvwin::test::ClearMessageBoxHandler();
   unit.ReleaseGlobalViews();
