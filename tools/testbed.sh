@@ -40,14 +40,14 @@ lobby_testbed() {
   mkdir -p "$work/lobby/web"
   start_server http --port 0 --root "$work/lobby/web"
   lobby_http_port=$port
-  # The game libraries the build put in the program folder are listed in Games.xml with their
-  # digests: the match hall loads only a listed game.
-  local libraries=() library
-  for library in "$program"/games/*/*.dll; do
-    [[ -f "$library" ]] && libraries+=(--game-library "$library")
+  # The games of the program folder (the built libraries and their generated packs) are listed in
+  # Games.xml with their digests: the match hall loads only a listed game.
+  local files=() file
+  for file in "$program"/games/*/*.*; do
+    [[ -f "$file" ]] && files+=(--game-file "$file")
   done
   (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
-    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${libraries[@]}" >/dev/null)
+    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${files[@]}" >/dev/null)
   cp -r "$work/lobby/program/." "$program/"
   start_server lobby --host "$login_host" --port 2020 "$@"
 }

@@ -14,9 +14,10 @@ constexpr size_t kMaxModuleName = 63;
 // Long enough for any program folder the lobby starts from.
 constexpr size_t kPathSize = 260;
 
-// The match games, whose picture packs are ".enc".
+// The match games, whose picture packs are ".enc" (the match hall registers "<name>.enc"); the
+// suite's sample game is one.
 const char* const kMatchGameModules[] = {"CircusLand.dll", "CircusDouble.dll", "CircusMahjong.dll", "CircusRunFast.dll",
-                                         "CircusBullFight.dll"};
+                                         "CircusBullFight.dll", "sample.dll"};
 
 // The state of the module file named `name` with its extension replaced by `extension`.
 uint8_t CheckSibling(const char* name, const char* extension) {

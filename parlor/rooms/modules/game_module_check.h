@@ -19,7 +19,7 @@ constexpr uint8_t kModuleEncStale = 2;
 constexpr uint8_t kModuleAudStale = 4;
 constexpr uint8_t kModuleMfdStale = 8;
 
-// Whether the module is one of the five match games, whose picture pack is ".enc".
+// Whether the module is one of the match games, whose picture pack is ".enc".
 bool IsMatchGameModule(const char* name);
 // The state of "%sgames\<stem>\<name>" of the program folder: missing (also for a null, empty or
 // not plain name, or a path that does not fit), outdated, or current by Games.xml.
