@@ -69,6 +69,8 @@ def _parser() -> argparse.ArgumentParser:
     match.add_argument("--script", help="the match (JSON); see match/servers.py")
     match.add_argument("--rules", help="game rules module of match/rules/ for the game's messages")
     match.add_argument("--field-port", type=int, default=0, help="0: chosen by the system")
+    match.add_argument("--control",
+                       help="named pipe of commands (as on standard input): release NAME, holding NAME")
     _common(match)
 
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
@@ -260,7 +262,7 @@ def main(argv=None) -> int:
     signal.signal(signal.SIGTERM, lambda *_: done.set())
     signal.signal(signal.SIGINT, lambda *_: done.set())
     print(f"listening {server.port}", flush=True)
-    if isinstance(server, LobbyServers) and args.control:
+    if hasattr(server, "control") and getattr(args, "control", None):
         threading.Thread(target=_serve_control, args=(args.control, server), daemon=True).start()
     if type(server).__name__ == "MatchServers":
         try:
@@ -276,7 +278,7 @@ def main(argv=None) -> int:
     if _stdin_is_watchable():
         def watch():
             try:
-                if isinstance(server, LobbyServers):
+                if hasattr(server, "control"):
                     _follow_commands(server)
                 else:
                     while os.read(0, 4096):

@@ -101,6 +101,18 @@ class WholeMatchTest(MatchServersCase):
             self.assertEqual(field.next_message(), wire.call("resultChangServer", 0))
 
 
+class HoldTest(MatchServersCase):
+    def test_a_hold_waits_for_its_release(self):
+        servers = self.start({"logins": [[{"hold": "mid"}, {"call": "matchState", "args": [7, 0, 0]}]]})
+        self.assertTrue(servers.control("bogus").startswith("error"))
+        with FramedClient(servers.game.port) as client:
+            client.call("onConnect", *LOGIN)
+            self.assertEqual(client.next_message(), wire.call("loginResult", 1))
+            self.assertEqual(servers.control("holding mid"), "ok holding mid")
+            self.assertEqual(servers.control("release mid"), "ok release mid")
+            self.assertEqual(client.next_message(), wire.call("matchState", 7, 0, 0))
+
+
 class RulesHookTest(unittest.TestCase):
     def test_rules_are_plain_module_names(self):
         self.assertIsNone(load_rules(None))

@@ -11,6 +11,9 @@ Steps are those of every FramedServer scenario (send, expect, wait, silent, clos
                                            without rules)
     {"await": name, "timeout": s}          until the match hall sends that message (others
                                            before it are passed over)
+    {"hold": name, "timeout": s}           until the server is told "release <name>" (the main
+                                           job paces a match by its pictures this way); "timeout"
+                                           defaults to ten minutes
 
 Every message that is not part of the match protocol goes to the game rules (rules/), chosen by
 name; without rules it is recorded in `unhandled` and ignored. A login whose arguments are not
@@ -28,6 +31,7 @@ from ..framed_server import DEFAULT_TIMEOUT, FramedConnection, FramedServer, Sce
 from ..wire import call
 from .rules import load_rules
 
+HOLD_TIMEOUT = 600.0
 LOGIN_OK = 1
 LOGIN_FAILED = 1406
 # What the match hall sends on the game connection itself; everything else is the game's.
@@ -58,6 +62,8 @@ class GameConnection(FramedConnection):
                 self.server.wait_rules_done(timeout)
             else:
                 self.expect(step["await"], timeout=timeout, skip=True)
+        elif isinstance(step, dict) and "hold" in step:
+            self.server.wait_released(str(step["hold"]), float(step.get("timeout", HOLD_TIMEOUT)))
         else:
             super().run_step(step)
 
@@ -79,6 +85,8 @@ class GameServer(FramedServer):
         self.logins: List[dict] = []
         self.faults: List[str] = []
         self.unhandled: List[dict] = []
+        self.released: set = set()
+        self.holding: List[str] = []
         self._rules_lock = threading.Lock()
 
     def allow_token(self, token: str) -> None:
@@ -127,6 +135,27 @@ class GameServer(FramedServer):
                 self.unhandled.append(message)
             self.changed.notify_all()
         return None
+
+    def release(self, name: str) -> None:
+        with self.changed:
+            self.released.add(name)
+            self.changed.notify_all()
+
+    def wait_released(self, name: str, timeout: float) -> None:
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            self.holding.append(name)
+            self.changed.notify_all()
+        # In the record file too: whoever paces the match sees where the script waits.
+        self.write_record({"type": "hold", "hold": name, "time": time.monotonic()})
+        with self.changed:
+            while name not in self.released:
+                if self.stopping.is_set():
+                    return
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise ScenarioFailure(f"hold {name!r} was not released in time")
+                self.changed.wait(min(remaining, 0.5))
 
     def rules_done(self) -> bool:
         return self.rules is None or bool(getattr(self.rules, "done", False))

@@ -69,3 +69,19 @@ class MatchServers:
     @property
     def port(self) -> int:
         return self.game.port
+
+    def control(self, line: str) -> str:
+        """One command: "release NAME" lets the game server's {"hold": NAME} steps go on;
+        "holding NAME" answers "ok holding NAME" once a script reached that hold (a minute at
+        most). The answer line starts with "ok" or "error"."""
+        words = line.split()
+        if len(words) == 2 and words[0] == "release":
+            self.game.release(words[1])
+            return f"ok {line}"
+        if len(words) == 2 and words[0] == "holding":
+            try:
+                self.game.wait_until(lambda: words[1] in self.game.holding, 60.0, f"hold {words[1]}")
+            except TimeoutError:
+                return f"error no hold {words[1]} reached"
+            return f"ok {line}"
+        return f"error unknown command {line!r}"
