@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/dx_engine.h"
+#include "engine/core/ui_root.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/files/paths.h"
 #include "platform/win32/kernel/processes/library.h"
@@ -66,6 +67,13 @@ bool CCircusStage::LoadGame(uint16_t kindValue, const char* gamePath) {
 
   auto* stage = static_cast<IUnknownEx*>(QueryInterface(IID_IUnknownEx, INTERFACE_VERSION));
   if (!m_pGameClient->Initialize(stage, static_cast<int>(unit.m_dwWndMode))) return FailLoadGame(-1);
+  // The game puts its view on the screen; the match hall's own dialogs stay above it.
+  if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) {
+    for (NEngine::CDxElement* dialog : std::initializer_list<NEngine::CDxElement*>{
+             &m_Resurrect, &m_ComfortDlg, &m_LotteryDlg, &m_AuricErnie}) {
+      root->GetSuboLevel()->Raise(dialog);
+    }
+  }
   g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "加载游戏: %s", unit.m_szGameName);
   return true;
 }
