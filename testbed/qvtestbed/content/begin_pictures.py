@@ -39,7 +39,7 @@ def _look(prefix_countdown, lightning, ring, label, hue):
         entries.append(_strip(f"{prefix_countdown}_0{digit}.png", 4, 190, 110, f"{label} {digit}",
                               [f"{label} {digit}-{cell}" for cell in range(1, 5)], hue))
     entries.append(_strip(ring, 10, 170, 110, f"{label} ring",
-                          [f"ring {cell}" for cell in range(10)], hue, alpha=160))
+                          [""] * 10, hue, alpha=70))
     return entries
 
 
@@ -48,7 +48,7 @@ BEGIN_ENTRIES = (
      _strip("vs3.png", 10, 340, 150, "vs glow", [f"VS glow {cell}" for cell in range(1, 11)], 0.15,
             alpha=200),
      {"name": BEGIN + "当前游戏底分.png",
-      "picture": {"width": 210, "height": 29, "label": "base score", "labels": ["base score"],
+      "picture": {"width": 210, "height": 29, "label": "base", "labels": ["base"],
                   "hue": 0.1, "sized": False}},
      _strip("决赛-数字.png", 10, 16, 24, "digits", [str(d) for d in range(10)], 0.1),
      {"name": BEGIN + "玩家资料板子.png",
@@ -56,7 +56,7 @@ BEGIN_ENTRIES = (
                   "alpha": 220, "sized": False}}]
     + _look("决赛", "决赛闪电", "决赛光圈.png", "final", FINAL_HUE)
     + _look("预赛", "初赛闪电", "初赛光圈.png", "prelim", TRYOUT_HUE)
-    + _folder("结束", END_FRAMES, "end", 0.8, 90)
+    + _folder("结束", END_FRAMES, "end", 0.8, 60)
     # The match hall's face sheet and level badge.
     + [{"name": item["path"], "picture": item["picture"]} for item in GADGET_FILES
        if item["path"].startswith(("circus\\common\\head\\", "circus\\common\\level\\"))
