@@ -312,10 +312,13 @@ class LobbyServers:
         self.hall.guests.on_joined = self._guest_joined
         # The route server, when scripted: the hall's groups name it as their sign-up server, and
         # each sign-up it takes is told to the player on the hall, as the real servers do.
+        # It listens beside the login server, on the port its script names (0: any).
         self.route = None
         if "route" in script:
-            self.route = RouteServer(script.get("route") or {}, on_signed_up=self._signed_up,
-                                     record_file=record_file, verbose=verbose, host="127.0.0.1")
+            route = dict(script.get("route") or {})
+            port = int(route.pop("port", 0))
+            self.route = RouteServer(route, on_signed_up=self._signed_up, record_file=record_file,
+                                     verbose=verbose, host=login_host, port=port)
 
     def _signed_up(self, account: str, match_id: int, serial: int) -> None:
         for conn in self.hall.logged_in():

@@ -14,6 +14,9 @@
 //   lobby_driver window CAPTION
 //       waits until a shown window of any of the user's processes has the caption (given in
 //       UTF-8, compared in the ANSI code page), such as the sign-up window the lobby opens.
+//   lobby_driver press CAPTION ID
+//       presses the button ID of the shown window with the caption (such as the sign-up button of
+//       the sign-up window): the window gets the button's click notification, posted to it.
 //   lobby_driver minimised
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
@@ -112,21 +115,31 @@ int Wait(const std::string& record, const std::string& func, int count) {
   return kTimedOut;
 }
 
-int WaitWindow(const std::string& captionUtf8) {
+// Waits for the shown window with the caption (UTF-8); null when none shows within the patience.
+HWND WaitShownWindow(const std::string& captionUtf8) {
   WCHAR wide[512];
   char caption[1024];
   const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
   if (units <= 0 || WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) <= 0) {
-    return kUsage;
+    return nullptr;
   }
-  if (logintest::TickUntil([&] {
-        HWND window = FindWindowA(nullptr, caption);
-        return window && IsWindowVisible(window);
-      }, kPatienceTicks)) {
-    return kDone;
-  }
-  std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
-  return kTimedOut;
+  HWND found = nullptr;
+  logintest::TickUntil([&] {
+    HWND window = FindWindowA(nullptr, caption);
+    if (window && IsWindowVisible(window)) found = window;
+    return found != nullptr;
+  }, kPatienceTicks);
+  if (!found) std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
+  return found;
+}
+
+int WaitWindow(const std::string& captionUtf8) { return WaitShownWindow(captionUtf8) ? kDone : kTimedOut; }
+
+int Press(const std::string& captionUtf8, int id) {
+  HWND window = WaitShownWindow(captionUtf8);
+  if (!window) return kTimedOut;
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  return kDone;
 }
 
 int WaitMinimised() {
@@ -320,6 +333,7 @@ int Usage() {
                "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
+               "       lobby_driver press CAPTION ID\n"
                "       lobby_driver minimised\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
@@ -338,6 +352,7 @@ int main(int argc, char** argv) {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }
   if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
+  if (args.size() == 3 && args[0] == "press") return Press(args[1], std::atoi(args[2].c_str()));
   if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
   if (args.size() < 3 || args[0] != "shot") return Usage();
   ShotCheck check;
