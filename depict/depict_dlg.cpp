@@ -150,8 +150,6 @@ BOOL CDepictDlg::OnEraseBkgnd(CDC*) {
   return TRUE;
 }
 
-void CDepictDlg::OnLButtonDown(UINT flags, CPoint point) { CSkinDialog::OnLButtonDown(flags, point); }
-
 void CDepictDlg::OnClose() {
   if (m_NotifyDlg.m_hWnd) m_NotifyDlg.ShowWindow(SW_HIDE);
   m_Socket.CloseSocket();

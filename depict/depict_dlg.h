@@ -67,7 +67,6 @@ class CDepictDlg : public CSkinDialog, public ISignCircus, public NEngine::CEven
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC*) override;
   void OnSize(UINT type, int cx, int cy) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
   void OnClose() override;
   BOOL OnCmdMsg(UINT id, int code) override;
   void OnOK() override {}

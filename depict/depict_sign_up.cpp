@@ -2,6 +2,7 @@
 // tells the lobby.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "depict/depict_dlg.h"
 #include "depict/md5_text.h"
