@@ -77,3 +77,9 @@ void Md5Hex(const void* data, size_t length, char* out) {
 }
 
 }  // namespace depict
+
+bool MakeTextDigest(const char* text, char* out) {
+  if (!text || !out) return false;
+  depict::Md5Hex(text, std::strlen(text), out);
+  return true;
+}

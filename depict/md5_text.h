@@ -11,3 +11,7 @@ constexpr size_t kMd5HexSize = 33;  // 32 characters and the terminating zero
 void Md5Hex(const void* data, size_t length, char* out);
 
 }  // namespace depict
+
+// The digest of a zero-terminated text's bytes into out (33 bytes); false for a null text or
+// buffer.
+bool MakeTextDigest(const char* text, char* out);

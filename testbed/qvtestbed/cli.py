@@ -3,6 +3,7 @@
     python3 -m qvtestbed framed --port 0 --script scenario.json [--record out.jsonl]
     python3 -m qvtestbed http --root folder --port 0 [--resources controls.json] [--record out.jsonl]
     python3 -m qvtestbed content --out folder [--manifest description.json] [--listing out.json]
+    python3 -m qvtestbed route --port 0 [--script route.json] [--record out.jsonl]
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
         [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
@@ -18,8 +19,8 @@ second line is "field <port>". --rules names the game rules (match/rules/) that 
 game's own messages.
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>". Each line on its standard input is a command that changes the servers while they
-run (lobby_control.py: down, up, mode, mute, close, push), answered by one line on standard
-output; with --control, so is each line written to that named pipe.
+run (lobby_control.py: down, up, mode, mute, close, push; for "route": route_server.py), answered
+by one line on standard output; with --control, so is each line written to that named pipe.
 
 The first line on standard output is "listening <port>". The server runs until it is killed
 or, when standard input is a pipe, a socket or a terminal, until standard input closes.
@@ -42,6 +43,7 @@ from .content import activity as activity_content
 from .content import lobby as lobby_content
 from .content import update as update_content
 from .lobby_servers import LobbyServers
+from .route_server import RouteServer
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -53,6 +55,9 @@ def _parser() -> argparse.ArgumentParser:
     framed.add_argument("--script", help="scenario script (JSON); none: answer heartbeats only")
     _common(framed)
 
+    route = sub.add_parser("route", help="the route server's sign-up protocol (Depict)")
+    route.add_argument("--script", help="mode and results (JSON); see route_server.py")
+    _common(route)
     http = sub.add_parser("http", help="HTTP/1.1 file server (update and web server)")
     http.add_argument("--root", help="folder to serve")
     http.add_argument("--resources", help="JSON file of resources and their controls")
@@ -158,6 +163,12 @@ def _build(args) -> object:
             raise ValueError("a lobby script is an object")
         return LobbyServers(script, login_host=args.host, login_port=args.port,
                             record_file=args.record, verbose=args.verbose)
+    if args.server == "route":
+        script = load_script(args.script) if args.script else {}
+        if not isinstance(script, dict):
+            raise ValueError("a route script is an object")
+        return RouteServer(script, record_file=args.record, verbose=args.verbose, host=args.host,
+                           port=args.port)
     if args.server == "match":
         from .match.servers import MatchServers
         script = load_script(args.script) if args.script else {}

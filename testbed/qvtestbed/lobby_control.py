@@ -12,6 +12,7 @@ lobby server's standard input, answered by one line on its standard output ("ok 
     hall close                 every open hall connection is closed (the client sees the close)
     hall push <func> [<json>]  every logged-in hall connection gets the built message now; the
                                JSON object holds the builder's options (hall.build)
+    route mode|result|withdraw ...   the route server's (when scripted; route_server.py)
     ping                       nothing; answers "ok ping" (the commands before it took effect)
 """
 
@@ -36,6 +37,13 @@ def run_command(servers: "LobbyServers", line: str) -> str:
 def _apply(servers: "LobbyServers", words: list) -> None:
     from .lobby_servers import HALL_MODES, LOGIN_MODES
     if words == ["ping"]:
+        return
+    if words[:1] == ["route"]:
+        if servers.route is None:
+            raise ValueError("no route server in this test bed")
+        answer = servers.route.control(" ".join(words))
+        if answer.startswith("error "):
+            raise ValueError(answer[len("error "):])
         return
     if words[:2] == ["hall", "push"] and len(words) >= 3:
         _push(servers, words[2], " ".join(words[3:]))

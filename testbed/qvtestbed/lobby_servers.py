@@ -28,9 +28,13 @@ from .hall import catalogue, guest, malformed, records
 from .hall.defaults import default_reply
 from .hall.requests import REQUESTS, request_faults
 from .hall.script import HallScript, LOGIN_DONE, as_reply
+from .route_server import RouteServer
 from .wire import call
 
 CODE_OK = 1
+# The hall messages that carry match groups: a pushed one takes the hall's group fields (the
+# sign-up server's address) unless its options name them.
+GROUP_MESSAGES = ("groupListResult", "groupListUpdate", "groupListFresh", "resultMatchInfo")
 CODE_WRONG_PASSWORD = 1105
 CODE_ELSEWHERE = 1106
 CODE_UNKNOWN_ACCOUNT = 1107
@@ -43,7 +47,7 @@ LOGIN_MODES = ("normal", "maintenance", "full", "silent", "drop")
 HALL_MODES = ("normal", "refuse", "silent", "drop", "mute")
 HALL_SCRIPT_MEMBERS = ("mode", "delay", "global_dic", "replies", "pushes", "groups",
                        "login_reply", "guests", "comment")
-LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "comment")
+LOBBY_SCRIPT_MEMBERS = ("accounts", "guest", "login", "hall", "route", "comment")
 
 
 def password_digest(password: str) -> str:
@@ -261,6 +265,8 @@ class HallServer(FramedServer):
              to: Optional[FramedConnection] = None, **options: Any) -> int:
         """Send a built message (or its malformed variant) to one connection or to every
         logged-in one; returns how many got it."""
+        if func in GROUP_MESSAGES:
+            options = {**self.group_fields, **options}
         message = (catalogue.build(func, **options) if variant is None
                    else malformed.malformed(func, variant, **options))
         connections = [to] if to is not None else self.logged_in()
@@ -304,11 +310,29 @@ class LobbyServers:
 
         # A guest who registers on the hall can log in with the new account afterwards.
         self.hall.guests.on_joined = self._guest_joined
+        # The route server, when scripted: the hall's groups name it as their sign-up server, and
+        # each sign-up it takes is told to the player on the hall, as the real servers do.
+        # It listens beside the login server, on the port its script names (0: any).
+        self.route = None
+        if "route" in script:
+            route = dict(script.get("route") or {})
+            port = int(route.pop("port", 0))
+            self.route = RouteServer(route, on_signed_up=self._signed_up, record_file=record_file,
+                                     verbose=verbose, host=login_host, port=port)
+
+    def _signed_up(self, account: str, match_id: int, serial: int) -> None:
+        for conn in self.hall.logged_in():
+            if conn.state["session"].get("account") == account:
+                self.hall.push("enterForInfo", to=conn, result=1, match_id=match_id, serial=serial)
 
     def _guest_joined(self, account: str, digest: str) -> None:
         self.login.accounts[account] = {"digest": digest}
 
     def start(self) -> "LobbyServers":
+        if self.route is not None:
+            self.route.start()
+            self.hall.group_fields.setdefault("host", self.route.host)
+            self.hall.group_fields.setdefault("port", self.route.port)
         self.hall.start()
         self.login.start()
         return self
@@ -316,6 +340,8 @@ class LobbyServers:
     def stop(self) -> None:
         self.login.stop()
         self.hall.stop()
+        if self.route is not None:
+            self.route.stop()
 
     @property
     def port(self) -> int:

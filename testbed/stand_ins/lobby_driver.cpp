@@ -14,6 +14,9 @@
 //   lobby_driver window CAPTION
 //       waits until a shown window of any of the user's processes has the caption (given in
 //       UTF-8, compared in the ANSI code page), such as the sign-up window the lobby opens.
+//   lobby_driver press CAPTION ID
+//       presses the button ID of the shown window with the caption (such as the sign-up button of
+//       the sign-up window): the window gets the button's click notification, posted to it.
 //   lobby_driver minimised
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
@@ -143,17 +146,31 @@ int Wait(const std::string& record, const std::string& func, int count) {
   return kTimedOut;
 }
 
+// Waits for the shown window with the caption (UTF-8); null when none shows within the patience.
+HWND WaitShownWindow(const std::string& captionUtf8) {
+  char caption[1024];
+  if (!CaptionText(captionUtf8, caption)) return nullptr;
+  HWND found = nullptr;
+  logintest::TickUntil([&] {
+    HWND window = FindWindowA(nullptr, caption);
+    if (window && IsWindowVisible(window)) found = window;
+    return found != nullptr;
+  }, kPatienceTicks);
+  if (!found) std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
+  return found;
+}
+
 int WaitWindow(const std::string& captionUtf8) {
   char caption[1024];
   if (!CaptionText(captionUtf8, caption)) return kUsage;
-  if (logintest::TickUntil([&] {
-        HWND window = FindWindowA(nullptr, caption);
-        return window && IsWindowVisible(window);
-      }, kPatienceTicks)) {
-    return kDone;
-  }
-  std::fprintf(stderr, "lobby_driver: no shown window \"%s\"\n", captionUtf8.c_str());
-  return kTimedOut;
+  return WaitShownWindow(captionUtf8) ? kDone : kTimedOut;
+}
+
+int Press(const std::string& captionUtf8, int id) {
+  HWND window = WaitShownWindow(captionUtf8);
+  if (!window) return kTimedOut;
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  return kDone;
 }
 
 int WaitMinimised() {
@@ -410,6 +427,7 @@ int Usage() {
                "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
+               "       lobby_driver press CAPTION ID\n"
                "       lobby_driver minimised\n"
                "       lobby_driver restored\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
@@ -431,6 +449,7 @@ int main(int argc, char** argv) {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }
   if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
+  if (args.size() == 3 && args[0] == "press") return Press(args[1], std::atoi(args[2].c_str()));
   if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
   if (args.size() == 1 && args[0] == "restored") return WaitRestored();
   if (args.size() == 5 && args[0] == "click" && args[3] == "--window")

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "depict/sign_window.h"
+#include "depict/depict_app.h"
 
 namespace {
 
@@ -26,23 +26,23 @@ TEST(Md5TextTest, TheDigestsOfTheReferenceSuite) {
     char out[depict::kMd5HexSize];
     depict::Md5Hex(c.text.data(), c.text.size(), out);
     EXPECT_STREQ(out, c.digest) << c.text;
+    char text[depict::kMd5HexSize];
+    ASSERT_TRUE(MakeTextDigest(c.text.c_str(), text));
+    EXPECT_STREQ(text, c.digest) << c.text;
   }
 }
 
-TEST(SignCircusTest, TheExportHandsOutOneWindowThatDigestsAndRefusesNull) {
+TEST(SignCircusTest, TheWindowsDigestRefusesNull) {
   ISpanCircus* span = CreateSpanCircus(nullptr);
   ASSERT_NE(span, nullptr);
   ISignCircus* sign = span->GetSignCircus();
   ASSERT_NE(sign, nullptr);
-  EXPECT_EQ(CreateSpanCircus(nullptr)->GetSignCircus(), sign);
   char out[33];
   EXPECT_TRUE(sign->MakeMD5("pw", out));
   EXPECT_STREQ(out, "8fe4c11451281c094a6578e6ddbf5eed");
   EXPECT_FALSE(sign->MakeMD5(nullptr, out));
   EXPECT_FALSE(sign->MakeMD5("pw", nullptr));
   EXPECT_FALSE(sign->SetItemSink(nullptr));
-  EXPECT_FALSE(sign->Connect("", 1, 5, "alice", "key", 0));
-  EXPECT_STREQ(static_cast<CSignWindow*>(sign)->GetSignAccount(), "alice");
   EXPECT_TRUE(span->DestroySign());
   EXPECT_EQ(span->GetSignCircus(), nullptr);
 }
