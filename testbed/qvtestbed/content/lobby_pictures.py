@@ -21,7 +21,6 @@ LOBBY_FILES = [
     _picture("QV\\system\\about.png", 320, 160, "about"),
     _picture("QV\\system\\setting.png", 360, 260, "settings"),
     _picture("QV\\system\\check.png", 16, 16, "check", sized=False),
-    _picture("QV\\userinfo\\panel.png", 206, 158, "player card"),
     _picture("QV\\award\\back.png", 300, 160, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),
@@ -47,10 +46,6 @@ LOBBY_FILES = [
     _picture("QV\\tree\\zoom_icon.png", 24, 12, "zoom", columns=2, labels=["+", "-"]),
     _picture("QV\\tree\\image.png", 64, 16, "image", columns=4, labels=["A", "B", "C", "D"]),
     _picture("QV\\tree\\grid.png", 180, 20, "grid", alpha=120),
-    _picture("QV\\circus\\help.png", 700, 80, "help"),
-    _picture("QV\\circus\\help1.png", 700, 80, "help1"),
-    _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["normal", "hover", "down"]),
-    _picture("QV\\Common\\join.png", 60, 72, "join", rows=3, labels=["normal", "hover", "down"]),
     # The activity strip's waiting picture and two activities' pictures for both screen modes.
     _picture("QV\\activity\\wait.png", 180, 60, "waiting"),
     *[_picture(f"QV\\activity\\act{n}_{mode}.png", 180, 90 if mode == 1 else 60, f"act{n} m{mode}")

@@ -59,7 +59,8 @@ TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersThe
   EXPECT_STREQ(group->szRowText2, "r2");
   ASSERT_NE(g_GlobalUnit.m_CircusStore.FindGroup(2003), nullptr);  // stored, no card
   EXPECT_EQ(g_GlobalUnit.m_cbViewMode, 32);
-  EXPECT_EQ(banner.GetBannerValue(), 7);
+  EXPECT_EQ(banner.GetKind(), 7);
+  EXPECT_EQ(banner.GetTitleName(), "QV\\roof_2\\arena_7.png");
 }
 
 TEST_F(HallMatchMessages, AnEmptyGroupListOrMatchInfoShowsItsNotice) {
