@@ -115,7 +115,7 @@ TEST_F(HallLayoutTest, ViewModesShowAndHideTheirSets) {
     for (NEngine::CDxElement* element : topSet) EXPECT_TRUE(element->_GetVisiable()) << int(c.mode);
     for (NEngine::CDxElement* element : treeSet) EXPECT_EQ(element->_GetVisiable(), !c.chat) << int(c.mode);
     for (NEngine::CDxElement* element : chatSet) EXPECT_EQ(element->_GetVisiable(), c.chat) << int(c.mode);
-    EXPECT_TRUE(hall_.m_Activity._GetVisiable());
+    EXPECT_EQ(hall_.m_Activity._GetVisiable(), !c.chat) << int(c.mode);
     EXPECT_EQ(hall_.m_RoomHotView._GetVisiable(), c.hotRooms) << int(c.mode);
     EXPECT_EQ(back._GetVisiable(), c.backButton) << int(c.mode);
     EXPECT_TRUE(hall_.ChangeViewMode(c.mode, 2));
@@ -123,7 +123,7 @@ TEST_F(HallLayoutTest, ViewModesShowAndHideTheirSets) {
     for (NEngine::CDxElement* element : treeSet) EXPECT_FALSE(element->_GetVisiable()) << int(c.mode);
     for (NEngine::CDxElement* element : chatSet) EXPECT_FALSE(element->_GetVisiable()) << int(c.mode);
     EXPECT_FALSE(hall_.m_RoomHotView._GetVisiable());
-    EXPECT_TRUE(hall_.m_Activity._GetVisiable()) << "leaving keeps the activity strip";
+    EXPECT_EQ(hall_.m_Activity._GetVisiable(), !c.chat) << "leaving keeps the activity strip as it is";
   }
   hall_.ChangeViewMode(2, 1);
   EXPECT_TRUE(hall_.m_btnGameHelp._GetVisiable());
