@@ -20,9 +20,13 @@ void CRankDatum::InitRankDatum() {
   lobby_view::InitButton(m_btnJoin, kRowPicture, 2, true);
   const SSize picture = m_imgRows[0].GetResourceSize();
   const float rowHeight = picture.height / 2;
+  // Marks sit side by side from the left, as narrow as their picture lets them, so the list
+  // leaves the rest of its band to the hall's figures; a wide picture is squeezed into a ninth.
+  m_fRowPitch = picture.width < kMaxRowPitch ? picture.width : kMaxRowPitch;
   for (int row = 0; row < kRows; ++row) {
     m_imgRows[row].SetCliperRect(SRect(0, 0, picture.width, rowHeight));
-    m_imgRows[row]._SetPos(SPoint(kRowPitch * static_cast<float>(row), 0));
+    m_imgRows[row]._SetSize(SSize(m_fRowPitch, rowHeight));
+    m_imgRows[row]._SetPos(SPoint(m_fRowPitch * static_cast<float>(row), 0));
   }
   _SetSize(SSize(kWidth, rowHeight));
   m_btnJoin._SetEnableMouse(true);

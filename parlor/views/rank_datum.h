@@ -1,6 +1,7 @@
 // The rank list: the player's rank (the level + 1 the hall sets at login and on every update of
-// the player's figures) as up to nine marks side by side, and a join button, leading to the rank
-// page ("web_adequate"), in place of the ninth mark once the rank is beyond the nine.
+// the player's figures) as up to nine marks side by side, each as wide as the mark's picture (at
+// most a ninth of the list), and a join button, leading to the rank page ("web_adequate"), once
+// the rank is beyond the nine.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@
 class CRankDatum : public NEngine::CDxContainer {
  public:
   static constexpr int kRows = 9;
-  // The list's width; each mark takes a ninth of it.
+  // The list's width; a mark takes at most a ninth of it.
   static constexpr float kWidth = 180;
-  static constexpr float kRowPitch = kWidth / kRows;
+  static constexpr float kMaxRowPitch = kWidth / kRows;
 
   CRankDatum() = default;
   void InitRankDatum();
@@ -29,6 +30,7 @@ class CRankDatum : public NEngine::CDxContainer {
   bool IsRowVisible(int row) const { return row >= 0 && row < kRows && m_imgRows[row]._GetVisiable(); }
   NEngine::CDxImage& GetRow(int row) { return m_imgRows[row]; }
   NEngine::CButton& GetJoinButton() { return m_btnJoin; }
+  float GetRowPitch() const { return m_fRowPitch; }
 
   // The player's level + 1, set by the hall.
   int32_t m_nRankValue = 0;
@@ -36,4 +38,5 @@ class CRankDatum : public NEngine::CDxContainer {
  private:
   NEngine::CDxImage m_imgRows[kRows];
   NEngine::CButton m_btnJoin;
+  float m_fRowPitch = 0;
 };

@@ -20,6 +20,7 @@
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT]
+//                               [--picture FOLDER PATH CX CY CW CH X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
@@ -29,7 +30,11 @@
 //       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
 //       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
 //       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
-//       at its place (the strip's top from FOLDER's config.ini).
+//       at its place (the strip's top from FOLDER's config.ini). --picture waits until the part
+//       (CX, CY, CW x CH) of the program folder's picture PATH (as the lobby names it, e.g.
+//       "QV\\roof_2\\arena_101.png") shows at (X, Y) of the frame, pixel for pixel in at least
+//       PERCENT per cent of its pixels (the picture's opaque pixels; what the lobby draws over it
+//       takes the rest).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -169,6 +174,34 @@ int PercentDifferent(const qvwin::backend::Image& a, const qvwin::backend::Image
   return static_cast<int>(differing * 100 / (static_cast<long>(d.width) * d.height));
 }
 
+// A part of a program folder's picture that must show at a place of the frame.
+struct PictureCheck {
+  std::string path;
+  qvwin::backend::Image picture;
+  int cellX, cellY, width, height;
+  int x, y;
+  int percent;
+
+  // The share (per cent) of the part's opaque pixels that the frame shows as they are; 0 when
+  // the part or the place does not lie in its picture.
+  int PercentShown(const qvwin::backend::Image& frame) const {
+    if (width <= 0 || height <= 0 || !Holds(picture, cellX, cellY, width, height) || !Holds(frame, x, y, width, height)) {
+      return 0;
+    }
+    long opaque = 0, shown = 0;
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        const uint32_t want = picture.pixels[static_cast<size_t>(cellY + row) * picture.width + cellX + column];
+        if (want >> 24 != 0xFF) continue;
+        ++opaque;
+        const uint32_t got = frame.pixels[static_cast<size_t>(y + row) * frame.width + x + column];
+        shown += (got & 0xFFFFFFu) == (want & 0xFFFFFFu);
+      }
+    }
+    return opaque == 0 ? 0 : static_cast<int>(shown * 100 / opaque);
+  }
+};
+
 // A figure of the hall that must read a value.
 struct FigureCheck {
   std::string name;
@@ -224,6 +257,7 @@ struct ShotCheck {
   std::vector<Difference> differences;
   std::vector<FigureCheck> figures;
   std::vector<lobby_figures::ShownText> texts;
+  std::vector<PictureCheck> pictures;
   std::vector<qvwin::backend::Image> references;  // one per difference, read once
   std::string missing;  // what the last frame looked at did not show
 
@@ -259,6 +293,16 @@ struct ShotCheck {
       const std::string shown = lobby_figures::ReadFigure(frame, f.figure);
       if (shown != f.value) {
         missing = "the " + f.name + " shows \"" + shown + "\", not " + f.value;
+        return false;
+      }
+    }
+    for (const PictureCheck& p : pictures) {
+      const int percent = p.PercentShown(frame);
+      if (percent < p.percent) {
+        missing = std::to_string(percent) + "% of " + p.path + " (" + std::to_string(p.cellX) + ", " +
+                  std::to_string(p.cellY) + ", " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                  ") shows at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), not " +
+                  std::to_string(p.percent) + "%";
         return false;
       }
     }
@@ -324,7 +368,8 @@ int Usage() {
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
-               "                         [--mail-count FOLDER MODE TEXT]\n");
+               "                         [--mail-count FOLDER MODE TEXT]\n"
+               "                         [--picture FOLDER PATH CX CY CW CH X Y PERCENT]...\n");
   return kUsage;
 }
 
@@ -372,6 +417,16 @@ int main(int argc, char** argv) {
       if (!MakeMailCountCheck(args[i + 1], std::atoi(args[i + 2].c_str()), args[i + 3], &text)) return Usage();
       check.texts.push_back(text);
       i += 4;
+    } else if (args[i] == "--picture" && i + 9 < args.size()) {
+      PictureCheck picture{args[i + 2], {}, std::atoi(args[i + 3].c_str()), std::atoi(args[i + 4].c_str()),
+                           std::atoi(args[i + 5].c_str()), std::atoi(args[i + 6].c_str()), std::atoi(args[i + 7].c_str()),
+                           std::atoi(args[i + 8].c_str()), std::atoi(args[i + 9].c_str())};
+      if (!lobby_figures::LoadStrip(args[i + 1], picture.path, &picture.picture)) {
+        std::fprintf(stderr, "lobby_driver: no picture %s in %s\n", picture.path.c_str(), args[i + 1].c_str());
+        return kUsage;
+      }
+      check.pictures.push_back(picture);
+      i += 10;
     } else {
       return Usage();
     }

@@ -52,8 +52,8 @@ class BannerTest(unittest.TestCase):
     def test_the_rank_picture_holds_the_mark_and_the_buttons_two_cells(self):
         picture = CellPicture.from_json(self.pictures()["QV\\Common\\join.png"])
         self.assertEqual((picture.rows, picture.columns), (2, 1))
-        # Nine marks side by side fill the list's 180 pixels.
-        self.assertEqual(9 * picture.width, 180)
+        # Nine marks side by side end left of the hall's money figures (x 75).
+        self.assertLess(9 * picture.width, 75)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,9 @@ HALL_PANEL_FILES = [
     _picture("QV\\toy_box\\datum.png", 30, 30, "card frame", labels=[""], alpha=235, sized=False),
     _picture("QV\\toy_box\\back.png", 52, 52, "face back", labels=[""], sized=False),
     _picture("QV\\Common\\image.png", 8 * 48, 48, "faces", columns=8, labels=[f"f{n}" for n in range(8)]),
-    # The rank list's mark and join button: two cells stacked, the mark is the first.
-    _picture("QV\\Common\\join.png", 20, 40, "rank", rows=2, labels=["R", "+"]),
+    # The rank list's mark and join button: two cells stacked, the mark is the first; nine marks
+    # fit left of the hall's money figures (x 75).
+    _picture("QV\\Common\\join.png", 8, 32, "rank", rows=2, labels=["", ""]),
     # The match banner: the help button (four cells), the unused small help button (three), the
     # back button (three), and one picture per listed match kind; opaque, so the main job can
     # find each pixel of the kind's picture in the hall's frame.
