@@ -23,9 +23,11 @@ HALL_PANEL_FILES = [
     _picture("QV\\Common\\join.png", 8, 32, "rank", rows=2, labels=["", ""]),
     # The match banner: the help button (four cells), the unused small help button (three), the
     # back button (three), and one picture per listed match kind; opaque, so the main job can
-    # find each pixel of the kind's picture in the hall's frame.
+    # find each pixel of the kind's picture in the hall's frame. The kind's name is in the
+    # picture's lowest band, which the title bar leaves uncovered in the small window.
     _picture("QV\\circus\\help.png", 60, 4 * 20, "help", rows=4, labels=["help", "hover", "down", "off"]),
     _picture("QV\\circus\\help1.png", 60, 3 * 20, "help1", rows=3, labels=["help", "hover", "down"]),
     _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["back", "hover", "down"]),
-    *[_picture(f"QV\\roof_2\\arena_{kind}.png", 700, 80, f"arena {kind}") for kind in BANNER_KINDS],
+    *[_picture(f"QV\\roof_2\\arena_{kind}.png", 700, 80, f"arena {kind}", rows=4,
+               labels=["", "", "", f"match kind {kind}"]) for kind in BANNER_KINDS],
 ]
