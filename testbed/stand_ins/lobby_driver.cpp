@@ -19,7 +19,7 @@
 //       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
-//                               [--mail-count FOLDER MODE TEXT]
+//                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //                               [--picture FOLDER PATH CX CY CW CH X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
@@ -30,9 +30,11 @@
 //       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
 //       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
 //       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
-//       at its place (the strip's top from FOLDER's config.ini). --picture waits until the part
-//       (CX, CY, CW x CH) of the program folder's picture PATH (as the lobby names it, e.g.
-//       "QV\\roof_2\\arena_101.png") shows at (X, Y) of the frame, pixel for pixel in at least
+//       at its place (the strip's top from FOLDER's config.ini). --text waits until TEXT (UTF-8)
+//       shows starting somewhere in the rectangle, drawn as the lobby draws it with FACE (UTF-8) at HEIGHT
+//       pixels in COLOUR (0xAARRGGBB), for texts whose place follows a list's layout. --picture waits
+//       until the part (CX, CY, CW x CH) of the program folder's picture PATH (as the lobby names it,
+//       e.g. "QV\\roof_2\\arena_101.png") shows at (X, Y) of the frame, pixel for pixel in at least
 //       PERCENT per cent of its pixels (the picture's opaque pixels; what the lobby draws over it
 //       takes the rest).
 //
@@ -70,16 +72,41 @@ HWND FindLobby() {
   return nullptr;
 }
 
+// The caption in the system's code page, from the command line's UTF-8; false when it does not
+// convert.
+bool CaptionText(const std::string& captionUtf8, char (&caption)[1024]) {
+  WCHAR wide[512];
+  const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
+  return units > 0 && WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) > 0;
+}
+
+void PostClick(HWND window, int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  PostMessageA(window, WM_MOUSEMOVE, 0, at);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
 int Click(int x, int y) {
   HWND lobby = FindLobby();
   if (!lobby) {
     std::fprintf(stderr, "lobby_driver: no lobby window to click\n");
     return kNoLobby;
   }
-  const LPARAM at = MAKELPARAM(x, y);
-  PostMessageA(lobby, WM_MOUSEMOVE, 0, at);
-  PostMessageA(lobby, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageA(lobby, WM_LBUTTONUP, 0, at);
+  PostClick(lobby, x, y);
+  return kDone;
+}
+
+// A click into another program's window of the suite (the match hall's), found by its caption.
+int ClickWindow(int x, int y, const std::string& captionUtf8) {
+  char caption[1024];
+  if (!CaptionText(captionUtf8, caption)) return kUsage;
+  HWND window = FindWindowA(nullptr, caption);
+  if (!window) {
+    std::fprintf(stderr, "lobby_driver: no window \"%s\" to click\n", captionUtf8.c_str());
+    return kNoLobby;
+  }
+  PostClick(window, x, y);
   return kDone;
 }
 
@@ -118,12 +145,8 @@ int Wait(const std::string& record, const std::string& func, int count) {
 }
 
 int WaitWindow(const std::string& captionUtf8) {
-  WCHAR wide[512];
   char caption[1024];
-  const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
-  if (units <= 0 || WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) <= 0) {
-    return kUsage;
-  }
+  if (!CaptionText(captionUtf8, caption)) return kUsage;
   if (logintest::TickUntil([&] {
         HWND window = FindWindowA(nullptr, caption);
         return window && IsWindowVisible(window);
@@ -142,6 +165,17 @@ int WaitMinimised() {
     return kDone;
   }
   std::fprintf(stderr, "lobby_driver: the lobby window was not minimised\n");
+  return FindLobby() ? kTimedOut : kNoLobby;
+}
+
+int WaitRestored() {
+  if (logintest::TickUntil([] {
+        HWND lobby = FindLobby();
+        return lobby && !IsIconic(lobby) && IsWindowVisible(lobby);
+      }, kPatienceTicks)) {
+    return kDone;
+  }
+  std::fprintf(stderr, "lobby_driver: the lobby window was not restored\n");
   return FindLobby() ? kTimedOut : kNoLobby;
 }
 
@@ -248,6 +282,7 @@ bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& 
   check->x = tool_strip::kStripLeft + tool_strip::kMailCountLeft;
   check->y = top;
   check->text = text;
+  check->label = "the unread-mail count";
   return true;
 }
 
@@ -309,7 +344,7 @@ struct ShotCheck {
     for (const lobby_figures::ShownText& text : texts) {
       std::string why;
       if (!lobby_figures::ShowsText(frame, text, &why)) {
-        missing = "the unread-mail count: " + why;
+        missing = text.label + ": " + why;
         return false;
       }
     }
@@ -360,15 +395,17 @@ int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: lobby_driver click X Y\n"
+               "usage: lobby_driver click X Y [--window CAPTION]\n"
                "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
                "       lobby_driver minimised\n"
+               "       lobby_driver restored\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
+               "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
                "                         [--picture FOLDER PATH CX CY CW CH X Y PERCENT]...\n");
   return kUsage;
 }
@@ -384,6 +421,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
   if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
+  if (args.size() == 1 && args[0] == "restored") return WaitRestored();
+  if (args.size() == 5 && args[0] == "click" && args[3] == "--window")
+    return ClickWindow(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[4]);
   if (args.size() < 3 || args[0] != "shot") return Usage();
   ShotCheck check;
   for (size_t i = 3; i < args.size();) {
@@ -417,6 +457,19 @@ int main(int argc, char** argv) {
       if (!MakeMailCountCheck(args[i + 1], std::atoi(args[i + 2].c_str()), args[i + 3], &text)) return Usage();
       check.texts.push_back(text);
       i += 4;
+    } else if (args[i] == "--text" && i + 8 < args.size()) {
+      lobby_figures::ShownText text;
+      text.face = args[i + 1];
+      text.height = std::atoi(args[i + 2].c_str());
+      text.colour = static_cast<uint32_t>(std::strtoul(args[i + 3].c_str(), nullptr, 0));
+      text.x = std::atoi(args[i + 4].c_str());
+      text.y = std::atoi(args[i + 5].c_str());
+      text.spreadX = std::atoi(args[i + 6].c_str());
+      text.spreadY = std::atoi(args[i + 7].c_str());
+      text.text = args[i + 8];
+      text.label = "the text \"" + text.text + "\"";
+      check.texts.push_back(text);
+      i += 9;
     } else if (args[i] == "--picture" && i + 9 < args.size()) {
       PictureCheck picture{args[i + 2], {}, std::atoi(args[i + 3].c_str()), std::atoi(args[i + 4].c_str()),
                            std::atoi(args[i + 5].c_str()), std::atoi(args[i + 6].c_str()), std::atoi(args[i + 7].c_str()),
