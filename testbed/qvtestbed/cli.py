@@ -89,6 +89,10 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    lobby_files.add_argument("--game-file", action="append", default=[], metavar="FILE",
+                             help="a game's file of the program folder (games/<name>/: its built "
+                                  "library, its packs) to list in Games.xml with its digest "
+                                  "(repeatable)")
     pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
     content_command.add_pet_arguments(pets)
 
@@ -174,7 +178,8 @@ def _write_lobby_content(args) -> int:
         listing = lobby_content.write_lobby_content(args.out, args.http_base, args.login_host,
                                                     install_modules=not args.no_install,
                                                     fault=args.fault,
-                                                    variants=args.module_variants)
+                                                    variants=args.module_variants,
+                                                    game_files=args.game_file)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2

@@ -36,9 +36,17 @@ CCircusStage::CCircusStage()
       m_LobbyLink(kLobbyLinkName, false),
       m_GameSocket(kGameSocketName, true),
       m_FieldSocket(kFieldSocketName, true),
-      m_cbAwarded(0) {}
+      m_cbAwarded(0),
+      m_hGameModule(nullptr),
+      m_pGameClient(nullptr),
+      m_pGameView(nullptr),
+      m_ExpandSocketProxy(&m_GameSocket),
+      m_nGameBalances(0) {}
 
 CCircusStage::~CCircusStage() {
+  // First: the client unhooks its messages from the game connection and takes its view away
+  // while its library is still loaded.
+  UnloadGame();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->UnHookEventAll();
   m_GameSocket.CloseSocket();
   m_GameSocket.UnHookEventAll();

@@ -15,6 +15,10 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/number_image.h"
 #include "gadgets/head_image.h"
+#include "tourney/hosting/expand_socket_proxy.h"
+#include "tourney/hosting/user_manage.h"
+#include "tourney/plugin/circus_stage_interface.h"
+#include "tourney/plugin/game_client_interface.h"
 #include "tourney/match/game_balance.h"
 #include "tourney/match/game_bewrite.h"
 #include "tourney/match/user_convene.h"
@@ -35,7 +39,8 @@ class CUIRoot;
 
 class CCircusStage : public NEngine::CDxContainer,
                      public NEngine::CSingleton<CCircusStage>,
-                     public NEngine::CGameTimer {
+                     public NEngine::CGameTimer,
+                     public ICircusStage {
  public:
   // The notice strip's slide up and fade out.
   static constexpr WORD kTimerNoticeSlide = 300;
@@ -84,6 +89,34 @@ class CCircusStage : public NEngine::CDxContainer,
   // serial and the connect code.
   NEngine::TResult OnGameConnect(const NEngine::SocketEvent& event);
 
+  // The game client: loads the game library (after checking it against Games.xml), creates the
+  // client and its view, registers the library's packs and initialises the client with the
+  // stage. A failure shows a box with its number and leaves the match hall without a game.
+  bool LoadGame(uint16_t kindValue, const char* gamePath);
+  bool UnloadGame();
+  IGameClient* GetGameClient() const { return m_pGameClient; }
+  IGameView* GetGameView() const { return m_pGameView; }
+  CExpandSocketProxy& GetExpandSocketProxy() { return m_ExpandSocketProxy; }
+  CUserManage& GetUserManage() { return m_UserManage; }
+  // The game results the client reported (the result log prints them).
+  int GetGameBalanceCount() const { return m_nGameBalances; }
+
+  // ICircusStage, the game client's view of the stage.
+  bool IsValid() override { return true; }
+  bool Release() override;
+  void* QueryInterface(const GUID& id, DWORD version) override;
+  const char* GetGamePath() override;
+  uint32_t StageReserved1(uint32_t value) override;
+  bool StageReserved2(uint32_t first, uint32_t second) override;
+  void AddGameBalance(const tagGameBalance& balance) override;
+  void GetMatchInfo(tagMatchBewrite& info) override;
+  void GetRound(int& round, int& game) override;
+  const char* GetRoundText() override;
+  void SetTableUsers(const std::vector<const char*>& names) override;
+  int GetGroupUserCount() override;
+  const char* GetGameFolder() override;
+  void HideStatusPanel() override;
+  int GetMatchPhase() override;
   // The match protocol on the game and field connections (circus_stage_match.cpp).
   void BindMatchProtocol();
   NEngine::TResult OnGameClose(const NEngine::SocketEvent& event);
@@ -151,6 +184,9 @@ class CCircusStage : public NEngine::CDxContainer,
   // "OpenIndexUml" [{"openindex": n}] on the lobby link.
   void OpenIndexUml(int index);
   void ShutdownEngine();
+  // The failed load's box: the system error of a library that could not be loaded, -1 for any
+  // other failure.
+  bool FailLoadGame(int number);
   // Builds the match's panels and views and adds them to the scene root.
   void InitMatchViews(NEngine::CUIRoot* root);
   void PlaceMatchViews(bool normal);
@@ -193,4 +229,10 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::CExpandSocket m_GameSocket;
   NEngine::CExpandSocket m_FieldSocket;
   uint8_t m_cbAwarded;
+  HMODULE m_hGameModule;
+  IGameClient* m_pGameClient;
+  IGameView* m_pGameView;
+  CExpandSocketProxy m_ExpandSocketProxy;
+  CUserManage m_UserManage;
+  int m_nGameBalances;
 };
