@@ -16,7 +16,7 @@ struct tagUserData {
   char szNickName[64];      // 68, zero-terminated when it fits
   char szUnderWrite[128];   // 132, the second text the user list shows
   int32_t lMoney;           // 260
-  int32_t lReserved;        // 264, not read
+  int32_t lLevel;           // 264, the level (the player card shows it)
   int32_t lWinCount;        // 268
   int32_t lLostCount;       // 272
   int32_t lDrawCount;       // 276

@@ -143,7 +143,7 @@ class ShownHall {
     user.nLevel = 12;
     hall->UpdateLevelText(user);
     hall->m_numQVGold.ShowNumber(789);
-    for (int line = 0; line < 20; ++line) hall->m_UserInfoView.AppendUserChat("player", "a line of the hall's chat", 0xFF000000);
+    for (int line = 0; line < 20; ++line) hall->m_UserInfoView.InsertChat("player", nullptr, "a line of the hall's chat");
     g_GlobalUnit.ChangeViewMode(g_GlobalUnit.m_cbViewMode, false);
     g_GlobalUnit.ChangeViewMode(4, true);
     hall->m_SystemTips.ShowTips("a notice of the hall server");

@@ -37,8 +37,8 @@ bool CHallViewItem::SendChatRecord(const char* text, uint32_t& lastTime, uint32_
   const uint32_t now = timeGetTime();
   lastTime = now;
   if (now - last <= minimumGap) {
-    m_UserInfoView.ResetUserChat(2);
-    m_UserInfoView.AppendUserChat("系统提示", "你说的太快啦!", kTooFastColor);
+    m_UserInfoView.ClearChat(2);
+    m_UserInfoView.InsertNotice("系统提示", "你说的太快啦!", kTooFastColor);
     return false;
   }
   CRoomViewItem* room = m_pAttemper->m_pRoomView;
@@ -62,13 +62,13 @@ NEngine::TResult CHallViewItem::SendChat(const NEngine::CEventArgs&) {
     return NEngine::TR_HANDLED;
   }
   SendChatRecord(text, m_UserInfoView.m_dwLastChat, kChatGapMs);
-  m_UserInfoView.ResetUserChat(2);
+  m_UserInfoView.ClearChat(2);
   return NEngine::TR_HANDLED;
 }
 
 NEngine::TResult CHallViewItem::OnPhraseClick(const NEngine::CEventArgs& args) {
   m_PhraseList.Visiable(false);
-  m_UserInfoView.ResetUserChat(2);
+  m_UserInfoView.ClearChat(2);
   const auto* event = dynamic_cast<const NEngine::ListEvent*>(&args);
   const char* text = event ? m_PhraseList.GetContent(event->m_wRow) : nullptr;
   if (!m_pAttemper->m_pRoomView || g_GlobalUnit.m_UserData.nUid == 0 || !text || !*text) return NEngine::TR_HANDLED;

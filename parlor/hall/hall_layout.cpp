@@ -146,6 +146,12 @@ void CHallViewItem::EnterView(uint8_t mode) {
       if (mode == 16) m_RoomHotView._SetVisiable(true);
       ShowAll({&m_ToylistView, &m_Activity}, true);
       if (mode != 4) back._SetVisiable(true);
+      // In a room the left column holds the room's users and its chat in place of the game tree
+      // and the activities.
+      if (mode == 64) {
+        ShowAll({&m_ToylistView, &m_TreeHScroll, &m_TreeVScroll, &m_Activity}, false);
+        ShowAll({&m_UserInfoView, &m_UserListScroll}, true);
+      }
       break;
     case 8:
       m_InterBanner._SetVisiable(true);
@@ -198,6 +204,7 @@ void CHallViewItem::LeaveView(uint8_t mode) {
                &m_ToylistView},
               false);
       if (mode == 16) m_RoomHotView._SetVisiable(false);
+      if (mode == 64) ShowAll({&m_UserInfoView, &m_UserListScroll}, false);
       break;
     case 8:
       ShowAll({&m_InterBanner, &m_MeteVision}, false);

@@ -63,7 +63,7 @@ void CHallViewItem::UpdateLevelText(const tagLoginUser& user) {
   m_txtNickName.SetText(user.szNickName);
   if (user.nLevel + 1 != -1) {
     m_RankDatum.m_nRankValue = user.nLevel + 1;
-    m_RankDatum.ClearRank();
+    m_RankDatum.ShowRank();  // cleared, then the new rank
   }
   m_numLevel.ShowNumber(user.nLevel);
   int32_t into = 0, span = 0;

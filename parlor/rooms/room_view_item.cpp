@@ -74,7 +74,7 @@ bool CRoomViewItem::InitRoom(const tagGameRoom* record) {
   const tagGameItem* game = g_GlobalUnit.m_IdlerStore.FindGame(record->wKindID, record->wGameID);
   // The chat view lists this room's users.
   auto* unknown = static_cast<IUnknownEx*>(m_UserManager.QueryInterface(IID_IUnknownEx, kInterfaceVersion));
-  void* manager = unknown ? unknown->QueryInterface(IID_IUserManager, kInterfaceVersion) : nullptr;
+  auto* manager = static_cast<IUserManager*>(unknown ? unknown->QueryInterface(IID_IUserManager, kInterfaceVersion) : nullptr);
   if (m_pChatView) m_pChatView->m_pUserManager = manager;
   m_pOutControl = g_GlobalUnit.m_pOutControl;
   if (m_pChatView) {
@@ -138,6 +138,11 @@ void CRoomViewItem::ReleaseClient() {
 
 bool CRoomViewItem::CloseRoom() {
   ReleaseClient();
+  // The room's users die with the room: the chat view must neither list them nor look them up.
+  if (m_pUserInfoSink) m_pUserInfoSink->RemoveFull();
+  if (m_pChatView && m_pChatView->m_pUserManager == static_cast<IUserManager*>(&m_UserManager)) {
+    m_pChatView->m_pUserManager = nullptr;
+  }
   m_dwRoomState = kStateIdle;
   m_ClientSocket.CloseSocket();
   _SetVisiable(false);

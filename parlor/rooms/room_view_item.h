@@ -88,6 +88,8 @@ class CRoomViewItem : public NEngine::CDxContainer,
   void SetChatView(CUserInfoView* chatView) { m_pChatView = chatView; }
   // The chat sink InitRoom took from the chat view: where the room's game client shows chat lines.
   IUserChatSink* GetUserChatSink() const { return m_pUserChatSink; }
+  // The user list InitRoom took from the chat view: where the room's users are listed.
+  IUserInfoSink* GetUserInfoSink() const { return m_pUserInfoSink; }
   bool InitRoom(const tagGameRoom* record);
   virtual void ApplyScreenMode(uint8_t mode);
   // Only view mode 64 concerns the room: step 1 enters it, 2 leaves it.

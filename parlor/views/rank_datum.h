@@ -1,28 +1,42 @@
-// The rank list: nine rows and the join button; the hall sets its value to the level + 1.
+// The rank list: the player's rank (the level + 1 the hall sets at login and on every update of
+// the player's figures) as up to nine marks side by side, each as wide as the mark's picture (at
+// most a ninth of the list), and a join button, leading to the rank page ("web_adequate"), once
+// the rank is beyond the nine.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/container.h"
+#include "engine/core/event_args.h"
 #include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/widgets/button.h"
 
 class CRankDatum : public NEngine::CDxContainer {
  public:
   static constexpr int kRows = 9;
+  // The list's width; a mark takes at most a ninth of it.
+  static constexpr float kWidth = 180;
+  static constexpr float kMaxRowPitch = kWidth / kRows;
 
   CRankDatum() = default;
   void InitRankDatum();
-  // Hides the nine rows and puts the list back to its top.
+  // Hides the join button (back at (165, 0)) and the nine marks.
   void ClearRank();
-  bool IsRowVisible(int row) const { return m_txtRows[row]._GetVisiable(); }
-  float GetListPos() const { return m_fListPos; }
-  void ShowRow(int row, const char* text);
+  // Shows the rank the hall set: one mark per step up to nine; beyond that eight marks and the
+  // join button. A rank below 1 shows nothing.
+  void ShowRank();
+  NEngine::TResult OnJoin(const NEngine::CEventArgs& args);
 
+  bool IsRowVisible(int row) const { return row >= 0 && row < kRows && m_imgRows[row]._GetVisiable(); }
+  NEngine::CDxImage& GetRow(int row) { return m_imgRows[row]; }
+  NEngine::CButton& GetJoinButton() { return m_btnJoin; }
+  float GetRowPitch() const { return m_fRowPitch; }
+
+  // The player's level + 1, set by the hall.
   int32_t m_nRankValue = 0;
 
  private:
-  float m_fListPos = 0;
-  NEngine::CDxText m_txtRows[kRows];
-  NEngine::CDxImage m_imgJoin;
+  NEngine::CDxImage m_imgRows[kRows];
+  NEngine::CButton m_btnJoin;
+  float m_fRowPitch = 0;
 };

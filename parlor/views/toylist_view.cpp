@@ -15,6 +15,8 @@ void CToylistView::InitToylistView() {
   AddChild(&m_TreeCtrl);
   for (const char* picture : {kToggle, kBars, kBackground}) lobby_view::PreloadPicture(picture);
   m_TreeCtrl.TreeCreate(kToggle, kBars, kBackground, SRect(10, 7, 187, 400), 20);
+  m_TreeCtrl.UpdateCtrl(static_cast<NEngine::CTreeItem*>(nullptr));
+  m_TreeCtrl.UpdateRoot(2, 1);
   m_TreeCtrl.InitCreate(g_GlobalUnit.m_pTipControl);
   _SetVisiable(true);
   _SetEnableMouse(true);

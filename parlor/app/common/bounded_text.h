@@ -22,4 +22,17 @@ bool CopyBounded(char (&out)[N], const char* text) {
   return CopyBounded(out, N, text);
 }
 
+// The longest start of the GBK text (length bytes) of at most limit bytes that ends on a
+// character boundary: a lead byte (0x81 to 0xFE) goes only with the byte after it.
+inline size_t CharacterBoundary(const char* text, size_t length, size_t limit) {
+  size_t kept = 0;
+  while (kept < length) {
+    const unsigned char c = static_cast<unsigned char>(text[kept]);
+    const size_t width = c >= 0x81 && c <= 0xFE && kept + 1 < length ? 2 : 1;
+    if (kept + width > limit) break;
+    kept += width;
+  }
+  return kept;
+}
+
 }  // namespace parlor

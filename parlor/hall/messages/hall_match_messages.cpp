@@ -375,7 +375,7 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     if (m_MessageViews.pMeteVision) m_MessageViews.pMeteVision->SetKindLevels(m_KindExper);
     if (m_MessageViews.pRankDatum && user.nLevel + 1 != -1) {
       m_MessageViews.pRankDatum->m_nRankValue = user.nLevel + 1;
-      m_MessageViews.pRankDatum->ClearRank();
+      m_MessageViews.pRankDatum->ShowRank();  // cleared, then the new rank
     }
     const int32_t next = user.nLevel + 1 == 0 ? 0 : ExperienceOfLevel(user.nLevel + 1);
     const int32_t current = ExperienceOfLevel(user.nLevel);

@@ -11,6 +11,7 @@
 #include <json/value.h>
 
 #include "engine/net/expand_socket.h"
+#include "parlor/app/common/bounded_text.h"
 
 class CHallReplyRefused : public std::runtime_error {
  public:
@@ -35,13 +36,7 @@ inline const Json::Value& List(const Json::Value& value) {
 // half character is kept; a null value copies as empty. Returns false when it was cut.
 inline bool CopyTextBounded(char* out, size_t size, const Json::Value& value) {
   const std::string text = value.isNull() ? std::string() : value.asString();
-  size_t kept = 0;
-  while (kept < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[kept]);
-    const size_t width = c >= 0x81 && c <= 0xFE && kept + 1 < text.size() ? 2 : 1;
-    if (kept + width > size - 1) break;
-    kept += width;
-  }
+  size_t kept = parlor::CharacterBoundary(text.data(), text.size(), size - 1);
   // An embedded zero ends the text, as it would in the fixed field.
   kept = strnlen(text.c_str(), kept);
   std::memcpy(out, text.data(), kept);

@@ -5,6 +5,7 @@ from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .sample_game import SAMPLE_PACK, SAMPLE_SOUNDS
 from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
+from .hall_panels import HALL_PANEL_FILES
 from .hall_pictures import HALL_FILES
 from .lobby_pictures import LOBBY_FILES
 from .pets import SHOP_FILES, pet_pictures
@@ -167,6 +168,8 @@ DEMO["files"] += LOBBY_FILES
 DEMO["files"] += EXPAND_FILES
 # The hall view's pictures.
 DEMO["files"] += HALL_FILES
+# The hall's chat view, player card, rank list and match banner.
+DEMO["files"] += HALL_PANEL_FILES
 # The pet and prop shop's pictures, and the pets' pictures in their own pack.
 DEMO["files"] += SHOP_FILES
 DEMO["packs"].append({"path": "data\\pet.enc", "entries": pet_pictures()})

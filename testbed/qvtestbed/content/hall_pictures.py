@@ -33,7 +33,6 @@ HALL_FILES = [
     _button("QV\\roof_1\\play_help.png", 80, 28, "help", 3),
     _picture("QV\\exitwnd\\ConnectGame.png", 200, 120, "entering"),
     _picture("QV\\system\\TipsBack.png", 800, 50, "notice strip", alpha=180),
-    _picture("QV\\Common\\TISel.png", 8, 16, "phrase sel", labels=[""], alpha=150, sized=False),
     _button("QV\\Common\\elect.png", 20, 20, "phrase", 4),
     _button("QV\\Common\\UserRegedit.png", 60, 22, "regedit", 3),
     # The guest registration dialog and its hint panel.

@@ -25,7 +25,6 @@ LOBBY_FILES = [
     _picture("QV\\system\\about.png", 320, 160, "about"),
     _picture("QV\\system\\setting.png", 360, 260, "settings"),
     _picture("QV\\system\\check.png", 16, 16, "check", sized=False),
-    _picture("QV\\userinfo\\panel.png", 206, 158, "player card"),
     _picture("QV\\parcel\\Levelaward.png", 240, 140, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),
@@ -51,10 +50,6 @@ LOBBY_FILES = [
     _picture("QV\\tree\\zoom_icon.png", 24, 12, "zoom", columns=2, labels=["+", "-"]),
     _picture("QV\\tree\\image.png", 64, 16, "image", columns=4, labels=["A", "B", "C", "D"]),
     _picture("QV\\tree\\grid.png", 180, 20, "grid", alpha=120),
-    _picture("QV\\circus\\help.png", 700, 80, "help"),
-    _picture("QV\\circus\\help1.png", 700, 80, "help1"),
-    _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["normal", "hover", "down"]),
-    _picture("QV\\Common\\join.png", 60, 72, "join", rows=3, labels=["normal", "hover", "down"]),
     # The activity strip's waiting animation (14 cells of 35 x 35) and its items' join button
     # (the activities' own pictures come from the update server's activity folder).
     _picture("QV\\roof_1\\wait.png", 490, 35, "wait", columns=14, labels=[str(n) for n in range(14)]),

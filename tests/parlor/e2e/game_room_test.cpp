@@ -257,16 +257,18 @@ TEST_F(GameRoomTest, AMissingModuleDownloadsWithItsProgressThenTheRoomShowsItsSe
   // A chat line of the room comes to the chat view through the sink the room took from it; the
   // generated word list holds "bad%" and "坏蛋%".
   chat_->InitUserInfoView();
-  // Below the grid, where the frame is blank.
-  const int chatX = 8, chatY = 640;
-  chat_->_SetPos(SPoint(chatX, chatY));
+  // The chat output below the grid, where the frame is blank (the output lies at (16, 160) in
+  // the view); the hall shows the view in a room.
+  const int chatX = 24, chatY = 640;
+  chat_->_SetPos(SPoint(chatX - 16, chatY - 160));
+  chat_->_SetVisiable(true);
   root_.AddChild(chat_.get());
   IUserChatSink* sink = room_->GetUserChatSink();
   ASSERT_EQ(sink, static_cast<IUserChatSink*>(chat_.get()));
-  ASSERT_TRUE(sink->AppendUserChat("ann", "you bad guy, 坏蛋", 0xFF000000));
+  ASSERT_TRUE(sink->InsertChat("ann", nullptr, "you bad guy, 坏蛋"));
   ASSERT_EQ(chat_->GetChatOutput().GetLineCount(), 1);
   const auto* line = static_cast<const NEngine::CDxText*>(chat_->GetChatOutput().GetLineAt(0));
-  EXPECT_STREQ(line->GetText().c_str(), "[ann]:you ** guy, **");
+  EXPECT_STREQ(line->GetText().c_str(), "[ann]说:you ** guy, **");
   Draw("chat_masked.png");
   // The line is drawn: the chat output's first row is no longer blank.
   bool drawn = false;

@@ -63,7 +63,7 @@ void FillPlayer(CHallViewItem& hall) {
   EXPECT_EQ(Shown(hall.m_numMoney), "123456");
   EXPECT_EQ(Shown(hall.m_numQVGold), "789");
   EXPECT_EQ(Shown(hall.m_numLevel), "12");
-  hall.m_UserInfoView.AppendUserChat("player", "hello hall", 0xFF000000);
+  hall.m_UserInfoView.InsertChat("player", nullptr, "hello hall");
 }
 
 // Draws one frame of the root and saves what the window shows: the back buffer keeps the

@@ -95,29 +95,35 @@ TEST_F(HallLayoutTest, AnotherModeMovesNothingButStillPlacesTheNotice) {
   EXPECT_FALSE(hall_.m_txtNotice._GetVisiable());
 }
 
-// Which panels each view mode shows on entering and hides on leaving.
+// Which panels each view mode shows on entering and hides on leaving. In a room (64) the room's
+// users and chat take the game tree's place.
 TEST_F(HallLayoutTest, ViewModesShowAndHideTheirSets) {
   NEngine::CDxElement& back = hall_.m_InterBanner.GetBackButton();
-  NEngine::CDxElement* const treeSet[] = {&hall_.m_btnTopGame[0], &hall_.m_btnTopGame[1], &hall_.m_btnTopGame[2],
-                                          &hall_.m_TreeHScroll,   &hall_.m_TreeVScroll,   &hall_.m_InterBanner,
-                                          &hall_.m_ToylistView};
+  NEngine::CDxElement* const topSet[] = {&hall_.m_btnTopGame[0], &hall_.m_btnTopGame[1], &hall_.m_btnTopGame[2],
+                                         &hall_.m_InterBanner};
+  NEngine::CDxElement* const treeSet[] = {&hall_.m_TreeHScroll, &hall_.m_TreeVScroll, &hall_.m_ToylistView};
+  NEngine::CDxElement* const chatSet[] = {&hall_.m_UserInfoView, &hall_.m_UserListScroll};
   struct Case {
     uint8_t mode;
-    bool hotRooms, backButton;
-  } cases[] = {{4, false, false}, {16, true, true}, {64, false, true}};
+    bool hotRooms, backButton, chat;
+  } cases[] = {{4, false, false, false}, {16, true, true, false}, {64, false, true, true}};
   for (const Case& c : cases) {
     back._SetVisiable(false);
     hall_.m_Activity._SetVisiable(false);
     hall_.m_RoomHotView._SetVisiable(false);
     EXPECT_TRUE(hall_.ChangeViewMode(c.mode, 1));
-    for (NEngine::CDxElement* element : treeSet) EXPECT_TRUE(element->_GetVisiable()) << int(c.mode);
-    EXPECT_TRUE(hall_.m_Activity._GetVisiable());
+    for (NEngine::CDxElement* element : topSet) EXPECT_TRUE(element->_GetVisiable()) << int(c.mode);
+    for (NEngine::CDxElement* element : treeSet) EXPECT_EQ(element->_GetVisiable(), !c.chat) << int(c.mode);
+    for (NEngine::CDxElement* element : chatSet) EXPECT_EQ(element->_GetVisiable(), c.chat) << int(c.mode);
+    EXPECT_EQ(hall_.m_Activity._GetVisiable(), !c.chat) << int(c.mode);
     EXPECT_EQ(hall_.m_RoomHotView._GetVisiable(), c.hotRooms) << int(c.mode);
     EXPECT_EQ(back._GetVisiable(), c.backButton) << int(c.mode);
     EXPECT_TRUE(hall_.ChangeViewMode(c.mode, 2));
+    for (NEngine::CDxElement* element : topSet) EXPECT_FALSE(element->_GetVisiable()) << int(c.mode);
     for (NEngine::CDxElement* element : treeSet) EXPECT_FALSE(element->_GetVisiable()) << int(c.mode);
+    for (NEngine::CDxElement* element : chatSet) EXPECT_FALSE(element->_GetVisiable()) << int(c.mode);
     EXPECT_FALSE(hall_.m_RoomHotView._GetVisiable());
-    EXPECT_TRUE(hall_.m_Activity._GetVisiable()) << "leaving keeps the activity strip";
+    EXPECT_EQ(hall_.m_Activity._GetVisiable(), !c.chat) << "leaving keeps the activity strip as it is";
   }
   hall_.ChangeViewMode(2, 1);
   EXPECT_TRUE(hall_.m_btnGameHelp._GetVisiable());
@@ -136,8 +142,8 @@ TEST_F(HallLayoutTest, EnteringTheMatchHomeLeavesTheBannerHiddenAndTheKindStripS
   EXPECT_FALSE(hall_.m_InterBanner._GetVisiable());
   EXPECT_FALSE(hall_.m_InterBanner.GetBackButton()._GetVisiable());
   EXPECT_TRUE(hall_.m_MeteVision._GetVisiable());
-  EXPECT_EQ(hall_.m_InterBanner.GetBannerValue(), 0);
-  EXPECT_STREQ(hall_.m_InterBanner.GetBannerText().c_str(), "QV\\roof_2\\arena.png");
+  EXPECT_EQ(hall_.m_InterBanner.GetKind(), 0);
+  EXPECT_EQ(hall_.m_InterBanner.GetTitleName(), "QV\\roof_2\\arena.png");
   EXPECT_STREQ(hall_.m_imgRoofGround.GetResourceName().c_str(), "QV\\roof_1\\ground_norS.png");
   hall_.ChangeViewMode(8, 2);
   EXPECT_FALSE(hall_.m_MeteVision._GetVisiable());

@@ -193,7 +193,7 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return g_GlobalUnit.m_cbViewMode == 32; }));
   EXPECT_EQ(list.CardOfKind(2)->FindFieldItem(1), nullptr);
   EXPECT_GT(list.CardOfKind(1)->GetFieldCount(), 0u);
-  EXPECT_EQ(banner.GetBannerValue(), 7301);
+  EXPECT_EQ(banner.GetKind(), 7301);
   EXPECT_TRUE(hall.IsKindReady(7301));
 
   // Found ready once, its files are not examined again.

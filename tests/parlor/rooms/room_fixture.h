@@ -48,7 +48,8 @@ inline IUserStatus* NewUser(CUserManager& users, int32_t id, uint8_t status, uin
   return users.NewUserStatus(&data);
 }
 
-// The user list the chat view hands the room (it lists nobody).
+// The user list the chat view hands the room (it lists nobody, and counts how often it was
+// emptied).
 class UserListStub : public IUserInfoSink {
  public:
   bool IsValid() override { return true; }
@@ -56,10 +57,11 @@ class UserListStub : public IUserInfoSink {
   void* QueryInterface(const GUID& id, DWORD version) override {
     return InterfaceMatches(id, version, IID_IUserInfoSink) ? static_cast<IUserInfoSink*>(this) : nullptr;
   }
-  int RemoveFull() override { return -1; }
+  int RemoveFull() override { return ++emptied, -1; }
   int InsertItem(IUserStatus*) override { return -1; }
   int DeleteItem(IUserStatus*) override { return -1; }
   int ModifyItem(uint32_t, int32_t) override { return -1; }
+  int emptied = 0;
 };
 
 class SeatRecorder : public IRoomTable {

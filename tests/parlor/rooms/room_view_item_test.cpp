@@ -123,6 +123,9 @@ TEST_F(RoomViewTest, InitRoomCopiesTheRecordsAndHooksTheLeaveButtonsUntilClosed)
   EXPECT_TRUE(room.CloseRoom());
   EXPECT_EQ(room.GetFrameTable()._GetParent(), nullptr);
   EXPECT_FALSE(room._GetVisiable());
+  // The room's users go with it: the chat view no longer looks them up, nor lists them.
+  EXPECT_EQ(chat_.m_pUserManager, nullptr);
+  EXPECT_EQ(userList_.emptied, 1);
   EXPECT_EQ(Click(dialog_.GetForce()), NEngine::TR_UNHANDLED);
   EXPECT_EQ(Click(dialog_.GetAgree()), NEngine::TR_UNHANDLED);
   // The cancel button stays the dialog's own.

@@ -18,6 +18,7 @@
 #include "engine/net/md5_64.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/idler_store.h"
+#include "parlor/rooms/room_view_item.h"
 
 namespace qvtest {
 
@@ -111,6 +112,16 @@ class ProgramFolder {
   char saved_[sizeof g_GlobalUnit.m_szRootPath];
   std::map<std::string, std::string> listed_;
 };
+
+// A user entering the open room, as a room's server would tell it: the room's users hold the
+// record, and the user list the room took from the chat view lists it. Null when the room has no
+// user list.
+inline IUserStatus* EnterRoomUser(CRoomViewItem& room, const tagUserData& data) {
+  IUserInfoSink* list = room.GetUserInfoSink();
+  IUserStatus* user = list ? room.GetUserManager().NewUserStatus(&data) : nullptr;
+  if (user) list->InsertItem(user);
+  return user;
+}
 
 // A games list that lists no module: no module file counts as current until a ProgramFolder
 // lists the ones it adds.

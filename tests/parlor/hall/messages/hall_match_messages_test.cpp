@@ -59,7 +59,8 @@ TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersThe
   EXPECT_STREQ(group->szRowText2, "r2");
   ASSERT_NE(g_GlobalUnit.m_CircusStore.FindGroup(2003), nullptr);  // stored, no card
   EXPECT_EQ(g_GlobalUnit.m_cbViewMode, 32);
-  EXPECT_EQ(banner.GetBannerValue(), 7);
+  EXPECT_EQ(banner.GetKind(), 7);
+  EXPECT_EQ(banner.GetTitleName(), "QV\\roof_2\\arena_7.png");
 }
 
 TEST_F(HallMatchMessages, AnEmptyGroupListOrMatchInfoShowsItsNotice) {
@@ -188,6 +189,8 @@ TEST_F(HallMatchMessages, FiguresKeepMoneyAtMinusOneAndWeighExperienceBySign) {
   EXPECT_EQ(+g_GlobalUnit.m_UserData.dTotalExper, 480);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nLevel, 2);
   EXPECT_EQ(rank.m_nRankValue, 3);
+  // The rank list shows the new rank: three marks.
+  for (int row = 0; row < CRankDatum::kRows; ++row) EXPECT_EQ(rank.IsRowVisible(row), row < 3) << row;
   // Level 2 starts at ceil(2^1.9 x 100) = 374, level 3 at ceil(3^1.9 x 100) = 807.
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nExper, 480 - 374);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nNextExper, 807 - 374);
