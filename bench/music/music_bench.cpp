@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <mpg123.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,9 +90,19 @@ const Content& GetContent() {
   return content;
 }
 
-void AudioCounter(benchmark::State& state) {
+long MinorFaults() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// faultsBefore: MinorFaults() before the first round. Pages first touched cost the machine far
+// more than the copies into them, so the faults per round are shown beside the rate.
+void AudioCounter(benchmark::State& state, long faultsBefore) {
   state.counters["audio_s_per_s"] =
       benchmark::Counter(kAudioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["faults_per_round"] = benchmark::Counter(
+      static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(std::max<int64_t>(1, state.iterations())));
 }
 
 void LoadThroughEngine(benchmark::State& state, bool async) {
@@ -100,6 +112,7 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
   engine.InitEngine(&root);
   NEngine::CDxRenderSystem* system = engine.GetRenderSystem();
   // Each round loads the pack again: the sounds stay registered and take fresh buffers.
+  const long faults = MinorFaults();
   for (auto _ : state) {
     engine.LoadResource(content.packName.c_str(), NEngine::RES_SOUND_PACK, async);
     MSG msg;
@@ -107,7 +120,7 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
   }
   NEngine::CMusic* first = engine.GetMusic("bench.aud/tone0.mp3");
   if (first == nullptr || first->GetEnable() == 0) state.SkipWithError("no sound buffer was made (no sound device?)");
-  AudioCounter(state);
+  AudioCounter(state, faults);
 }
 
 void BM_PackThroughLoaderThreads(benchmark::State& state) { LoadThroughEngine(state, true); }
@@ -120,6 +133,7 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
   const Content& content = GetContent();
   mpg123_init();
   std::vector<std::vector<unsigned char>> kept(content.mp3s.size());
+  const long faults = MinorFaults();
   for (auto _ : state) {
     for (size_t entry = 0; entry < content.mp3s.size(); ++entry) {
       const std::vector<unsigned char>& mp3 = content.mp3s[entry];
@@ -144,7 +158,7 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(kept.data());
   }
-  AudioCounter(state);
+  AudioCounter(state, faults);
 }
 BENCHMARK(BM_Mpg123AloneOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
