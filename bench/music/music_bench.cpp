@@ -8,10 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <mpg123.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/page_faults.h"
 #include "bench/support/ratio_main.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
@@ -90,19 +89,11 @@ const Content& GetContent() {
   return content;
 }
 
-long MinorFaults() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
-// faultsBefore: MinorFaults() before the first round. Pages first touched cost the machine far
-// more than the copies into them, so the faults per round are shown beside the rate.
+// faultsBefore: the process's minor page faults before the first round.
 void AudioCounter(benchmark::State& state, long faultsBefore) {
   state.counters["audio_s_per_s"] =
       benchmark::Counter(kAudioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["faults_per_round"] = benchmark::Counter(
-      static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(std::max<int64_t>(1, state.iterations())));
+  qvbench::FaultsPerRound(state, faultsBefore);
 }
 
 void LoadThroughEngine(benchmark::State& state, bool async) {
@@ -112,7 +103,7 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
   engine.InitEngine(&root);
   NEngine::CDxRenderSystem* system = engine.GetRenderSystem();
   // Each round loads the pack again: the sounds stay registered and take fresh buffers.
-  const long faults = MinorFaults();
+  const long faults = qvbench::MinorFaults();
   for (auto _ : state) {
     engine.LoadResource(content.packName.c_str(), NEngine::RES_SOUND_PACK, async);
     MSG msg;
@@ -133,7 +124,7 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
   const Content& content = GetContent();
   mpg123_init();
   std::vector<std::vector<unsigned char>> kept(content.mp3s.size());
-  const long faults = MinorFaults();
+  const long faults = qvbench::MinorFaults();
   for (auto _ : state) {
     for (size_t entry = 0; entry < content.mp3s.size(); ++entry) {
       const std::vector<unsigned char>& mp3 = content.mp3s[entry];
