@@ -28,6 +28,9 @@ bool VideoRunning();
 bool DisplayBounds(ScreenRect* screen, ScreenRect* usable);
 // Where the pointer is on the screen, as the toolkit last saw it; false when it cannot say.
 bool GlobalPointer(int* x, int* y);
+// Moves the display's pointer to a place on the screen; false when no display holds one
+// (headless, or video not started).
+bool WarpGlobalPointer(int x, int y);
 
 // --- Windows (display thread). ---
 struct DisplayWindowOptions {

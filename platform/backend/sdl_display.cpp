@@ -82,6 +82,11 @@ bool GlobalPointer(int* x, int* y) {
   return true;
 }
 
+bool WarpGlobalPointer(int x, int y) {
+  if (!VideoRunning() || IsHeadless()) return false;
+  return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
 void* CreateDisplayWindow(const DisplayWindowOptions& options) {
   if (!StartVideo()) return nullptr;
   CollectRetiredWindows();

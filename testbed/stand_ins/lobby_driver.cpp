@@ -19,7 +19,7 @@
 //       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
-//                               [--mail-count FOLDER MODE TEXT]
+//                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
@@ -29,7 +29,9 @@
 //       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
 //       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
 //       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
-//       at its place (the strip's top from FOLDER's config.ini).
+//       at its place (the strip's top from FOLDER's config.ini). --text waits until TEXT (UTF-8)
+//       shows starting somewhere in the rectangle, drawn as the lobby draws it with FACE (UTF-8) at HEIGHT
+//       pixels in COLOUR (0xAARRGGBB), for texts whose place follows a list's layout.
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -215,6 +217,7 @@ bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& 
   check->x = tool_strip::kStripLeft + tool_strip::kMailCountLeft;
   check->y = top;
   check->text = text;
+  check->label = "the unread-mail count";
   return true;
 }
 
@@ -265,7 +268,7 @@ struct ShotCheck {
     for (const lobby_figures::ShownText& text : texts) {
       std::string why;
       if (!lobby_figures::ShowsText(frame, text, &why)) {
-        missing = "the unread-mail count: " + why;
+        missing = text.label + ": " + why;
         return false;
       }
     }
@@ -324,7 +327,8 @@ int Usage() {
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
-               "                         [--mail-count FOLDER MODE TEXT]\n");
+               "                         [--mail-count FOLDER MODE TEXT]\n"
+               "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n");
   return kUsage;
 }
 
@@ -372,6 +376,19 @@ int main(int argc, char** argv) {
       if (!MakeMailCountCheck(args[i + 1], std::atoi(args[i + 2].c_str()), args[i + 3], &text)) return Usage();
       check.texts.push_back(text);
       i += 4;
+    } else if (args[i] == "--text" && i + 8 < args.size()) {
+      lobby_figures::ShownText text;
+      text.face = args[i + 1];
+      text.height = std::atoi(args[i + 2].c_str());
+      text.colour = static_cast<uint32_t>(std::strtoul(args[i + 3].c_str(), nullptr, 0));
+      text.x = std::atoi(args[i + 4].c_str());
+      text.y = std::atoi(args[i + 5].c_str());
+      text.spreadX = std::atoi(args[i + 6].c_str());
+      text.spreadY = std::atoi(args[i + 7].c_str());
+      text.text = args[i + 8];
+      text.label = "the text \"" + text.text + "\"";
+      check.texts.push_back(text);
+      i += 9;
     } else {
       return Usage();
     }

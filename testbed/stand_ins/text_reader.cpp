@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/d3d9/text_layout.h"
+#include "platform/windows.h"
 
 namespace lobby_figures {
 namespace {
@@ -19,17 +23,30 @@ struct Mask {
   int width = 0, height = 0;
   std::vector<uint8_t> ink;  // 1 where the text is drawn
   long count = 0;
+  std::vector<int> cells;  // each character's first column; its cell runs to the next one's
 };
 
-Mask DrawText(qvwin::backend::FontFace& face, const std::string& text) {
+std::u32string CharactersOf(const std::string& utf8) {
+  const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::u16string wide(static_cast<size_t>(count > 0 ? count : 0), u'\0');
+  if (count > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        reinterpret_cast<LPWSTR>(wide.data()), count);
+  }
+  return qvwin::d3d9::CodePointsOf(wide.data(), wide.size());
+}
+
+Mask DrawText(qvwin::backend::FontFace& face, const std::string& utf8) {
+  const std::u32string text = CharactersOf(utf8);
   Mask mask;
   mask.height = face.CellHeight();
-  for (char c : text) mask.width += face.Advance(static_cast<unsigned char>(c));
+  for (char32_t c : text) mask.width += face.Advance(c);
   mask.ink.assign(static_cast<size_t>(mask.width) * mask.height, 0);
   int pen = 0;
-  for (char c : text) {
+  for (char32_t c : text) {
+    mask.cells.push_back(pen);
     qvwin::backend::GlyphBitmap glyph;
-    if (face.Render(static_cast<unsigned char>(c), &glyph)) {
+    if (face.Render(c, &glyph)) {
       for (int y = 0; y < glyph.height && y < mask.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
           const int at = pen + glyph.left + x;
@@ -38,7 +55,7 @@ Mask DrawText(qvwin::backend::FontFace& face, const std::string& text) {
         }
       }
     }
-    pen += face.Advance(static_cast<unsigned char>(c));
+    pen += face.Advance(c);
   }
   for (uint8_t i : mask.ink) mask.count += i;
   return mask;
@@ -55,6 +72,46 @@ bool InColour(uint32_t pixel, uint32_t colour) {
 bool InColourAt(const qvwin::backend::Image& frame, int x, int y, uint32_t colour) {
   return x >= 0 && y >= 0 && x < frame.width && y < frame.height &&
          InColour(frame.pixels[static_cast<size_t>(y) * frame.width + x], colour);
+}
+
+// Whether each character's cell, with the text's top left at (left, top) of the frame, shows its
+// own ink and no more of the colour than that, and the half cell before and after the text none
+// of it: a long text differing in one character, or longer than the one expected, fails. *why
+// names the first character that does not show.
+bool EachCharacterShows(const qvwin::backend::Image& frame, const Mask& mask, const ShownText& shown, int left,
+                        int top, std::string* why) {
+  const int margin = mask.height / 2;
+  for (int side : {-margin, mask.width}) {
+    long coloured = 0;
+    for (int y = 0; y < mask.height; ++y) {
+      for (int x = side; x < side + margin; ++x) coloured += InColourAt(frame, left + x, top + y, shown.colour);
+    }
+    if (coloured > 1) {
+      *why = std::string("the colour shows ") + (side < 0 ? "before" : "after") + " the text";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < mask.cells.size(); ++i) {
+    const int end = i + 1 < mask.cells.size() ? mask.cells[i + 1] : mask.width;
+    long ink = 0, matched = 0, coloured = 0;
+    for (int y = 0; y < mask.height; ++y) {
+      for (int x = mask.cells[i]; x < end; ++x) {
+        const bool inColour = InColourAt(frame, left + x, top + y, shown.colour);
+        coloured += inColour;
+        if (mask.ink[static_cast<size_t>(y) * mask.width + x]) {
+          ++ink;
+          matched += inColour;
+        }
+      }
+    }
+    // One stray pixel of the colour is allowed in a cell (a neighbour's overhang).
+    if (matched * 100 < ink * kMatchPercent || coloured * 100 > ink * (100 + kExtraPercent) + 100) {
+      *why = "character " + std::to_string(i + 1) + " matches " + std::to_string(matched) +
+             " of its " + std::to_string(ink) + " pixels, with " + std::to_string(coloured) + " of its colour in its cell";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -74,14 +131,11 @@ bool ShowsText(const qvwin::backend::Image& frame, const ShownText& shown, std::
     *why = "the text \"" + shown.text + "\" draws nothing";
     return false;
   }
-  // The text's colour around its place: all of it must belong to the text.
-  long coloured = 0;
-  for (int y = shown.y - kSlack; y < shown.y + mask.height + kSlack; ++y) {
-    for (int x = shown.x - kSlack; x < shown.x + mask.width + kSlack; ++x) coloured += InColourAt(frame, x, y, shown.colour);
-  }
+  // The best-matching place within the slack (and the spread) of the text's box.
   long best = 0;
-  for (int dy = -kSlack; dy <= kSlack; ++dy) {
-    for (int dx = -kSlack; dx <= kSlack; ++dx) {
+  int bestX = shown.x, bestY = shown.y;
+  for (int dy = -kSlack; dy <= shown.spreadY + kSlack; ++dy) {
+    for (int dx = -kSlack; dx <= shown.spreadX + kSlack; ++dx) {
       long matched = 0;
       for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
@@ -90,11 +144,22 @@ bool ShowsText(const qvwin::backend::Image& frame, const ShownText& shown, std::
           }
         }
       }
-      if (matched > best) best = matched;
+      if (matched > best) {
+        best = matched;
+        bestX = shown.x + dx;
+        bestY = shown.y + dy;
+      }
     }
   }
+  // The text's colour around that place: all of it must belong to the text.
+  long coloured = 0;
+  for (int y = bestY - kSlack; y < bestY + mask.height + kSlack; ++y) {
+    for (int x = bestX - kSlack; x < bestX + mask.width + kSlack; ++x) coloured += InColourAt(frame, x, y, shown.colour);
+  }
   const int percent = static_cast<int>(best * 100 / mask.count);
-  if (percent >= kMatchPercent && coloured * 100 <= mask.count * (100 + kExtraPercent)) return true;
+  if (percent >= kMatchPercent && coloured * 100 <= mask.count * (100 + kExtraPercent)) {
+    return EachCharacterShows(frame, mask, shown, bestX, bestY, why);
+  }
   *why = "\"" + shown.text + "\" matches " + std::to_string(percent) + "% of its " + std::to_string(mask.count) +
          " pixels, with " + std::to_string(coloured) + " pixels of its colour around";
   return false;

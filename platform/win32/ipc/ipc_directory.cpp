@@ -25,7 +25,7 @@ namespace qvwin::detail {
 namespace {
 
 constexpr uint32_t kEntryMagic = 0x44575651;  // "QVWD"
-constexpr uint32_t kEntryVersion = 1;
+constexpr uint32_t kEntryVersion = 2;
 constexpr uint32_t kFlagChild = 1;
 constexpr uint32_t kFlagMessageOnly = 2;
 constexpr uint32_t kFlagVisible = 4;
@@ -43,8 +43,9 @@ struct EntryHead {
   uint32_t flags;
   uint16_t classLength;  // UTF-16 units following the head, then the title's
   uint16_t titleLength;
+  int32_t left, top, right, bottom;  // the window's rectangle: a child's in its parent's client area
 };
-static_assert(sizeof(EntryHead) == 48, "the entry head has no padding");
+static_assert(sizeof(EntryHead) == 64, "the entry head has no padding");
 
 struct Entry {
   HWND window = nullptr;
@@ -53,6 +54,7 @@ struct Entry {
   DWORD processId = 0;
   DWORD threadId = 0;
   uint32_t flags = 0;
+  RECT rect{};
   std::u16string className;
   std::u16string title;
 };
@@ -100,6 +102,7 @@ bool ParseEntry(const std::string& bytes, Entry* entry) {
   entry->processId = head.processId;
   entry->threadId = head.threadId;
   entry->flags = head.flags;
+  entry->rect = {head.left, head.top, head.right, head.bottom};
   entry->className = text.substr(0, head.classLength);
   entry->title = text.substr(head.classLength);
   return true;
@@ -207,6 +210,7 @@ bool DescribeLocalWindow(HWND window, Entry* entry) {
   entry->threadId = record->threadId;
   entry->flags = (record->parent ? kFlagChild : 0) | (record->messageOnly ? kFlagMessageOnly : 0) |
                  ((record->style & WS_VISIBLE) ? kFlagVisible : 0) | ((record->style & WS_MINIMIZE) ? kFlagMinimized : 0);
+  entry->rect = record->rect;
   entry->className = record->windowClass->name.substr(0, 0xFFFF);
   entry->title = record->title.substr(0, 0xFFFF);
   return true;
@@ -226,7 +230,9 @@ void Write(HWND window, bool creating) {
   }
   EntryHead head{kEntryMagic, kEntryVersion, key, reinterpret_cast<uintptr_t>(entry.parent), found->second,
                  entry.processId, entry.threadId, entry.flags, static_cast<uint16_t>(entry.className.size()),
-                 static_cast<uint16_t>(entry.title.size())};
+                 static_cast<uint16_t>(entry.title.size()), static_cast<int32_t>(entry.rect.left),
+                 static_cast<int32_t>(entry.rect.top), static_cast<int32_t>(entry.rect.right),
+                 static_cast<int32_t>(entry.rect.bottom)};
   std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
   bytes.append(reinterpret_cast<const char*>(entry.className.data()), entry.className.size() * sizeof(char16_t));
   bytes.append(reinterpret_cast<const char*>(entry.title.data()), entry.title.size() * sizeof(char16_t));
@@ -309,6 +315,33 @@ bool ForeignWindowHas(HWND window, uint32_t flag) {
 bool IsForeignWindowVisible(HWND window) { return ForeignWindowHas(window, kFlagVisible); }
 
 bool IsForeignWindowMinimized(HWND window) { return ForeignWindowHas(window, kFlagMinimized); }
+
+bool ForeignWindowRect(HWND window, RECT* screen) {
+  if (!IsForeignHandle(window)) return false;
+  const std::string folder = WindowsFolder();
+  const DWORD pid = WindowProcessId(window);
+  const std::string key = ProcessKey(pid);
+  if (folder.empty() || key.empty()) return false;
+  Entry entry;
+  if (!ReadEntry(folder + "/" + key + "/" + EntryName(window), pid, &entry) || entry.window != window) return false;
+  RECT rect = entry.rect;
+  // A child's rectangle is in its parent's client area, and a parent's client area is its
+  // rectangle; a window's parents are all of its own process. The walk is bounded, as a record
+  // changed under the reader could make a loop.
+  HWND up = entry.parent;
+  for (int depth = 0; up && depth < 64; ++depth) {
+    Entry parent;
+    if (!ReadEntry(folder + "/" + key + "/" + EntryName(up), pid, &parent) || parent.window != up) return false;
+    rect.left += parent.rect.left;
+    rect.right += parent.rect.left;
+    rect.top += parent.rect.top;
+    rect.bottom += parent.rect.top;
+    up = parent.parent;
+  }
+  if (up) return false;
+  *screen = rect;
+  return true;
+}
 
 HWND FindForeignWindow(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   std::vector<Entry> candidates;

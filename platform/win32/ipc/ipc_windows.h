@@ -42,6 +42,9 @@ bool LookupForeignWindow(HWND window, DWORD* threadId, DWORD* processId);
 bool IsForeignWindowVisible(HWND window);
 // Whether it was minimised (WS_MINIMIZE) then.
 bool IsForeignWindowMinimized(HWND window);
+// Where a live window of another process was on the screen when its process last published it
+// (placing a window publishes it again); false for no such window.
+bool ForeignWindowRect(HWND window, RECT* screen);
 
 // FindWindowExA over other processes' windows: the children of `parent` when it is another
 // process's window, else top-level windows. Classes and titles compare without regard to case;

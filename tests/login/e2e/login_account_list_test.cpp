@@ -1,7 +1,7 @@
 // Login's own account list, on its real window: two saved accounts, one with its password
 // remembered. The player picks a row of the drop-down list (as the list tells the window), and
-// logs in; the stand-in lobby records what Login hands over, and the saved accounts show what
-// Login kept.
+// logs in, or picks it with the pointer on the row's delete mark; the stand-in lobby records what
+// Login hands over, and the saved accounts show what Login kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,8 @@ const char kSecretDigest[] = "5ebe2294ecd0e0f08eab7690d2a6ee69";
 class LoginAccountList : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The desktop's pointer rests in the screen's corner, away from the list, until a test moves it.
+    SetCursorPos(0, 0);
     login_.SaveAccounts({{"bobby", "secret"}, {"alice", ""}});
     fs::copy_file(QV_LOBBY_PEER, login_.program() / "Parlor.exe");
     process_ = login_.Start("login.exe 369", "Login.exe", {"QV_LOBBY_PEER_OUT=" + Received(), "QV_LOBBY_PEER_REPLY=3"});
@@ -40,6 +42,15 @@ class LoginAccountList : public ::testing::Test {
     PostMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
     PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1008, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   }
+  // The player points at the delete mark at the right end of the list's rows: the desktop's
+  // pointer, which Login reads when the list tells it of a pick.
+  void PointAtDeleteMark() {
+    HWND list = FindWindowExA(window_, nullptr, "ComboBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    RECT box{};
+    ASSERT_TRUE(GetWindowRect(list, &box));
+    ASSERT_TRUE(SetCursorPos(box.right - 5, box.top + 5));
+  }
   void ClickLogin() { PostMessageA(window_, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0); }
   // The player clicks the "remember" box, which turns it over. From this process the window's
   // children are known by class and z-order only: the box (1006) is the template's first button,
@@ -57,6 +68,18 @@ class LoginAccountList : public ::testing::Test {
   pid_t process_ = -1;
   HWND window_ = nullptr;
 };
+
+// A row picked on its delete mark removes that account from the saved ones and from the list;
+// the other stays as it was.
+TEST_F(LoginAccountList, ARowPickedOnItsDeleteMarkForgetsThatAccount) {
+  PointAtDeleteMark();
+  Pick(0);
+  ASSERT_TRUE(TickUntil([&] { return Saved().accounts.size() == 1; })) << "Login deletes the account";
+  const account_file::Loaded saved = Saved();
+  EXPECT_STREQ(saved.accounts[0].szAccount, "alice");
+  EXPECT_STREQ(saved.accounts[0].szPassword, "");
+  EXPECT_TRUE(IsWindow(window_)) << "the window stays for the next login";
+}
 
 // Picking the account without a remembered password leaves the password box empty (the login is
 // refused at once); picking the one with it fills the box, and Login hands that account over.

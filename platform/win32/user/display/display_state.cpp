@@ -12,6 +12,8 @@
 #include "platform/win32/kernel/codepage.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/threads.h"
+#include "platform/win32/ipc/ipc_pointer.h"
+#include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/message_loop.h"
@@ -53,6 +55,7 @@ struct DisplayTable {
   std::unordered_map<void*, HWND> byBackend;
   HWND focus = nullptr;
   POINT pointer{};
+  uint64_t pointerStamp = 0;  // PointerClock of the last NotePointer; 0 before any
   DWORD displayThread = 0;
   bool inputStarted = false;
 };
@@ -200,6 +203,14 @@ void DisplayTitleChanged(HWND window) {
 }
 
 bool ClientOrigin(HWND window, POINT* origin, SIZE* size) {
+  if (IsForeignHandle(window)) {
+    // Another process's window: where it last published itself.
+    RECT screen{};
+    if (!ForeignWindowRect(window, &screen)) return false;
+    if (size) *size = {screen.right - screen.left, screen.bottom - screen.top};
+    if (origin) *origin = {screen.left, screen.top};
+    return true;
+  }
   auto& state = GetWindowState();
   std::lock_guard<std::mutex> lock(state.mutex);
   WindowRecord* record = FindWindowLocked(state, window);
@@ -376,16 +387,19 @@ HWND WindowOfBackend(void* backendWindow) {
   return it == table.byBackend.end() ? nullptr : it->second;
 }
 
-POINT LastPointer() {
+POINT LastPointer(uint64_t* stamp) {
   auto& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
+  if (stamp) *stamp = table.pointerStamp;
   return table.pointer;
 }
 
 void NotePointer(POINT screen) {
+  const uint64_t now = PointerClock();
   auto& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   table.pointer = screen;
+  table.pointerStamp = now;
 }
 
 uint64_t NotePressPosted(HWND window) {

@@ -65,8 +65,8 @@ void RemoveUpdate(HWND window, const RECT* rect);
 // --- Input state (display thread). ---
 // The HWND behind a backend window, or null.
 HWND WindowOfBackend(void* backendWindow);
-// The last pointer position seen, on the screen.
-POINT LastPointer();
+// The last pointer position seen by this process, on the screen, and when (PointerClock).
+POINT LastPointer(uint64_t* stamp = nullptr);
 void NotePointer(POINT screen);
 
 // Characters waiting for TranslateMessage: each is tied to the n-th key press posted to its

@@ -6,6 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/display.h"
+#include "platform/win32/ipc/ipc_pointer.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 
@@ -126,14 +127,19 @@ BOOL GetCursorPos(LPPOINT point) {
   int x = 0, y = 0;
   if (qvwin::backend::GlobalPointer(&x, &y)) {
     *point = {x, y};
-  } else {
-    *point = qvwin::detail::LastPointer();
+    return TRUE;
   }
+  // Headless: the newer of what this process's input saw and what any process moved it to.
+  uint64_t seen = 0, published = 0;
+  *point = qvwin::detail::LastPointer(&seen);
+  POINT moved{};
+  if (qvwin::detail::PublishedPointer(&moved, &published) && published > seen) *point = moved;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   qvwin::detail::NotePointer({x, y});
+  if (!qvwin::backend::WarpGlobalPointer(x, y)) qvwin::detail::PublishPointer({x, y});
   return TRUE;
 }
 

@@ -84,6 +84,8 @@ bool Place(HWND window, int x, int y, int width, int height, bool move, bool siz
     placed = r;
     topLevel = !record->parent;
   }
+  // Other processes see where the window is (GetWindowRect of a foreign window).
+  if (resized || move) qvwin::detail::RepublishWindow(window);
   if (void* backendWindow = topLevel ? qvwin::detail::BackendOf(window) : nullptr) {
     qvwin::backend::PlaceDisplayWindow(backendWindow, placed.left, placed.top, placed.right - placed.left,
                                        placed.bottom - placed.top);
@@ -122,13 +124,16 @@ void SyncMinimized(HWND window, bool minimized) {
 }
 
 void SyncMoved(HWND window, int x, int y) {
-  auto& state = GetWindowState();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  WindowRecord* record = FindWindowLocked(state, window);
-  if (!record) return;
-  const LONG w = record->rect.right - record->rect.left;
-  const LONG h = record->rect.bottom - record->rect.top;
-  record->rect = {x, y, x + w, y + h};
+  {
+    auto& state = GetWindowState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    WindowRecord* record = FindWindowLocked(state, window);
+    if (!record) return;
+    const LONG w = record->rect.right - record->rect.left;
+    const LONG h = record->rect.bottom - record->rect.top;
+    record->rect = {x, y, x + w, y + h};
+  }
+  RepublishWindow(window);
 }
 
 void SyncResized(HWND window, int width, int height) {
@@ -141,6 +146,7 @@ void SyncResized(HWND window, int width, int height) {
     record->rect.right = record->rect.left + width;
     record->rect.bottom = record->rect.top + height;
   }
+  RepublishWindow(window);
   AddUpdate(window, nullptr, true);
 }
 

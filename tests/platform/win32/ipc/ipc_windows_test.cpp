@@ -57,6 +57,8 @@ TEST(CrossProcessWindowsChild, PlaysTheOtherProcess) {
   ASSERT_TRUE(SetWindowTextA(top, "IPC child"));
   HWND pipe = recorder.Create("PIPEINFO", WS_CHILD, top);
   ASSERT_NE(pipe, nullptr);
+  ASSERT_TRUE(MoveWindow(top, 100, 50, 300, 200, FALSE));
+  ASSERT_TRUE(MoveWindow(pipe, 10, 20, 40, 30, FALSE));
   SetTimer(top, kSafetyTimer, kSafetyMs, nullptr);
   ASSERT_TRUE(PostMessageA(parent, kHello, reinterpret_cast<WPARAM>(top), getpid()));
 
@@ -71,6 +73,8 @@ TEST(CrossProcessWindowsChild, PlaysTheOtherProcess) {
     _exit(HasFailure() ? 1 : qvtest::kChildPassed);
   }
   ASSERT_TRUE(DestroyWindow(pipe));
+  ASSERT_TRUE(MoveWindow(top, 120, 70, 300, 200, FALSE));
+  ASSERT_TRUE(SetCursorPos(321, 123));
   ShowWindow(top, SW_SHOWMINNOACTIVE);
   ASSERT_TRUE(PostMessageA(parent, kDone, 0, 0));
   ASSERT_EQ(WaitFor(kLeave).message, kLeave);
@@ -136,8 +140,33 @@ TEST_F(CrossProcessWindows, AnotherProcessesWindowsAreFoundByTitleClassAndParent
 
   EXPECT_FALSE(IsWindowVisible(exchange.top));
   EXPECT_FALSE(IsIconic(exchange.top));
+  // Where the other process placed its windows: the child inside its parent's client area.
+  RECT rect{};
+  ASSERT_TRUE(GetWindowRect(exchange.top, &rect));
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 50);
+  EXPECT_EQ(rect.right, 400);
+  EXPECT_EQ(rect.bottom, 250);
+  ASSERT_TRUE(GetWindowRect(exchange.pipe, &rect));
+  EXPECT_EQ(rect.left, 110);
+  EXPECT_EQ(rect.top, 70);
+  EXPECT_EQ(rect.right, 150);
+  EXPECT_EQ(rect.bottom, 100);
+  POINT inside{115, 75};
+  ASSERT_TRUE(ScreenToClient(exchange.pipe, &inside));
+  EXPECT_EQ(inside.x, 5);
+  EXPECT_EQ(inside.y, 5);
+
   ASSERT_TRUE(PostMessageA(exchange.top, kOrder, 7, -8));
   ASSERT_EQ(WaitFor(kDone).message, kDone);
+  // The child moved its window and the desktop's one pointer before answering.
+  ASSERT_TRUE(GetWindowRect(exchange.top, &rect));
+  EXPECT_EQ(rect.left, 120);
+  EXPECT_EQ(rect.top, 70);
+  POINT pointer{};
+  ASSERT_TRUE(GetCursorPos(&pointer));
+  EXPECT_EQ(pointer.x, 321);
+  EXPECT_EQ(pointer.y, 123);
   // The child showed its window minimised and destroyed its child window before answering.
   EXPECT_TRUE(IsWindowVisible(exchange.top));
   EXPECT_TRUE(IsIconic(exchange.top));
