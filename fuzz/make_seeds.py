@@ -194,6 +194,36 @@ HALL_DICT = [(f"func_{func}", f'"func":"{func}"'.encode()) for func in (
     "sendMailOK", "buyPanlInfo", "sellPanlInfo", "fastJoinResult")]
 
 
+def match_messages_seeds() -> dict:
+    """Every message of a whole match and of the hostile game servers, as the game connection
+    receives it."""
+    from qvtestbed.match import hostile, scripts
+    seeds = {}
+    match = scripts.standard_match("Alice", 0)
+    for phase, steps in enumerate(match["logins"]):
+        for number, step in enumerate(s for s in steps if "call" in s):
+            seeds[f"phase{phase}_{number:02d}_{step['call']}"] = wire.encode_message(
+                wire.call(step["call"], *step["args"]))
+    for name in hostile.variant_names():
+        for step in hostile.variant_steps(name):
+            if "call" in step:
+                key = name.replace(":", "_")
+                seeds.setdefault(f"hostile_{key}", wire.encode_message(wire.call(step["call"], *step["args"])))
+    seeds["field_answer"] = wire.encode_message(
+        wire.call("resultChangServer", 1, 5000000002, 4661, "127.0.0.1", 7400, "tok-field-0002"))
+    seeds["field_refused"] = wire.encode_message(wire.call("resultChangServer", 0))
+    seeds["login_refused"] = wire.encode_message(wire.call("loginResult", 1407))
+    seeds["revive_failed"] = wire.encode_message(wire.call("reviveFaild", "充值"))
+    return seeds
+
+
+MATCH_DICT = [(f"func_{func}", f'"func":"{func}"'.encode()) for func in (
+    "loginResult", "gameBewrite", "matchState", "updateUsers", "addToUserList", "updateUserList",
+    "changeUserList", "onRevive", "reviveFaild", "matchWaitInfo", "certificate", "changeServer",
+    "resultChangServer", "SOCKET_CLOSE", "SOCKET_TIME_OUT")] + [
+    ("prize", b'{"name":"\xbe\xad\xd1\xe9","num":1,"isAuto":false}')]
+
+
 def write(target: str, seeds: dict, dictionary=None) -> None:
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -223,6 +253,7 @@ def main() -> None:
     write("hall_messages_fuzz", hall_messages_seeds(), HALL_DICT)
     write("hall_manifest_fuzz", hall_manifest_seeds(), HALL_MANIFEST_DICT)
     write("account_file_fuzz", account_file_seeds())
+    write("match_messages_fuzz", match_messages_seeds(), MATCH_DICT)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,8 @@ start_server() {
 }
 
 # lobby_testbed PROGRAM-FOLDER [LOBBY-SERVER ARGS...]: writes the folder's pictures, sounds and
-# packs, and config.ini (pointing at this run's servers), the word list and the game modules;
+# packs, and config.ini (pointing at this run's servers), the word list and the game modules
+# (Games.xml lists the built game libraries of the folder too);
 # starts the update server (Games.xml, modules; its port in $lobby_http_port, its files in
 # $work/lobby/web) and the login and hall servers. The login server listens on its fixed port
 # 2020 on a loopback address of this run's own ($login_host).
@@ -39,8 +40,14 @@ lobby_testbed() {
   mkdir -p "$work/lobby/web"
   start_server http --port 0 --root "$work/lobby/web"
   lobby_http_port=$port
+  # The games of the program folder (the built libraries and their generated packs) are listed in
+  # Games.xml with their digests: the match hall loads only a listed game.
+  local files=() file
+  for file in "$program"/games/*/*.*; do
+    [[ -f "$file" ]] && files+=(--game-file "$file")
+  done
   (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
-    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" >/dev/null)
+    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${files[@]}" >/dev/null)
   cp -r "$work/lobby/program/." "$program/"
   start_server lobby --host "$login_host" --port 2020 "$@"
 }

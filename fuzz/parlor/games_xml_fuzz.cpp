@@ -11,7 +11,7 @@
 #include <tinyxml.h>
 
 #include "parlor/hall/activity_list.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "parlor/app/lobby_cursors.h"
 #include "parlor/hall/matches/circus_store.h"
 #include "parlor/rooms/idler_store.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 
 namespace NEngine {
 class CUIRoot;

@@ -18,6 +18,11 @@ bool IsHeadless();
 // False when video cannot start; later calls do not retry.
 bool StartVideo();
 
+// Keeps SDL from putting a GPU renderer behind window surfaces (and so behind software
+// renderers) where the video driver can show a surface by itself: X11 (shared memory) and the
+// headless drivers. Wayland has no such path and keeps SDL's choice. Call once video runs.
+void PreferNativeWindowSurfaces();
+
 // The system clipboard as UTF-8 text. False / nothing when video is not running or the
 // clipboard holds no text. Call from the thread that runs the display's loop.
 bool SetClipboardText(const std::string& utf8);

@@ -41,8 +41,11 @@ class RenderTexture;  // owned by its Renderer
 class Renderer {
  public:
   // A renderer on `window` (an opaque backend window, see RenderWindowFor) with a back buffer of
-  // width x height. Null when the toolkit cannot make one. No vertical-blank wait.
-  static std::unique_ptr<Renderer> Create(void* window, int width, int height);
+  // width x height. Null when the toolkit cannot make one. No vertical-blank wait. `software`
+  // asks for the toolkit's software renderer whatever the display offers: for windows that show
+  // still pictures, where an accelerated renderer (on machines without a GPU driver, OpenGL over
+  // Mesa's llvmpipe: its compiler, a thread a core and a hundred MB) buys nothing.
+  static std::unique_ptr<Renderer> Create(void* window, int width, int height, bool software = false);
   virtual ~Renderer() = default;
 
   virtual int BackBufferWidth() const = 0;

@@ -4,11 +4,14 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/display.h"
+#include "platform/backend/message_box_events.h"
 
 namespace qvwin::backend {
 
@@ -115,6 +118,7 @@ DisplayEventSink& Sink() {
 }
 
 void Deliver(const DisplayEvent& event) {
+  if (RouteToMessageBox(event)) return;
   DisplayEventSink sink;
   {
     std::lock_guard<std::mutex> lock(SinkMutex());
@@ -259,12 +263,88 @@ void SetDisplayEventSink(DisplayEventSink sink) {
   Sink() = std::move(sink);
 }
 
-void PumpDisplayEvents() {
-  if (!VideoRunning()) return;
-  CollectRetiredWindows();
+namespace {
+
+// The pending events, taken under the lock a box thread's toolkit calls hold; translated after it
+// is released, since a window procedure reached from the translation may show a box itself.
+std::vector<SDL_Event> TakeEvents() {
+  std::vector<SDL_Event> events;
+  std::lock_guard<std::mutex> lock(ToolkitEventLock());
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) events.push_back(event);
+  return events;
+}
+
+}  // namespace
+
+std::mutex& ToolkitEventLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+namespace {
+
+std::atomic<Uint64>& LastDisplayPump() {
+  static std::atomic<Uint64>* ticks = new std::atomic<Uint64>(0);
+  return *ticks;
+}
+
+bool HasSink() {
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  return static_cast<bool>(Sink());
+}
+
+// The window an event is about (0 for events of no window).
+Uint32 WindowIdOfEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_TEXTEDITING: return event.edit.windowID;
+    case SDL_TEXTEDITING_EXT: return event.editExt.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool DisplayLoopPumps() {
+  // A loop that has not looked for events for this long is busy elsewhere (or sleeping with
+  // nothing to do): a box then takes its events itself.
+  constexpr Uint64 kStalledMs = 500;
+  return HasSink() && SDL_GetTicks64() - LastDisplayPump().load() < kStalledMs;
+}
+
+void PumpEventsForMessageBoxes() {
+  if (!VideoRunning()) return;
+  // Events of the program's own windows stay queued for the display loop, in their order; with no
+  // loop they would be dropped anyway.
+  const bool keepOthers = HasSink();
+  std::vector<SDL_Event> others;
+  for (const SDL_Event& event : TakeEvents()) {
+    void* window = SDL_GetWindowFromID(WindowIdOfEvent(event));
+    if (keepOthers && !(window && IsMessageBoxWindow(window))) {
+      others.push_back(event);
+    } else {
+      Translate(event);
+    }
+  }
+  if (others.empty()) return;
+  std::lock_guard<std::mutex> lock(ToolkitEventLock());
+  SDL_PeepEvents(others.data(), static_cast<int>(others.size()), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void PumpDisplayEvents() {
+  if (!VideoRunning()) return;
+  LastDisplayPump() = SDL_GetTicks64();
+  CollectRetiredWindows();
+  for (const SDL_Event& event : TakeEvents()) Translate(event);
 }
 
 int DisplayConnectionFd(void* window) {

@@ -60,7 +60,7 @@ SDL_Color ColorOf(uint32_t argb) {
 
 class SdlRenderer final : public Renderer {
  public:
-  SdlRenderer(SDL_Window* window) : window_(window) {}
+  SdlRenderer(SDL_Window* window, bool software) : window_(window), software_(software) {}
 
   ~SdlRenderer() override {
     {
@@ -75,14 +75,15 @@ class SdlRenderer final : public Renderer {
   bool Build(int width, int height) {
     // Batching is safe: nothing else draws through this renderer behind our back.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // Headless, a software renderer's window picture needs no GPU renderer of its own behind it.
-    if (IsHeadless()) {
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      // Headless, an accelerated renderer is a software one behind OpenGL (llvmpipe): slower,
-      // with threads and memory of its own. SDL_RENDER_DRIVER still chooses another.
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    // A software renderer's window picture needs no GPU renderer of its own behind it.
+    PreferNativeWindowSurfaces();
+    // Headless, an accelerated renderer is a software one behind OpenGL (llvmpipe): slower,
+    // with threads and memory of its own. SDL_RENDER_DRIVER still chooses another.
+    if (IsHeadless()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_TARGETTEXTURE | (software_ ? SDL_RENDERER_SOFTWARE : 0));
+    // Whichever kind the window cannot have, the other one.
+    if (!renderer_ && software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     width_ = std::max(1, width);
@@ -311,6 +312,7 @@ class SdlRenderer final : public Renderer {
   }
 
   SDL_Window* window_;
+  bool software_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* back_ = nullptr;
   SDL_Texture* front_ = nullptr;
@@ -346,9 +348,9 @@ int WatchResets(void*, SDL_Event* event) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(void* window, int width, int height) {
+std::unique_ptr<Renderer> Renderer::Create(void* window, int width, int height, bool software) {
   if (!window || width <= 0 || height <= 0) return nullptr;
-  auto renderer = std::make_unique<SdlRenderer>(static_cast<SDL_Window*>(window));
+  auto renderer = std::make_unique<SdlRenderer>(static_cast<SDL_Window*>(window), software);
   if (!renderer->Build(width, height)) return nullptr;
   renderer->Register();
   return renderer;

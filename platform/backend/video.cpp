@@ -46,4 +46,11 @@ bool StartVideo() {
   return started;
 }
 
+void PreferNativeWindowSurfaces() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return;
+  if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace qvwin::backend

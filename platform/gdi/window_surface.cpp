@@ -29,6 +29,10 @@ struct Presenter {
   bool shaped = false;
   std::vector<uint8_t> shape;
   float opacity = 1.0f;
+  // The picture made opaque for the renderer, kept between presents: a progress bar presents
+  // many times a second, and a new buffer of the whole window each time only churns the heap.
+  std::vector<uint32_t> opaque;
+  std::vector<uint8_t> shapeScratch;
 };
 
 struct Surfaces {
@@ -67,31 +71,37 @@ std::shared_ptr<Picture> PictureOf(HWND top) {
 
 // Tells the display window which pixels the desktop shows, when that changed: the holes of a
 // layered window (alpha 0) and its constant alpha.
-void ShowShape(HWND top, void* backendWindow, Presenter& presenter, std::vector<uint32_t> pixels, int w, int h) {
+void ShowShape(HWND top, void* backendWindow, Presenter& presenter, std::vector<uint32_t>& pixels, int w, int h) {
   const bool shaped = ApplyWindowShape(top, pixels, w, h);
   if (!shaped && !presenter.shaped) return;
-  backend::WindowShape shape;
+  // Worked out in a buffer kept between presents, and sent only when it changed.
+  std::vector<uint8_t>& opaque = presenter.shapeScratch;
+  opaque.clear();
   float opacity = 1.0f;
   if (shaped) {
-    shape.width = w;
-    shape.height = h;
-    shape.opaque.resize(pixels.size());
+    opaque.resize(pixels.size());
     bool holes = false;
     for (size_t i = 0; i < pixels.size(); ++i) {
       const unsigned alpha = pixels[i] >> 24;
-      shape.opaque[i] = alpha != 0;
+      opaque[i] = alpha != 0;
       holes = holes || alpha == 0;
     }
-    if (!holes) shape.opaque.clear();
+    if (!holes) opaque.clear();
     // A window of one alpha all over is shown at that opacity.
     COLORREF key = 0;
     BYTE alpha = 255;
     DWORD flags = 0;
     if (GetLayeredWindowAttributes(top, &key, &alpha, &flags) && (flags & LWA_ALPHA)) opacity = alpha / 255.0f;
   }
-  if (shape.opaque != presenter.shape || shaped != presenter.shaped) {
+  if (opaque != presenter.shape || shaped != presenter.shaped) {
+    backend::WindowShape shape;
+    if (!opaque.empty()) {
+      shape.width = w;
+      shape.height = h;
+      shape.opaque = opaque;
+    }
     backend::SetDisplayWindowShape(backendWindow, shape);
-    presenter.shape = shape.opaque;
+    presenter.shape.swap(opaque);
   }
   if (opacity != presenter.opacity) {
     backend::SetDisplayWindowOpacity(backendWindow, opacity);
@@ -184,7 +194,8 @@ void PresentWindow(HWND window) {
   }
   const int w = picture->width, h = picture->height;
   if (!presenter->renderer) {
-    presenter->renderer = backend::Renderer::Create(backendWindow, w, h);
+    // A window's picture is drawn by the program and only copied here: no GPU renderer for that.
+    presenter->renderer = backend::Renderer::Create(backendWindow, w, h, true);
     if (!presenter->renderer) return;
   }
   backend::Renderer& renderer = *presenter->renderer;
@@ -198,7 +209,8 @@ void PresentWindow(HWND window) {
     presenter->width = w;
     presenter->height = h;
   }
-  std::vector<uint32_t> opaque(picture->pixels.size());
+  std::vector<uint32_t>& opaque = presenter->opaque;
+  opaque.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) {
     const uint32_t* row = picture->Row(y);
     for (int x = 0; x < w; ++x) opaque[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = row[x] | 0xFF000000u;
@@ -213,7 +225,7 @@ void PresentWindow(HWND window) {
   renderer.Fill(nullptr, 0xFF000000u);
   renderer.DrawTriangles(presenter->texture, quad, 4, indices, 6);
   renderer.Present(nullptr, nullptr);
-  ShowShape(top, backendWindow, *presenter, std::move(opaque), w, h);
+  ShowShape(top, backendWindow, *presenter, opaque, w, h);
 }
 
 void ForgetWindowPicture(HWND window) {

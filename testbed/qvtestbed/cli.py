@@ -7,9 +7,14 @@
         [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
         [--module-variants]
+    python3 -m qvtestbed match --port 0 --field-port 0 [--script match.json] [--rules NAME]
+        [--record out.jsonl]
     python3 -m qvtestbed hall-forms --out file
     python3 -m qvtestbed pet-files --out folder [--variants FOLDER]
 
+"match" runs the game server (--port) and the field server of a match (match/servers.py); its
+second line is "field <port>". --rules names the game rules (match/rules/) that answer the
+game's own messages.
 "lobby" runs the login server and the hall server it sends clients to; its second line is
 "hall <port>". Each line on its standard input is a command that changes the servers while they
 run (lobby_control.py: down, up, mode, mute, close, push), answered by one line on standard
@@ -60,6 +65,14 @@ def _parser() -> argparse.ArgumentParser:
                        help="named pipe of commands (as on standard input): one a line")
     _common(lobby)
 
+    match = sub.add_parser("match", help="the match hall's game server and field server")
+    match.add_argument("--script", help="the match (JSON); see match/servers.py")
+    match.add_argument("--rules", help="game rules module of match/rules/ for the game's messages")
+    match.add_argument("--field-port", type=int, default=0, help="0: chosen by the system")
+    match.add_argument("--control",
+                       help="named pipe of commands (as on standard input): release NAME, holding NAME")
+    _common(match)
+
     content = sub.add_parser("content", help="write generated pictures, sounds and packs")
     content_command.add_arguments(content)
 
@@ -76,6 +89,10 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--module-variants", action="store_true",
                              help="add modules served slowly, cut off, missing and with a wrong "
                                   "digest, and web/modules.json with their controls")
+    lobby_files.add_argument("--game-file", action="append", default=[], metavar="FILE",
+                             help="a game's file of the program folder (games/<name>/: its built "
+                                  "library, its packs) to list in Games.xml with its digest "
+                                  "(repeatable)")
     pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
     content_command.add_pet_arguments(pets)
 
@@ -133,6 +150,11 @@ def _build(args) -> object:
             raise ValueError("a lobby script is an object")
         return LobbyServers(script, login_host=args.host, login_port=args.port,
                             record_file=args.record, verbose=args.verbose)
+    if args.server == "match":
+        from .match.servers import MatchServers
+        script = load_script(args.script) if args.script else {}
+        return MatchServers(script, rules=args.rules, game_port=args.port, field_port=args.field_port,
+                            host=args.host, record_file=args.record, verbose=args.verbose)
     if args.server == "framed":
         script = load_script(args.script) if args.script else {}
         return FramedServer.from_script(script, record_file=args.record, verbose=args.verbose,
@@ -156,7 +178,8 @@ def _write_lobby_content(args) -> int:
         listing = lobby_content.write_lobby_content(args.out, args.http_base, args.login_host,
                                                     install_modules=not args.no_install,
                                                     fault=args.fault,
-                                                    variants=args.module_variants)
+                                                    variants=args.module_variants,
+                                                    game_files=args.game_file)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2
@@ -239,8 +262,13 @@ def main(argv=None) -> int:
     signal.signal(signal.SIGTERM, lambda *_: done.set())
     signal.signal(signal.SIGINT, lambda *_: done.set())
     print(f"listening {server.port}", flush=True)
-    if isinstance(server, LobbyServers) and args.control:
+    if hasattr(server, "control") and getattr(args, "control", None):
         threading.Thread(target=_serve_control, args=(args.control, server), daemon=True).start()
+    if type(server).__name__ == "MatchServers":
+        try:
+            print(f"field {server.field.port}", flush=True)
+        except BrokenPipeError:
+            sys.stdout = open(os.devnull, "w")
     if isinstance(server, LobbyServers):
         try:
             print(f"hall {server.hall.port}", flush=True)
@@ -250,7 +278,7 @@ def main(argv=None) -> int:
     if _stdin_is_watchable():
         def watch():
             try:
-                if isinstance(server, LobbyServers):
+                if hasattr(server, "control"):
                     _follow_commands(server)
                 else:
                     while os.read(0, 4096):

@@ -67,16 +67,41 @@ HWND FindLobby() {
   return nullptr;
 }
 
+// The caption in the system's code page, from the command line's UTF-8; false when it does not
+// convert.
+bool CaptionText(const std::string& captionUtf8, char (&caption)[1024]) {
+  WCHAR wide[512];
+  const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
+  return units > 0 && WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) > 0;
+}
+
+void PostClick(HWND window, int x, int y) {
+  const LPARAM at = MAKELPARAM(x, y);
+  PostMessageA(window, WM_MOUSEMOVE, 0, at);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
 int Click(int x, int y) {
   HWND lobby = FindLobby();
   if (!lobby) {
     std::fprintf(stderr, "lobby_driver: no lobby window to click\n");
     return kNoLobby;
   }
-  const LPARAM at = MAKELPARAM(x, y);
-  PostMessageA(lobby, WM_MOUSEMOVE, 0, at);
-  PostMessageA(lobby, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageA(lobby, WM_LBUTTONUP, 0, at);
+  PostClick(lobby, x, y);
+  return kDone;
+}
+
+// A click into another program's window of the suite (the match hall's), found by its caption.
+int ClickWindow(int x, int y, const std::string& captionUtf8) {
+  char caption[1024];
+  if (!CaptionText(captionUtf8, caption)) return kUsage;
+  HWND window = FindWindowA(nullptr, caption);
+  if (!window) {
+    std::fprintf(stderr, "lobby_driver: no window \"%s\" to click\n", captionUtf8.c_str());
+    return kNoLobby;
+  }
+  PostClick(window, x, y);
   return kDone;
 }
 
@@ -115,12 +140,8 @@ int Wait(const std::string& record, const std::string& func, int count) {
 }
 
 int WaitWindow(const std::string& captionUtf8) {
-  WCHAR wide[512];
   char caption[1024];
-  const int units = MultiByteToWideChar(CP_UTF8, 0, captionUtf8.c_str(), -1, wide, 512);
-  if (units <= 0 || WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr) <= 0) {
-    return kUsage;
-  }
+  if (!CaptionText(captionUtf8, caption)) return kUsage;
   if (logintest::TickUntil([&] {
         HWND window = FindWindowA(nullptr, caption);
         return window && IsWindowVisible(window);
@@ -139,6 +160,17 @@ int WaitMinimised() {
     return kDone;
   }
   std::fprintf(stderr, "lobby_driver: the lobby window was not minimised\n");
+  return FindLobby() ? kTimedOut : kNoLobby;
+}
+
+int WaitRestored() {
+  if (logintest::TickUntil([] {
+        HWND lobby = FindLobby();
+        return lobby && !IsIconic(lobby) && IsWindowVisible(lobby);
+      }, kPatienceTicks)) {
+    return kDone;
+  }
+  std::fprintf(stderr, "lobby_driver: the lobby window was not restored\n");
   return FindLobby() ? kTimedOut : kNoLobby;
 }
 
@@ -319,11 +351,12 @@ int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: lobby_driver click X Y\n"
+               "usage: lobby_driver click X Y [--window CAPTION]\n"
                "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
                "       lobby_driver minimised\n"
+               "       lobby_driver restored\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
@@ -343,6 +376,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args[0] == "window") return WaitWindow(args[1]);
   if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
+  if (args.size() == 1 && args[0] == "restored") return WaitRestored();
+  if (args.size() == 5 && args[0] == "click" && args[3] == "--window")
+    return ClickWindow(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[4]);
   if (args.size() < 3 || args[0] != "shot") return Usage();
   ShotCheck check;
   for (size_t i = 3; i < args.size();) {

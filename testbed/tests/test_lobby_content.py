@@ -114,3 +114,20 @@ class LobbyContentCommandTest(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(out, "web", "modules", folder, name)))
         self.assertTrue(os.path.exists(os.path.join(out, "web", "update", "Games.xml")))
         self.assertTrue(os.path.exists(os.path.join(out, "program", "config.ini")))
+
+    def test_a_games_files_are_listed_with_their_digest_and_left_where_they_are(self):
+        out = tempfile.mkdtemp(prefix="qvtestbed-lobby-")
+        self.addCleanup(shutil.rmtree, out, True)
+        library = os.path.join(out, "built", "games", "sample", "sample.dll")
+        os.makedirs(os.path.dirname(library))
+        with open(library, "wb") as f:
+            f.write(b"\x7fELF a built game library")
+        listing = lobby.write_lobby_content(os.path.join(out, "lobby"), "http://127.0.0.1:1/",
+                                            "127.0.0.1", game_files=[library])
+        with open(listing["games_xml"], "rb") as f:
+            games = ET.fromstring(f.read())
+        listed = {m.get("name"): m.findtext("MD5") for m in games.iter("Module")}
+        self.assertEqual(listed["sample.dll"], lobby.md5_64(b"\x7fELF a built game library"))
+        self.assertTrue(os.path.exists(os.path.join(out, "lobby", "web", "modules", "games", "sample.dll")))
+        self.assertFalse(os.path.exists(os.path.join(out, "lobby", "program", "games", "sample")),
+                         "the program folder has its library already")

@@ -63,13 +63,18 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 }
 
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
-                                 const std::string& fault, bool moduleVariants) {
+                                 const std::string& fault, bool moduleVariants,
+                                 const std::vector<std::string>& gameFiles) {
   std::vector<std::string> words = {"lobby-content", "--out", out, "--http-base", httpBase, "--login-host", loginHost};
   if (!fault.empty()) {
     words.push_back("--fault");
     words.push_back(fault);
   }
   if (moduleVariants) words.push_back("--module-variants");
+  for (const std::string& file : gameFiles) {
+    words.push_back("--game-file");
+    words.push_back(file);
+  }
   const std::string listing = out + ".listing.json";
   if (!RunTestbed(words, listing)) return Json::Value();
   return ReadJson(listing);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <json/json.h>
 
@@ -19,8 +20,11 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 // value when the generator failed.
 // moduleVariants adds the modules served slowly, cut off, missing and with a wrong digest, and
 // <out>/web/modules.json with the server's controls for them (the listing's "resources").
+// gameFiles are a game's files of a program folder (its built library, its packs), listed in
+// Games.xml with their digests.
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
-                                 const std::string& fault = "", bool moduleVariants = false);
+                                 const std::string& fault = "", bool moduleVariants = false,
+                                 const std::vector<std::string>& gameFiles = {});
 
 // Writes <out>/data/pet.hdd and every broken variant of it under <out>/pet-variants/. Returns
 // the listing ("pet_file", "variants": [{"name", "file", "size"}]); a null value on failure.

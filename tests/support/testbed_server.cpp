@@ -110,6 +110,12 @@ std::string TestbedServer::Command(const std::string& line) {
   }
 }
 
+int TestbedServer::LabelledPort(const std::string& label) {
+  const std::string line = ReadLine(kStartLimitMs);
+  const std::string prefix = label + " ";
+  return line.compare(0, prefix.size(), prefix) == 0 ? std::atoi(line.c_str() + prefix.size()) : 0;
+}
+
 TestbedServer::~TestbedServer() { Stop(); }
 
 void TestbedServer::Stop() {

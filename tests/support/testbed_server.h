@@ -25,6 +25,9 @@ class TestbedServer {
   // "login down", "hall mute", ...) and returns its answer once it took effect: "ok <command>",
   // "error <reason>", or empty when the server did not answer within a minute.
   std::string Command(const std::string& line);
+  // The port of the next start-up line "<label> <port>" (the match servers' "field <port>"); 0
+  // when the next line is another.
+  int LabelledPort(const std::string& label);
 
  private:
   // The next line the server printed, without its end; empty after the time or at its end.

@@ -45,6 +45,8 @@ bool CCircusFrame::RunStartup() {
   g_GlobalUnit.CreateGlobalViews(m_pUIRoot);
   m_pCircusStage->SetKindValue(m_wKindValue);
   m_pCircusStage->InitStage(m_szFaceSpec, g_GlobalUnit.m_nLevel);
+  // Without its game the match hall still follows the match: a failed load has shown its box.
+  m_pCircusStage->LoadGame(m_wKindValue, g_GlobalUnit.m_szGameLibrary);
   in_addr address;
   address.s_addr = m_dwLinkAddr;
   if (!m_pCircusStage->ConnectLobby(inet_ntoa(address), m_wLinkPort)) return false;

@@ -144,3 +144,5 @@ bool CGlobalUnit::ShowMessageBox(const char* caption, const char* text, int type
   m_pMessageDlg->ShowMessageDlg(true);
   return m_pMessageDlg->SetMessage(text, type, caption);
 }
+
+bool CGlobalUnit::ShowRechargeBox(const char* text) { return ShowMessageBox("提示", text ? text : "", 0); }

@@ -32,18 +32,29 @@ CCircusStage::CCircusStage()
       m_nNoticeAlpha(255),
       m_nClock{0, 0, 0},
       m_wKindValue(0),
+      m_nUserListCount(0),
       m_LobbyLink(kLobbyLinkName, false),
       m_GameSocket(kGameSocketName, true),
       m_FieldSocket(kFieldSocketName, true),
-      m_cbAwarded(0) {}
+      m_cbAwarded(0),
+      m_hGameModule(nullptr),
+      m_pGameClient(nullptr),
+      m_pGameView(nullptr),
+      m_ExpandSocketProxy(&m_GameSocket),
+      m_nGameBalances(0) {}
 
 CCircusStage::~CCircusStage() {
+  // First: the client unhooks its messages from the game connection and takes its view away
+  // while its library is still loaded.
+  UnloadGame();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->UnHookEventAll();
   m_GameSocket.CloseSocket();
   m_GameSocket.UnHookEventAll();
   m_LobbyLink.CloseSocket();
   m_LobbyLink.UnHookEventAll();
   m_FieldSocket.CloseSocket();
+  m_FieldSocket.UnHookEventAll();
+  KillGameTimer(kTimerChangeServer);
   KillGameTimer(kTimerNoticeSlide);
   KillGameTimer(kTimerNoticeFade);
 }
@@ -60,6 +71,7 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
       root->AddSuboLevel(element);
     }
   }
+  InitMatchViews(NEngine::CUIRoot::SingletonPtr());
   m_SystemTips.InitSystemTips();
   m_numQVGold.initImage("circus\\common\\QVGold.png", 11, 1, 6, false, false, 1);
   m_numMoney.initImage("circus\\common\\Gold.png", 11, 1, 10, false, false, 1);
@@ -85,7 +97,7 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
   HookStageEvents();
   _SetVisiable(true);
   _SetEnableMouse(true);
-  m_GameSocket.HookEvent(NEngine::SOCKET_CONNECT, TCallBack(&CCircusStage::OnGameConnect, this));
+  BindMatchProtocol();
   ApplyWindowMode(unit.m_cbStartWndMode);
   return true;
 }
@@ -127,6 +139,7 @@ bool CCircusStage::ApplyWindowMode(uint32_t mode) {
   for (const auto& row : places) {
     row.element->_SetPos(normal ? SPoint(row.place.x1, row.place.y1) : SPoint(row.place.x2, row.place.y2));
   }
+  PlaceMatchViews(normal);
   m_nNoticeTop = normal ? 71 : 7;
   m_nNoticeY = normal ? 370 : 320;
   return true;
@@ -141,7 +154,10 @@ void CCircusStage::ShowNotice(const char* text) {
 }
 
 bool CCircusStage::OnGameTimer(WORD id, DWORD, DWORD, DWORD) {
-  if (id == kTimerNoticeSlide) {
+  if (id == kTimerChangeServer) {
+    KillGameTimer(kTimerChangeServer);
+    ChangeServer();
+  } else if (id == kTimerNoticeSlide) {
     if (m_nNoticeY >= m_nNoticeTop) {
       m_nNoticeY -= 2;
       m_SystemTips._SetY(static_cast<float>(m_nNoticeY));
@@ -207,6 +223,11 @@ void CCircusStage::QuitCircus() {
   args.append(exit);
   m_LobbyLink.CallJsonFunc("ExitCircus", args);
   ShutdownEngine();
+}
+
+void CCircusStage::ShowExitButton() {
+  m_btnExit.SetEnable(true);
+  m_btnExit.SetVisible(true);
 }
 
 void CCircusStage::ShutdownEngine() {

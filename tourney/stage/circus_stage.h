@@ -15,17 +15,39 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/number_image.h"
 #include "gadgets/head_image.h"
+#include "tourney/hosting/expand_socket_proxy.h"
+#include "tourney/hosting/user_manage.h"
+#include "tourney/plugin/circus_stage_interface.h"
+#include "tourney/plugin/game_client_interface.h"
+#include "tourney/match/game_balance.h"
+#include "tourney/match/game_bewrite.h"
+#include "tourney/match/user_convene.h"
 #include "tourney/stage/system_tips.h"
+#include "tourney/views/auric_ernie.h"
+#include "tourney/views/close_cires_dlg.h"
+#include "tourney/views/comfort_dlg.h"
+#include "tourney/views/counter_dlg.h"
+#include "tourney/views/economy_dlg.h"
+#include "tourney/views/lottery_dlg.h"
+#include "tourney/views/match_wait_info.h"
 #include "tourney/views/occlude_dlg.h"
+#include "tourney/views/resurrect.h"
+
+namespace NEngine {
+class CUIRoot;
+}  // namespace NEngine
 
 class CCircusStage : public NEngine::CDxContainer,
                      public NEngine::CSingleton<CCircusStage>,
-                     public NEngine::CGameTimer {
+                     public NEngine::CGameTimer,
+                     public ICircusStage {
  public:
   // The notice strip's slide up and fade out.
   static constexpr WORD kTimerNoticeSlide = 300;
   static constexpr WORD kTimerNoticeFade = 310;
   static constexpr DWORD kNoticeTick = 41;
+  // The move to another game server, run after the message that asked for it has been read.
+  static constexpr WORD kTimerChangeServer = 320;
 
   CCircusStage();
   ~CCircusStage() override;
@@ -67,6 +89,58 @@ class CCircusStage : public NEngine::CDxContainer,
   // serial and the connect code.
   NEngine::TResult OnGameConnect(const NEngine::SocketEvent& event);
 
+  // The game client: loads the game library (after checking it against Games.xml), creates the
+  // client and its view, registers the library's packs and initialises the client with the
+  // stage. A failure shows a box with its number and leaves the match hall without a game.
+  bool LoadGame(uint16_t kindValue, const char* gamePath);
+  bool UnloadGame();
+  IGameClient* GetGameClient() const { return m_pGameClient; }
+  IGameView* GetGameView() const { return m_pGameView; }
+  CExpandSocketProxy& GetExpandSocketProxy() { return m_ExpandSocketProxy; }
+  CUserManage& GetUserManage() { return m_UserManage; }
+  // The game results the client reported (the result log prints them).
+  int GetGameBalanceCount() const { return m_nGameBalances; }
+
+  // ICircusStage, the game client's view of the stage.
+  bool IsValid() override { return true; }
+  bool Release() override;
+  void* QueryInterface(const GUID& id, DWORD version) override;
+  const char* GetGamePath() override;
+  uint32_t StageReserved1(uint32_t value) override;
+  bool StageReserved2(uint32_t first, uint32_t second) override;
+  void AddGameBalance(const tagGameBalance& balance) override;
+  void GetMatchInfo(tagMatchBewrite& info) override;
+  void GetRound(int& round, int& game) override;
+  const char* GetRoundText() override;
+  void SetTableUsers(const std::vector<const char*>& names) override;
+  int GetGroupUserCount() override;
+  const char* GetGameFolder() override;
+  void HideStatusPanel() override;
+  int GetMatchPhase() override;
+  // The match protocol on the game and field connections (circus_stage_match.cpp).
+  void BindMatchProtocol();
+  NEngine::TResult OnGameClose(const NEngine::SocketEvent& event);
+  NEngine::TResult OnLoginResult(const NEngine::SocketEvent& event);
+  NEngine::TResult OnGameBewrite(const NEngine::SocketEvent& event);
+  NEngine::TResult OnCertificate(const NEngine::SocketEvent& event);
+  NEngine::TResult OnMatchWaitInfo(const NEngine::SocketEvent& event);
+  NEngine::TResult OnMatchState(const NEngine::SocketEvent& event);
+  NEngine::TResult OnUpdateUserList(const NEngine::SocketEvent& event);
+  NEngine::TResult OnAddToUserList(const NEngine::SocketEvent& event);
+  NEngine::TResult OnChangeUserList(const NEngine::SocketEvent& event);
+  NEngine::TResult OnRevive(const NEngine::SocketEvent& event);
+  NEngine::TResult OnReviveFaild(const NEngine::SocketEvent& event);
+  NEngine::TResult OnChangeServer(const NEngine::SocketEvent& event);
+  NEngine::TResult OnUpdateUsers(const NEngine::SocketEvent& event);
+  NEngine::TResult OnFieldConnect(const NEngine::SocketEvent& event);
+  NEngine::TResult OnResultChangServer(const NEngine::SocketEvent& event);
+  // Enables and shows the exit button (after the awards' dialogs).
+  void ShowExitButton();
+  // The game client's view, when a game is loaded, is told the player's rank and the number of
+  // contestants after every contestant list (circus_stage_game_view.cpp).
+  bool HasGameView() const;
+  void SetGameViewRank(int32_t rank, int32_t count);
+
   NEngine::CExpandSocket& GetLobbyLink() { return m_LobbyLink; }
   NEngine::CExpandSocket& GetGameSocket() { return m_GameSocket; }
   NEngine::CExpandSocket& GetFieldSocket() { return m_FieldSocket; }
@@ -83,6 +157,19 @@ class CCircusStage : public NEngine::CDxContainer,
   int32_t GetNoticeAlpha() const { return m_nNoticeAlpha; }
   // The title bar's clock as "timeFresh" set it last.
   const int32_t* GetClock() const { return m_nClock; }
+  CGameBalance& GetGameBalance() { return m_GameBalance; }
+  CGameBewrite& GetGameBewrite() { return m_GameBewrite; }
+  CUserConvene& GetUserConvene() { return m_UserConvene; }
+  CEconomyDlg& GetEconomyDlg() { return m_EconomyDlg; }
+  Cmatchwaitinfo& GetMatchWaitInfo() { return m_MatchWaitInfo; }
+  CCounterDlg& GetCounterDlg() { return m_CounterDlg; }
+  CResurrect& GetResurrect() { return m_Resurrect; }
+  CComfortDlg& GetComfortDlg() { return m_ComfortDlg; }
+  CLotteryDlg& GetLotteryDlg() { return m_LotteryDlg; }
+  CAuricErnie& GetAuricErnie() { return m_AuricErnie; }
+  CCloseCiresDlg& GetCloseCiresDlg() { return m_CloseCiresDlg; }
+  NEngine::CButton& GetExitButton() { return m_btnExit; }
+  int32_t GetUserListCount() const { return m_nUserListCount; }
   bool IsAwarded() const { return m_cbAwarded != 0; }
   void SetAwarded(bool awarded) { m_cbAwarded = awarded ? 1 : 0; }
   void SetKindValue(uint16_t kindValue) { m_wKindValue = kindValue; }
@@ -97,6 +184,17 @@ class CCircusStage : public NEngine::CDxContainer,
   // "OpenIndexUml" [{"openindex": n}] on the lobby link.
   void OpenIndexUml(int index);
   void ShutdownEngine();
+  // The failed load's box: the system error of a library that could not be loaded, -1 for any
+  // other failure.
+  bool FailLoadGame(int number);
+  // Builds the match's panels and views and adds them to the scene root.
+  void InitMatchViews(NEngine::CUIRoot* root);
+  void PlaceMatchViews(bool normal);
+  // The status panel's score and rank from the player's own line, while the panel shows.
+  void RefreshScoreRank();
+  // The player's own rank in the contestant list (0 when not listed) and the counter.
+  void TellGameViewRank();
+  void ChangeServer();
 
   NEngine::CDxImage m_imgBackground;
   CHeadImage m_HeadImage;
@@ -108,14 +206,33 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::CNumberImage m_numQVGold;
   NEngine::CNumberImage m_numMoney;
   COccludeDlg m_OccludeDlg;
+  CCounterDlg m_CounterDlg;
+  CEconomyDlg m_EconomyDlg;
+  CComfortDlg m_ComfortDlg;
+  CLotteryDlg m_LotteryDlg;
+  CAuricErnie m_AuricErnie;
+  CCloseCiresDlg m_CloseCiresDlg;
+  CResurrect m_Resurrect;
+  Cmatchwaitinfo m_MatchWaitInfo;
+  CGameBalance m_GameBalance;
+  CGameBewrite m_GameBewrite;
+  CUserConvene m_UserConvene;
   CSystemTips m_SystemTips;
   int32_t m_nNoticeTop;
   int32_t m_nNoticeY;
   int32_t m_nNoticeAlpha;
   int32_t m_nClock[3];
   uint16_t m_wKindValue;
+  // The number of contestants the last "updateUsers" announced.
+  int32_t m_nUserListCount;
   NEngine::CExpandSocket m_LobbyLink;
   NEngine::CExpandSocket m_GameSocket;
   NEngine::CExpandSocket m_FieldSocket;
   uint8_t m_cbAwarded;
+  HMODULE m_hGameModule;
+  IGameClient* m_pGameClient;
+  IGameView* m_pGameView;
+  CExpandSocketProxy m_ExpandSocketProxy;
+  CUserManage m_UserManage;
+  int m_nGameBalances;
 };

@@ -37,6 +37,7 @@ TResult CCircusStage::OnLinkConnect(const SocketEvent&) {
   args.append("Start");
   args.append(g_GlobalUnit.m_szLinkToken);
   m_LobbyLink.CallJsonFunc("Register", args);
+  m_EconomyDlg.ShowEconomyInfo(g_GlobalUnit.m_szMatchName, 10, "0/0", "正在连接服务器请稍候…", false);
   return NEngine::TR_HANDLED;
 }
 

@@ -7,7 +7,7 @@
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/common/interface_id.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 #include "parlor/views/view_support.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/user/dialogs/msgbox.h"

@@ -14,14 +14,10 @@ constexpr size_t kMaxModuleName = 63;
 // Long enough for any program folder the lobby starts from.
 constexpr size_t kPathSize = 260;
 
-// The match games, whose picture packs are ".enc".
+// The match games, whose picture packs are ".enc" (the match hall registers "<name>.enc"); the
+// suite's sample game is one.
 const char* const kMatchGameModules[] = {"CircusLand.dll", "CircusDouble.dll", "CircusMahjong.dll", "CircusRunFast.dll",
-                                         "CircusBullFight.dll"};
-
-bool IsPlainByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '.';
-}
+                                         "CircusBullFight.dll", "sample.dll"};
 
 // The state of the module file named `name` with its extension replaced by `extension`.
 uint8_t CheckSibling(const char* name, const char* extension) {
@@ -33,16 +29,6 @@ uint8_t CheckSibling(const char* name, const char* extension) {
 }
 
 }  // namespace
-
-bool IsPlainModuleName(const char* name) {
-  if (!name) return false;
-  const size_t length = strnlen(name, kMaxModuleName + 1);
-  if (length == 0 || length > kMaxModuleName || std::strstr(name, "..")) return false;
-  for (size_t i = 0; i < length; ++i) {
-    if (!IsPlainByte(static_cast<unsigned char>(name[i]))) return false;
-  }
-  return true;
-}
 
 bool IsMatchGameModule(const char* name) {
   if (!name) return false;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gadgets/module_name.h"
+
 // File states.
 constexpr uint8_t kGameFileMissing = 1;
 constexpr uint8_t kGameFileOutdated = 2;
@@ -17,10 +19,7 @@ constexpr uint8_t kModuleEncStale = 2;
 constexpr uint8_t kModuleAudStale = 4;
 constexpr uint8_t kModuleMfdStale = 8;
 
-// Whether the name is a plain file name: 1 to 63 bytes of letters, digits, '_', '-' and '.',
-// without "..".
-bool IsPlainModuleName(const char* name);
-// Whether the module is one of the five match games, whose picture pack is ".enc".
+// Whether the module is one of the match games, whose picture pack is ".enc".
 bool IsMatchGameModule(const char* name);
 // The state of "%sgames\<stem>\<name>" of the program folder: missing (also for a null, empty or
 // not plain name, or a path that does not fit), outdated, or current by Games.xml.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 #include "platform/win32/kernel/files/files.h"
 
 namespace module_install {

@@ -35,6 +35,24 @@ CIRCUS_ENTRIES = [
     _button("circus\\notify\\insure.png", 60, 24, "ok", 4),
     _button("circus\\notify\\cancel.png", 60, 24, "cancel", 4),
     _button("circus\\close.png", 20, 20, "close", 3),
+    # The match: its description panel and number row, the contestant list's background and rows
+    # (own, table mate, other), the status, waiting and sign-up panels, the revive offer, the
+    # disconnected notice, the award and consolation dialogs and the golden-egg draw.
+    _picture("circus\\depict\\ground.png", 200, 140, "match", alpha=220, sized=False, labels=[""]),
+    _picture("circus\\depict\\serial.png", 130, 16, "serial", columns=10, labels=DIGITS),
+    _picture("circus\\user\\white.png", 199, 233, "list", alpha=230, sized=False, labels=[""]),
+    _picture("circus\\user\\item.png", 182, 60, "row", rows=3, labels=["own", "mate", "other"]),
+    _picture("circus\\dlg\\panel_1.png", 300, 160, "status", alpha=230, sized=False, labels=[""]),
+    _button("circus\\dlg\\secede.png", 60, 24, "secede", 4),
+    _picture("circus\\dlg\\ct_back.png", 242, 20, "", sized=False, labels=[""]),
+    _picture("circus\\dlg\\ct_over.png", 242, 20, "", sized=False, labels=[""]),
+    _picture("circus\\Resurrect\\Resurrect.png", 272, 120, "revive", alpha=230, sized=False, labels=[""]),
+    _button("circus\\Resurrect\\ResurrectButton.PNG", 60, 24, "revive", 4),
+    _picture("circus\\meed\\panel_1.png", 310, 360, "comfort", alpha=230, sized=False, labels=[""]),
+    _picture("circus\\meed\\panel_2.png", 480, 360, "award", alpha=230, sized=False, labels=[""]),
+    _button("circus\\meed\\insure.png", 60, 24, "ok", 4),
+    _button("circus\\meed\\exit.png", 60, 24, "exit", 4),
+    _picture("circus\\egg\\lottry.png", 360, 150, "golden egg", alpha=230, sized=False, labels=[""]),
 ]
 
 CIRCUS_PACK = {"path": "data\\circus.enc", "entries": CIRCUS_ENTRIES}

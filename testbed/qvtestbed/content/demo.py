@@ -2,6 +2,7 @@
 lobby's pictures."""
 
 from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
+from .sample_game import SAMPLE_PACK, SAMPLE_SOUNDS
 from .expand import EXPAND_FILES
 from .gadgets import GADGET_FILES
 from .hall_pictures import HALL_FILES
@@ -172,3 +173,5 @@ DEMO["packs"].append({"path": "data\\pet.enc", "entries": pet_pictures()})
 # The match hall's stage pictures, in its own pack (after the demo's packs, whose places the
 # engine's tests know).
 DEMO["packs"] += [CIRCUS_PACK, CIRCUS_SOUNDS]
+# The sample game's packs, beside its library.
+DEMO["packs"] += [SAMPLE_PACK, SAMPLE_SOUNDS]

@@ -207,17 +207,24 @@ def write(path: str, data: bytes) -> None:
 def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
                         install_modules: bool = True, fault: Optional[str] = None,
-                        variants: bool = False) -> dict:
+                        variants: bool = False, game_files: Iterable[str] = ()) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
     pictures program/data/circus.enc (and the modules
     under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml and the
     modules under modules/games/ and modules/data/. With variants, the modules of VARIANT_GAMES
     are added (never installed) and <out>/web/modules.json holds the server's resource controls
-    for them. Returns a listing with every digest."""
+    for them. Each of game_files (a game's file of a program folder, games/<name>/<file>: the built
+    library, its packs; read as it is) is listed in Games.xml with its digest and served by the
+    update server, but not written into the program folder, which has it already. Returns a listing with every digest."""
     modules = list(modules)
     if variants:
         modules += [f"{game}{ext}" for game in VARIANT_GAMES for ext in (".dll", ".mfd", ".aud")]
     data = {name: module_bytes(name) for name in modules}
+    built = {}
+    for file in game_files:
+        with open(file, "rb") as f:
+            built[os.path.basename(file)] = f.read()
+    data.update(built)
     program = os.path.join(out, "program")
     web = os.path.join(out, "web")
     write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host)))
@@ -236,7 +243,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
             served = content[:-1] + bytes([content[-1] ^ 0xFF])
         write(os.path.join(web, "modules", folder, name), served)
         local = os.path.join(program, "games", stem, name)
-        if install_modules and stem not in VARIANT_GAMES:
+        if install_modules and stem not in VARIANT_GAMES and name not in built:
             write(local, content)
         listing["modules"][name] = {"md5_64": md5_64(content), "size": len(content), "local": local}
     if variants:

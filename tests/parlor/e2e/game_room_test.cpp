@@ -15,7 +15,7 @@
 #include "engine/core/text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/modules/file_update.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 #include "parlor/rooms/out_control.h"
 #include "parlor/rooms/room_view_item.h"
 #include "parlor/views/event_notify.h"

@@ -22,6 +22,7 @@
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"
+#include "tests/tourney/e2e/frame_picture.h"
 #include "tourney/app/circus_frame.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
@@ -32,21 +33,10 @@ namespace fs = std::filesystem;
 
 std::string PictureName(int mode) { return "tourney_stage_w" + std::to_string(mode) + ".png"; }
 
-// Draws one frame and saves the window's part of it.
+// Draws one frame a tick later and saves the window's part of it.
 bool SaveFrame(CCircusFrame& frame, const std::string& path) {
-  NEngine::CDxRenderSystem* system = NEngine::CDxRenderSystem::SingletonPtr();
-  if (!system || !system->m_pD3DDevice) return false;
   qvwin::test::AdvanceManualClock(20);
-  system->RenderFrame(nullptr);
-  if (!qvwin::SaveScreenshotPNG(system->m_pD3DDevice, path.c_str())) return false;
-  RECT render = {0, 0, 0, 0};
-  frame.GetRenderRect(&render);
-  qvwin::backend::Image image;
-  if (!qvwin::backend::DecodeImageFile(path, &image, nullptr)) return false;
-  if (render.bottom <= 0 || render.bottom >= image.height) return true;
-  image.height = render.bottom;
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  return qvwin::backend::SavePng(image, path);
+  return qvtest::SaveFramePicture(frame, path);
 }
 
 TEST(StagePictureChild, DrawsTheStageInBothWindowModes) {

@@ -11,7 +11,10 @@
 //   box can be shown: one line "caption | text | buttons" (UTF-8; line breaks in the text
 //   written as \n; buttons such as "OK/Cancel") is appended to the file named by
 //   QV_MSGBOX_LOG, or to standard error when it is unset, and the default button is returned;
-// - otherwise SDL's message box shows the text (converted from GBK). On a thread that has a
+// - otherwise a box window of the platform's own shows the caption, the text (converted from GBK,
+//   wrapped) and the buttons, drawn with the suite's Chinese face (platform/backend/
+//   message_box_picture.h); Enter or Space choose the focused button (the default one at first),
+//   Escape and closing the box choose Cancel where there is one. On a thread that has a
 //   message queue, a nested loop runs while the box is up: window messages keep being
 //   dispatched, thread-timer ticks (WM_TIMER without a window) are taken and dropped, and a
 //   WM_QUIT taken meanwhile is posted again once the box closes.

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "parlor/app/global_unit.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 #include "parlor/views/event_notify.h"
 #include "platform/windows.h"
 #include "tests/engine/net/net_test_support.h"

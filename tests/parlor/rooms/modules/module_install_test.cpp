@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/net/md5_64.h"
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The games list fetched from the test bed's update server and the module digests checked
 // against it.
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "parlor/rooms/modules/games_xml.h"
+#include "gadgets/games_xml.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,15 +9,22 @@
 
 #include "engine/net/http_download.h"
 #include "engine/net/md5_64.h"
-#include "parlor/app/common/bounded_text.h"
-#include "parlor/app/common/xml_file.h"
+#include "engine/core/xml_file.h"
 #include "platform/win32/kernel/files/paths.h"
 
 namespace {
 
+// Copies text into out when it fits whole (terminated); false, leaving out as it was, otherwise.
+bool CopyWhole(char* out, size_t size, const char* text) {
+  const size_t length = std::strlen(text);
+  if (length >= size) return false;
+  std::memcpy(out, text, length + 1);
+  return true;
+}
+
 // The entry count of Info: a decimal number of 0 or more; -1 when there is none.
 long EntryCount(const TiXmlElement* info) {
-  const char* text = parlor::FirstAttributeValue(info);
+  const char* text = NEngine::FirstAttributeValue(info);
   if (!text) return -1;
   char* end = nullptr;
   errno = 0;
@@ -46,14 +53,14 @@ bool CGamesXml::OnDownloadFinish(const NEngine::CHttpDownload& download) {
 
 bool CGamesXml::LoadFile(const char* windowsPath) {
   auto document = std::make_unique<TiXmlDocument>();
-  if (!parlor::LoadXmlFile(windowsPath, *document)) return false;
+  if (!NEngine::LoadXmlFile(windowsPath, *document)) return false;
   Adopt(std::move(document));
   return true;
 }
 
 bool CGamesXml::LoadText(const std::string& text) {
   auto document = std::make_unique<TiXmlDocument>();
-  if (!parlor::ParseXmlText(text, *document)) return false;
+  if (!NEngine::ParseXmlText(text, *document)) return false;
   Adopt(std::move(document));
   return true;
 }
@@ -65,7 +72,7 @@ void CGamesXml::Adopt(std::unique_ptr<TiXmlDocument> document) {
   const TiXmlElement* path = server ? server->FirstChildElement("PATH") : nullptr;
   const char* base = path ? path->GetText() : nullptr;
   // A base that does not fit would name another server's folder: keep the old one.
-  if (base && std::strlen(base) < sizeof m_szDownloadBase) parlor::CopyBounded(m_szDownloadBase, base);
+  if (base && std::strlen(base) < sizeof m_szDownloadBase) CopyWhole(m_szDownloadBase, sizeof m_szDownloadBase, base);
 }
 
 const TiXmlElement* CGamesXml::ModuleList(long* count) const {
@@ -83,7 +90,7 @@ const char* CGamesXml::ListedDigest(const char* name) const {
   long index = 0;
   for (const TiXmlElement* entry = info->FirstChildElement(); entry && index < count && index < kMaxEntries;
        entry = entry->NextSiblingElement(), ++index) {
-    const char* entryName = parlor::FirstAttributeValue(entry);
+    const char* entryName = NEngine::FirstAttributeValue(entry);
     if (!entryName || std::strcmp(entryName, name) != 0) continue;
     const TiXmlElement* md5 = entry->FirstChildElement("MD5");
     const char* expected = md5 ? md5->GetText() : nullptr;
@@ -115,5 +122,5 @@ bool CGamesXml::ReadFileDigest(const char* modulePath, char* out, size_t size) {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return false;
-  return parlor::CopyBounded(out, size, digest.toString().c_str());
+  return CopyWhole(out, size, digest.toString().c_str());
 }

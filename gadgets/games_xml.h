@@ -1,4 +1,6 @@
-// The games list Games.xml: downloaded from the update server at start-up, it gives the base URL
+// The games list Games.xml, which the lobby and the match hall both read: the lobby downloads it
+// from the update server at start-up and checks its game modules against it; the match hall
+// checks a game module against it right before loading it. It gives the base URL
 // of the game-module downloads (root / "Server" / "PATH") and the expected digest of each module
 // file (root / "RELEASE" / "Info": the count in Info's first attribute, then one child per
 // module, named by its first attribute, with its MD5_64 text in a child "MD5").
@@ -52,6 +54,8 @@ class CGamesXml {
   // name the list does not carry, a listed module whose file is missing or differs, or a list
   // that is missing or malformed, is not current: only the operator's modules are loaded.
   bool IsModuleCurrent(const char* name, const char* modulePath) const;
+  // Whether the list has an entry for name.
+  bool HasModule(const char* name) const { return ListedDigest(name) != nullptr; }
   // Whether the list carries a digest for name and the file at path matches it: a downloaded
   // module file is installed only when the list vouches for it.
   bool MatchesListedDigest(const char* name, const char* path) const;

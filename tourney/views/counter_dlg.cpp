@@ -1,0 +1,68 @@
+#include "tourney/views/counter_dlg.h"
+
+#include <cmath>
+
+#include "engine/core/event_names.h"
+#include "tourney/stage/circus_stage.h"
+#include "tourney/views/dialog_place.h"
+#include "tourney/views/panel_text.h"
+
+CCounterDlg::CCounterDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_pStage(nullptr) {}
+
+CCounterDlg::~CCounterDlg() {
+  for (NEngine::CDxElement* child : std::initializer_list<NEngine::CDxElement*>{
+           &m_imgBack, &m_btnSecede, &m_imgBar, &m_imgOver, &m_txtTitle, &m_txtLabel, &m_txtCount})
+    RemoveChild(child);
+}
+
+void CCounterDlg::InitCounterDlg() {
+  m_imgBack.LoadResource("circus\\dlg\\panel_1.png");
+  m_imgBack._SetEnableMouse(true);
+  AddChild(&m_imgBack);
+  m_btnSecede.Init("circus\\dlg\\secede.png", 4, NEngine::BTN_RES_HORIZONTAL);
+  m_btnSecede._SetPos(SPoint(std::floor((m_imgBack._GetWidth() - m_btnSecede._GetWidth()) / 2), 85));
+  m_btnSecede.HookEvent(NEngine::EVT_LCLICK, NEngine::TCallBack(&CCounterDlg::OnSecede, this));
+  AddChild(&m_btnSecede);
+  for (NEngine::CDxImage* bar : {&m_imgBar, &m_imgOver}) {
+    bar->LoadResource(bar == &m_imgBar ? "circus\\dlg\\ct_back.png" : "circus\\dlg\\ct_over.png");
+    bar->_SetPos(SPoint(14, 57));
+    AddChild(bar);
+  }
+  m_imgBar._SetSize(SSize(kBarWidth, 20));
+  m_imgOver._SetSize(SSize(0, 20));
+  AddPanelText(*this, m_txtTitle, 8, 2, 150, 25, 0xFF3B3B3B);
+  m_txtTitle.SetText("报名成功,比赛即将开始");
+  m_txtTitle.SetAlignVertical(NEngine::ALIGN_VCENTER);
+  AddPanelText(*this, m_txtLabel, 14, 43, 100, 14, 0xFF000000);
+  m_txtLabel.SetText("已报名人数");
+  AddPanelText(*this, m_txtCount, 100, 57, 60, 20, 0xFFFFFFFF);
+  m_txtCount.SetAlignHorizontal(NEngine::ALIGN_CENTER);
+  m_txtCount.SetAlignVertical(NEngine::ALIGN_VCENTER);
+  _SetSize(m_imgBack._GetSize());
+  _SetEnableMouse(true);
+  _SetVisiable(false);
+}
+
+bool CCounterDlg::ShowCounter(bool show, CCircusStage* stage) {
+  if (!show) {
+    _SetVisiable(false);
+    return true;
+  }
+  if (!stage) return false;
+  m_pStage = stage;
+  _SetVisiable(true);
+  PlaceDialog(*this);
+  return true;
+}
+
+void CCounterDlg::SetCounter(int32_t count, int32_t total) {
+  m_txtCount.SetTextFmt("%d 人", count);
+  float part = 0;
+  if (total > 0 && count > 0) part = count >= total ? 1.0f : static_cast<float>(count) / static_cast<float>(total);
+  m_imgOver._SetSize(SSize(std::floor(kBarWidth * part), 20));
+}
+
+NEngine::TResult CCounterDlg::OnSecede(const NEngine::CEventArgs&) {
+  if (m_pStage) m_pStage->OnCloseRequest();
+  return NEngine::TR_HANDLED;
+}

@@ -1,0 +1,44 @@
+// The sign-up counter shown while the match fills up: how many have signed up, and a bar of that
+// count against the total. Its secede button asks the stage to close.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/container.h"
+#include "engine/core/image.h"
+#include "engine/core/text.h"
+#include "engine/widgets/button.h"
+
+class CCircusStage;
+
+class CCounterDlg : public NEngine::CDxContainer {
+ public:
+  static constexpr float kBarWidth = 242;
+
+  CCounterDlg();
+  ~CCounterDlg() override;
+  CCounterDlg(const CCounterDlg&) = delete;
+  CCounterDlg& operator=(const CCounterDlg&) = delete;
+
+  void InitCounterDlg();
+  // Shows it centred for the stage (false without one), or hides it.
+  bool ShowCounter(bool show, CCircusStage* stage);
+  // "%d 人" of the count; the bar filled count of total.
+  void SetCounter(int32_t count, int32_t total);
+
+  NEngine::CDxText& GetCountText() { return m_txtCount; }
+  NEngine::CDxImage& GetBarOver() { return m_imgOver; }
+  NEngine::CButton& GetSecedeButton() { return m_btnSecede; }
+
+ private:
+  NEngine::TResult OnSecede(const NEngine::CEventArgs& args);
+
+  CCircusStage* m_pStage;
+  NEngine::CDxImage m_imgBack;
+  NEngine::CButton m_btnSecede;
+  NEngine::CDxImage m_imgBar;
+  NEngine::CDxImage m_imgOver;
+  NEngine::CDxText m_txtTitle;
+  NEngine::CDxText m_txtLabel;
+  NEngine::CDxText m_txtCount;
+};
