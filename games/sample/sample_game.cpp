@@ -14,6 +14,10 @@ namespace {
 const char kStart[] = "sampleStart";
 const char kResult[] = "sampleResult";
 const char kOver[] = "sampleOver";
+// The table's stake, shown as the round's base score by the start animation.
+const int kBaseScore = 100;
+// The start animation's round kind: the sample's games are preliminary rounds.
+const _MODE kRoundKind = 1;
 
 // The arguments of a server message when it has at least `count` of them, else null: a message
 // of another shape is dropped, never guessed at.
@@ -50,7 +54,10 @@ CSampleGame::~CSampleGame() = default;
 bool CSampleGame::Release() {
   HookMessages(false);
   if (m_bOnScreen) {
-    if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->GetSuboLevel()->RemoveChild(&m_View);
+    if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) {
+      root->GetSuboLevel()->RemoveChild(&m_BeginAnim);
+      root->GetSuboLevel()->RemoveChild(&m_View);
+    }
   }
   delete this;
   return true;
@@ -76,8 +83,15 @@ bool CSampleGame::Initialize(IUnknownEx* stage, int wndMode) {
   m_View.PermuteWndMode(static_cast<unsigned char>(wndMode));
   m_View.ShowOutcome("等待开局…");
   // Above the stage, which covers the whole window.
+  // The start animation sits centred over the stage, hidden until it plays, and lets clicks
+  // through to the game's buttons.
+  m_BeginAnim.Init(wndMode == 1 ? 1 : 2);
+  m_BeginAnim._SetPos(wndMode == 1 ? SPoint(112, 80) : SPoint(112, 30));
+  m_BeginAnim._SetVisiable(false);
+  m_BeginAnim._SetEnableMouse(false);
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) {
     root->AddSuboLevel(&m_View);
+    root->AddSuboLevel(&m_BeginAnim);
     m_bOnScreen = true;
   }
   m_View.GetMoveButton(0).HookEvent(NEngine::EVT_LCLICK, TCallBack(&CSampleGame::OnRock, this));
@@ -122,6 +136,18 @@ TResult CSampleGame::OnSampleStart(const SocketEvent& event) {
   m_View.ShowScores(0, 0);
   m_View.ShowHands(-1, -1);
   m_View.ShowOutcome("请出拳");
+  // The VS animation: the player against the table.
+  BeginAnimInfoArray players;
+  for (const std::string* name : {&m_strPlayer, &m_strTable}) {
+    BeginAnimInfo player;
+    player.name = name->c_str();
+    player.level = 1;
+    player.rank = players.GetSize() + 1;
+    player.face = players.GetSize() == 0 ? "i0" : "i1";
+    players.Add(player);
+  }
+  m_BeginAnim.SetPlayerInfo(players, kBaseScore, kRoundKind);
+  m_BeginAnim.Play();
   m_bWaiting = true;
   m_View.EnableMoves(true);
   return NEngine::TR_HANDLED;

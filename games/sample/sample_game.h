@@ -7,6 +7,7 @@
 // - Initialize gets the stage as an IUnknownEx and asks it for ICircusStage and IExpandSocket;
 // - the client hooks its own message names on the game connection (IExpandSocket::HookEvent)
 //   and sends its moves on it (IExpandSocket::Call): the game server answers each;
+// - it shows Gadgets' match-start animation (CBeginAnim) when the server starts the game;
 // - it tells the stage who sits at its table (SetTableUsers) and writes each round's result
 //   into the match hall's result log (AddGameBalance);
 // - Release unhooks every message and takes the view off the screen before the match hall
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "engine/net/expand_socket.h"
+#include "gadgets/begin/begin_anim.h"
 #include "games/sample/sample_view.h"
 #include "tourney/plugin/circus_stage_interface.h"
 #include "tourney/plugin/expand_socket_interface.h"
@@ -35,6 +37,7 @@ class CSampleGame final : public IGameClient {
   bool Initialize(IUnknownEx* stage, int wndMode) override;
 
   CSampleView& GetView() { return m_View; }
+  CBeginAnim& GetBeginAnim() { return m_BeginAnim; }
   int GetRound() const { return m_nRound; }
   bool IsWaitingForMove() const { return m_bWaiting; }
 
@@ -54,6 +57,8 @@ class CSampleGame final : public IGameClient {
   void HookMessages(bool hook);
 
   CSampleView m_View;
+  // Above the view; shown only while it plays.
+  CBeginAnim m_BeginAnim;
   ICircusStage* m_pStage;
   IExpandSocket* m_pSocket;
   bool m_bOnScreen;

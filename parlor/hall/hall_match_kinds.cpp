@@ -35,11 +35,11 @@ bool MakeKindGame(const tagCircusKind& kind, tagGameItem* game) {
 bool CHallViewItem::InsertCircusKind(tagCircusKind* kind) {
   CMeteVision* strip = m_MessageViews.pMeteVision;
   if (!kind || !strip || !strip->IsListMode()) return true;
-  CKindItem* item = strip->NewKindItem();
+  tagKindItem* item = strip->NewKindItem();
   if (!item) return true;
-  item->m_cbFlags = kNewKindFlags;
-  item->m_wKindID = kind->wKindID;
-  item->m_nValue = kind->nValue;
+  item->cbFlags = kNewKindFlags;
+  item->nKindID = kind->wKindID;
+  item->nValue = kind->nValue;
   strip->SetKindState(kind->wKindID, kind->nValue);
   return true;
 }
@@ -47,12 +47,12 @@ bool CHallViewItem::InsertCircusKind(tagCircusKind* kind) {
 NEngine::TResult CHallViewItem::OnKindSelect(const NEngine::CEventArgs& args) {
   const auto* event = dynamic_cast<const VisionEvent*>(&args);
   if (!event) return NEngine::TR_HANDLED;
-  const uint32_t value = static_cast<uint32_t>(event->m_nValue);
+  const uint32_t value = static_cast<uint32_t>(event->m_nKindID);
   const uint16_t low = static_cast<uint16_t>(value & 0xFFFF);
   const uint16_t high = static_cast<uint16_t>(value >> 16);
-  if (event->m_cbType == VisionEvent::KIND_MATCH) {
+  if (event->m_nListMode == VisionEvent::KIND_MATCH) {
     RequestGroupList(low);
-  } else if (event->m_cbType == VisionEvent::KIND_GAME) {
+  } else if (event->m_nListMode == VisionEvent::KIND_GAME) {
     OpenGameRooms(low, high, false);
   }
   return NEngine::TR_HANDLED;

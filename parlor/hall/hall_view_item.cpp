@@ -11,11 +11,10 @@
 
 namespace {
 
-// The match-kind strip's cells as the hall sets them up, and again when it is torn down.
+// The match-kind strip's pictures are 114 x 144; the hall lists match kinds on it.
 void ResetKindStrip(CMeteVision& strip) {
-  strip.RecycleKinds();
-  strip.SetCellSize(114.0f, 144.0f);
-  strip.SetInsertCartoon(true);
+  strip.SetPictureSize(114.0f, 144.0f);
+  strip.SetListMode(VisionEvent::KIND_MATCH);
 }
 
 }  // namespace
@@ -32,7 +31,6 @@ CHallViewItem::CHallViewItem()
 }
 
 CHallViewItem::~CHallViewItem() {
-  ResetKindStrip(m_MeteVision);
   m_HallSocket.CloseSocket();
   m_LoginSocket.CloseSocket();
   m_PipingSocket.PipeDestory("IPC_QV");

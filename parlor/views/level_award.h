@@ -1,17 +1,16 @@
-// The level-award box: five award cells filled from a gift pack's JSON array of [item id,
-// count]; its get button fires "UserItem" with the pack's item id, its close button hides it.
+// The level-award box: five item cells listing a gift pack's contents (a JSON array of [item id,
+// count] pairs, the items described by the bag's item table); its get button fires "UserItem"
+// with the pack's item id, and its close button hides it.
 #pragma once
 
 #include <cstdint>
 
-#include <json/json.h>
-
 #include "engine/core/container.h"
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
-#include "engine/core/text.h"
 #include "engine/widgets/button.h"
 #include "expand/global_sink.h"
+#include "expand/item_leal.h"
 
 class UserItemEvent : public NEngine::CEventArgs {
  public:
@@ -22,38 +21,46 @@ class UserItemEvent : public NEngine::CEventArgs {
 class CLevelAward : public NEngine::CDxContainer {
  public:
   static constexpr int kCellCount = 5;
+  // A cell's tip text holds at most this many bytes with its end.
+  static constexpr size_t kTipSize = 520;
 
   CLevelAward();
+  ~CLevelAward() override;
+  CLevelAward(const CLevelAward&) = delete;
+  CLevelAward& operator=(const CLevelAward&) = delete;
+
   void InitLevelAward(IGlobalSink* sink);
-  // Fills the cells from the pack's [[item id, count], ...] and keeps the pack's item id; false
-  // for anything but such an array (the cells are then empty, the pack id kept). Pairs beyond
-  // the fifth are not shown.
-  bool LoadAwardItems(const Json::Value& items, int32_t packageId);
-  // Shown: the get button enabled again. Hidden: the box goes.
+  // Fills the cells from the pack's text and keeps the pack's item id. False, changing nothing,
+  // for a text that is not an array of [item id, count] pairs; false without the bag window (the
+  // pack id taken). Pairs beyond the fifth are not shown; an item the bag's table does not
+  // describe leaves its cell empty; cells beyond the list keep what they showed.
+  bool LoadAwardItems(const char* text, int32_t packageId);
+  // Shown centred with the get button enabled again, or hidden, the cells with the box.
   void ShowLevelAward(bool show);
   // The get button's work: disables the button and, when a pack was loaded, fires "UserItem" with
   // its item id (the hall hides the box once the server took it).
   void TakeAward();
+
   int32_t GetPackageID() const { return m_nPackageId; }
   // The player's level, kept from each login and figure update.
   void SetLevel(int32_t level) { m_nLevel = level; }
   int32_t GetLevel() const { return m_nLevel; }
   NEngine::CButton& GetGetButton() { return m_btnGet; }
   NEngine::CButton& GetCloseButton() { return m_btnClose; }
-  int32_t GetCellItem(int cell) const { return m_nItems[cell]; }
-  const BaseString& GetCellCount(int cell) const { return m_txtCounts[cell].GetText(); }
+  CItemLeal& GetCell(int cell) { return m_Cells[cell]; }
+  // The item a cell shows; -1 for none.
+  int32_t GetCellItem(int cell) const {
+    return m_Cells[cell].GetItemID() == CItemLeal::kEmpty ? -1 : m_Cells[cell].GetItemID();
+  }
 
  private:
   NEngine::TResult OnGetClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnCloseClick(const NEngine::CEventArgs& args);
 
-  IGlobalSink* m_pGlobalSink;
-  int32_t m_nPackageId = -1;
-  int32_t m_nLevel = 0;
-  int32_t m_nItems[kCellCount];
   NEngine::CDxImage m_imgBack;
-  NEngine::CDxImage m_imgCells[kCellCount];
-  NEngine::CDxText m_txtCounts[kCellCount];
   NEngine::CButton m_btnClose;
   NEngine::CButton m_btnGet;
+  CItemLeal m_Cells[kCellCount];
+  int32_t m_nPackageId = -1;
+  int32_t m_nLevel = 0;
 };

@@ -1,15 +1,22 @@
-// The tool strip: five tool buttons with their animations (CCartoonItem), the experience bar with
-// "经验：%ld/%ld" and the unread-mail count on the mail button. Opening the award fires
-// "SelectOPenAward".
+// The tool strip along the bottom of the lobby window: the experience bar with "经验：%ld/%ld",
+// the economy ticker, and three buttons drawn as cartoons: the bag, the mail box (with the
+// number of unread mails) and the award. The cartoons tell the state of each window (hover,
+// closed, open, new mail); clicks open and close the bag and the mail window, and the award
+// button fires "SelectOPenAward".
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/container.h"
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
+#include "engine/widgets/process_bar.h"
+#include "gadgets/cartoon_manger.h"
 #include "gadgets/economy_cahe.h"
+#include "parlor/views/cartoon_item.h"
+#include "parlor/views/take_award.h"
 #include "parlor/views/tool_strip_places.h"
 
 class EventOPenAward : public NEngine::CEventArgs {
@@ -18,52 +25,57 @@ class EventOPenAward : public NEngine::CEventArgs {
   int32_t m_nPageKind;  // 0 awards, 1 exchange, 2 face
 };
 
-// The strip's five tool buttons and which of them animates.
-class CCartoonItem : public NEngine::CDxContainer {
- public:
-  static constexpr int kButtons = 5;
-
-  CCartoonItem();
-  void InitCartoonItem();
-  // Plays the animation of one button (0 to 4) and stops the others; nothing for another value.
-  void ShowOnlyCartoon(int button);
-  // Starts (flag not 0) or stops one button's animation.
-  void SetCartoon(int button, bool play);
-  bool IsPlaying(int button) const { return button >= 0 && button < kButtons && m_bPlaying[button]; }
-
- private:
-  bool m_bPlaying[kButtons];
-  NEngine::CDxImage m_imgButtons[kButtons];
-};
-
 class CToolItemView : public NEngine::CDxContainer {
  public:
-  CToolItemView() = default;
-  void InitToolItemView();
-  void SetCartoonState(int button, uint8_t flag);
-  // The experience bar's share and the text "经验：%ld/%ld" of the two values.
-  void SetExperience(int32_t into, int32_t span);
-  // 1 to 9 as one digit, 10 to 99 two digits, above 99 "..."; 0 or less shows nothing. A count
-  // plays the mail button's animation.
-  void SetEmailCount(int32_t count, uint8_t mode);
-  // The user opens the level award.
-  void OpenAward();
+  enum Group { GROUP_BAG = 0, GROUP_MAIL = 1, GROUP_AWARD = 2, kGroups = 3 };
+  // The cartoon ids: the bag's 110 to 113, the mail box's 114 to 118, the award's 120 and 121.
+  enum : uint8_t { kBagBase = 110, kMailBase = 114, kAwardBase = 120 };
+  // The mail group's resting slots.
+  enum : int32_t { kMailRestNone = 0, kMailRestUnread = 3 };
 
+  CToolItemView() = default;
+  ~CToolItemView() override;
+  CToolItemView(const CToolItemView&) = delete;
+  CToolItemView& operator=(const CToolItemView&) = delete;
+
+  void InitToolItemView();
+  // Button 0 (bag) or 1 (mail): its window opened (flag not 0) or closed.
+  void SetCartoonState(int button, uint8_t flag);
+  // The bar's share and the text "经验：%ld/%ld" of the experience into the level and its span.
+  void SetExperience(int32_t into, int32_t span);
+  // The unread count on the mail button: kind 1 a mail arrived or was opened, 2 the mail list
+  // arrived (the "newemail" animation), 0 (or a count of 0) none left unread.
+  void SetEmailCount(uint32_t count, uint8_t kind);
+
+  NEngine::TResult OnCartoonMouse(const NEngine::CEventArgs& args);
+  NEngine::TResult OnCartoonClick(const NEngine::CEventArgs& args);
+
+  CCartoonItem& GetGroup(Group group) { return *m_Groups[group]; }
+  CCartoonManger& GetCartoons() { return m_Cartoons; }
+  int32_t GetMailIndex() const { return m_nMailIndex; }
   const BaseString& GetExperienceText() const { return m_txtExperience.GetText(); }
-  const BaseString& GetEmailCountText() const { return m_txtEmailCount.GetText(); }
-  float GetExperienceShare() const { return m_fExperienceShare; }
-  CCartoonItem& GetCartoonItem() { return m_CartoonItem; }
+  // The unread count the mail button shows; empty when it shows none.
+  BaseString GetEmailCountText() const { return m_txtEmailCount._GetVisiable() ? m_txtEmailCount.GetText() : BaseString(); }
+  NEngine::CDxText& GetEmailCount() { return m_txtEmailCount; }
+  NEngine::CProcessBar& GetExperienceBar() { return m_ExperienceBar; }
+  CTakeAward& GetAwardTip() { return m_AwardTip; }
   // The economy ticker, where the hall plays the servers' notices.
   CEconomyCahe& GetTicker() { return m_Ticker; }
 
-  static constexpr int kMailButton = tool_strip::kMailButton;
-
  private:
-  CCartoonItem m_CartoonItem;
-  NEngine::CDxImage m_imgBack;
-  NEngine::CDxImage m_imgExperience;
+  void ToggleBag();
+  void ToggleMail();
+  bool IsBagShown() const;
+  bool IsMailShown() const;
+  void Enable(uint8_t first, uint8_t last);
+
+  int32_t m_nMailIndex = kMailRestNone;
   NEngine::CDxText m_txtExperience;
+  NEngine::CDxImage m_imgStripBack;
   NEngine::CDxText m_txtEmailCount;
+  NEngine::CProcessBar m_ExperienceBar;
   CEconomyCahe m_Ticker;
-  float m_fExperienceShare = 0;
+  std::unique_ptr<CCartoonItem> m_Groups[kGroups];
+  CCartoonManger m_Cartoons;
+  CTakeAward m_AwardTip;
 };

@@ -6,6 +6,7 @@
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
         [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
+    python3 -m qvtestbed activity-content --out WEB --http-base URL [--fault F]
         [--module-variants]
     python3 -m qvtestbed match --port 0 --field-port 0 [--script match.json] [--rules NAME]
         [--record out.jsonl]
@@ -37,6 +38,7 @@ import threading
 from .framed_server import FramedServer, load_script
 from .http_server import HttpServer, Resource
 from .content import command as content_command
+from .content import activity as activity_content
 from .content import lobby as lobby_content
 from .content import update as update_content
 from .lobby_servers import LobbyServers
@@ -93,6 +95,12 @@ def _parser() -> argparse.ArgumentParser:
                              help="a game's file of the program folder (games/<name>/: its built "
                                   "library, its packs) to list in Games.xml with its digest "
                                   "(repeatable)")
+    activity = sub.add_parser("activity-content",
+                              help="write the update server's activity folder (activity.xml, pictures)")
+    activity.add_argument("--out", required=True, help="the web folder: activity/ goes in it")
+    activity.add_argument("--http-base", required=True, help="update server URL ending in /")
+    activity.add_argument("--fault", choices=activity_content.ACTIVITY_FAULTS,
+                          help="write a broken activity.xml")
     pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
     content_command.add_pet_arguments(pets)
 
@@ -239,6 +247,14 @@ def main(argv=None) -> int:
         return _write_lobby_content(args)
     if args.server == "pet-files":
         return content_command.run_pets(args)
+    if args.server == "activity-content":
+        try:
+            listing = activity_content.write_activity_folder(args.out, args.http_base, args.fault)
+        except OSError as exc:
+            print(f"qvtestbed: {exc}", file=sys.stderr)
+            return 2
+        print(json.dumps(listing, ensure_ascii=False))
+        return 0
     if args.server == "hall-forms":
         from .hall import forms as hall_forms
         print(hall_forms.write(args.out))

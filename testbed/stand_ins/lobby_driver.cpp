@@ -20,6 +20,7 @@
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
+//                               [--shows PICTURE SX SY W H X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
@@ -32,6 +33,9 @@
 //       at its place (the strip's top from FOLDER's config.ini). --text waits until TEXT (UTF-8)
 //       shows starting somewhere in the rectangle, drawn as the lobby draws it with FACE (UTF-8) at HEIGHT
 //       pixels in COLOUR (0xAARRGGBB), for texts whose place follows a list's layout.
+//       --shows waits until the frame's rectangle of W x H at (X, Y) shows the picture file
+//       PICTURE's rectangle at (SX, SY) in at least PERCENT per cent of the picture's opaque pixels
+//       (each colour within 8 of the file's).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -247,10 +251,44 @@ bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& 
   check->height = tool_strip::kMailCountHeight;
   check->colour = tool_strip::kMailCountColour;
   check->x = tool_strip::kStripLeft + tool_strip::kMailCountLeft;
-  check->y = top;
+  check->y = top + tool_strip::kMailCountTop;
   check->text = text;
   check->label = "the unread-mail count";
   return true;
+}
+
+// A picture file the frame must show at a place.
+struct PictureCheck {
+  std::string file;
+  int sourceX, sourceY, width, height, x, y, percent;
+  qvwin::backend::Image picture;
+};
+
+bool CloseColour(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    if (ca - cb > 8 || cb - ca > 8) return false;
+  }
+  return true;
+}
+
+// The share (per cent) of the picture rectangle's opaque pixels the frame shows at the place; 0
+// when a rectangle does not lie in its picture or holds no opaque pixel.
+int PercentShown(const qvwin::backend::Image& frame, const PictureCheck& c) {
+  if (c.width <= 0 || c.height <= 0 || !Holds(frame, c.x, c.y, c.width, c.height) ||
+      !Holds(c.picture, c.sourceX, c.sourceY, c.width, c.height)) {
+    return 0;
+  }
+  long opaque = 0, shown = 0;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const uint32_t wanted = c.picture.pixels[static_cast<size_t>(c.sourceY + y) * c.picture.width + c.sourceX + x];
+      if ((wanted >> 24) != 0xFF) continue;
+      ++opaque;
+      shown += CloseColour(wanted, frame.pixels[static_cast<size_t>(c.y + y) * frame.width + c.x + x]);
+    }
+  }
+  return opaque == 0 ? 0 : static_cast<int>(shown * 100 / opaque);
 }
 
 struct ShotCheck {
@@ -259,6 +297,7 @@ struct ShotCheck {
   std::vector<Difference> differences;
   std::vector<FigureCheck> figures;
   std::vector<lobby_figures::ShownText> texts;
+  std::vector<PictureCheck> pictures;
   std::vector<qvwin::backend::Image> references;  // one per difference, read once
   std::string missing;  // what the last frame looked at did not show
 
@@ -268,6 +307,12 @@ struct ShotCheck {
       if (differences[i].reference.empty()) continue;
       if (!qvwin::backend::DecodeImageFile(differences[i].reference, &references[i], nullptr)) {
         std::fprintf(stderr, "lobby_driver: no reference picture %s\n", differences[i].reference.c_str());
+        return false;
+      }
+    }
+    for (PictureCheck& c : pictures) {
+      if (!qvwin::backend::DecodeImageFile(c.file, &c.picture, nullptr)) {
+        std::fprintf(stderr, "lobby_driver: no picture %s\n", c.file.c_str());
         return false;
       }
     }
@@ -301,6 +346,16 @@ struct ShotCheck {
       std::string why;
       if (!lobby_figures::ShowsText(frame, text, &why)) {
         missing = text.label + ": " + why;
+        return false;
+      }
+    }
+    for (const PictureCheck& c : pictures) {
+      const int percent = PercentShown(frame, c);
+      if (percent < c.percent) {
+        missing = std::to_string(percent) + "% of " + c.file + " (" + std::to_string(c.sourceX) + ", " +
+                  std::to_string(c.sourceY) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                  ") shows at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + "), not " +
+                  std::to_string(c.percent) + "%";
         return false;
       }
     }
@@ -361,7 +416,8 @@ int Usage() {
                "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
-               "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n");
+               "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
+               "                         [--shows PICTURE SX SY W H X Y PERCENT]...\n");
   return kUsage;
 }
 
@@ -424,6 +480,13 @@ int main(int argc, char** argv) {
       text.text = args[i + 8];
       text.label = "the text \"" + text.text + "\"";
       check.texts.push_back(text);
+      i += 9;
+    } else if (args[i] == "--shows" && i + 8 < args.size()) {
+      PictureCheck c;
+      c.file = args[i + 1];
+      int* const numbers[] = {&c.sourceX, &c.sourceY, &c.width, &c.height, &c.x, &c.y, &c.percent};
+      for (int n = 0; n < 7; ++n) *numbers[n] = std::atoi(args[i + 2 + static_cast<size_t>(n)].c_str());
+      check.pictures.push_back(c);
       i += 9;
     } else {
       return Usage();

@@ -56,7 +56,7 @@ class ConfigIniTest(unittest.TestCase):
         self.assertEqual(lobby.unscramble(hall["szLogCon"]), "127.0.0.5")
         self.assertEqual(lobby.unscramble(hall["szXml_buf"]), "http://127.0.0.1:9/update/%s")
         self.assertEqual(hall["web_AwardLink"], "http://127.0.0.1:9/web/award.html?a=1")
-        self.assertEqual(hall["pstlb_y"], "690")
+        self.assertEqual(hall["pstlb_y"], "671")
         self.assertEqual(parser["flag_cusor"]["3"], "105")
         self.assertIn(b"\r\n", data)
 

@@ -26,6 +26,12 @@ Json::Value GenerateLobbyContent(const std::string& out, const std::string& http
                                  const std::string& fault = "", bool moduleVariants = false,
                                  const std::vector<std::string>& gameFiles = {});
 
+// Writes the update server's activity folder <web>/activity/: activity.xml (naming httpBase +
+// "activity/") and its pictures; fault names a broken list (see the test bed's content/activity.py).
+// Returns the listing ("list", "pictures": [{"name", "path", "mode", "width", "height"}]); a null
+// value when the generator failed.
+Json::Value GenerateActivityFolder(const std::string& web, const std::string& httpBase, const std::string& fault = "");
+
 // Writes <out>/data/pet.hdd and every broken variant of it under <out>/pet-variants/. Returns
 // the listing ("pet_file", "variants": [{"name", "file", "size"}]); a null value on failure.
 Json::Value GeneratePetFiles(const std::string& out);

@@ -66,12 +66,7 @@ TResult CHallViewItem::OnUseProp(const DBLCLKItemEvent& event) {
     if (!award || static_cast<uint32_t>(g_GlobalUnit.m_UserData.nLevel) < static_cast<uint32_t>(desc.LevelLimited)) {
       return NEngine::TR_HANDLED;
     }
-    Json::Value contents;
-    const std::string text = desc.Useinfo.c_str();
-    if (NEngine::ParseJsonText(text.data(), text.size(), contents) &&
-        award->LoadAwardItems(contents, static_cast<int32_t>(event.m_wItemID))) {
-      award->ShowLevelAward(true);
-    }
+    if (award->LoadAwardItems(desc.Useinfo.c_str(), static_cast<int32_t>(event.m_wItemID))) award->ShowLevelAward(true);
   } else if (desc.Type == kUsableItem) {
     if (m_MessageViews.pMusic) m_MessageViews.pMusic->Play(0, 1, 0);
     if (m_MessageViews.pHallSocket) m_MessageViews.pHallSocket->Call("%s%d%", "useProp", static_cast<int32_t>(event.m_wItemID));

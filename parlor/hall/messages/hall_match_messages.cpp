@@ -135,9 +135,10 @@ TResult CHallViewItem::OnCircusKindList(const SocketEvent& event) {
     kinds.push_back(kind);
   }
   if (CMeteVision* strip = m_MessageViews.pMeteVision) {
-    strip->RecycleKinds();
-    strip->SetCellSize(114, 144);
-    strip->SetListMode(true);
+    strip->RecycleKindItem(nullptr);
+    strip->SetPictureSize(114, 144);
+    strip->SetListMode(VisionEvent::KIND_MATCH);
+    strip->RemoveAllKinds();
   }
   CCircusStore& store = g_GlobalUnit.m_CircusStore;
   for (const tagCircusKind& kind : kinds) {
@@ -390,7 +391,7 @@ TResult CHallViewItem::OnUpdataUserInfo(const SocketEvent& event) {
     }
     const int32_t count = static_cast<int32_t>(items.size());
     if (count > CParcelDlg::m_SAllParceCount && g_GlobalUnit.m_pToolItemView) {
-      g_GlobalUnit.m_pToolItemView->GetCartoonItem().ShowOnlyCartoon(3);
+      g_GlobalUnit.m_pToolItemView->GetGroup(CToolItemView::GROUP_BAG).ShowOnlyCartoon(3);  // "rescue"
     }
     CParcelDlg::m_SAllParceCount = count;
   }

@@ -28,7 +28,7 @@ HALL_FILES = [
     # The match-kind strip: each kind's picture (cells normal, highlighted, pressed, grey side by
     # side) for the kinds the test bed's hall server lists, and the mark of a kind not open yet.
     *[_picture(f"QV\\kind_2\\{kind}.png", 456, 144, f"kind {kind}", columns=4,
-               labels=["normal", "hover", "down", "grey"]) for kind in (101, 102, 103)],
+               labels=[f"{kind}", f"{kind} hover", f"{kind} down", f"{kind} grey"]) for kind in (101, 102, 103)],
     _picture("QV\\kind_2\\future.png", 86, 30, "future"),
     _button("QV\\roof_1\\play_help.png", 80, 28, "help", 3),
     _picture("QV\\exitwnd\\ConnectGame.png", 200, 120, "entering"),

@@ -16,6 +16,7 @@ import struct
 from typing import Dict, Iterable, List, Optional, Tuple
 from xml.sax.saxutils import escape, quoteattr
 
+from .activity import write_activity_folder
 from .build import generate
 from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .expand import write_item_descriptions
@@ -28,7 +29,7 @@ SCRAMBLED_KEYS = frozenset([
     "szBtnHerdLink", "szBtGameHelpLink", "szLogXml", "szForgetPwdXml", "szRegestAccXml",
     "web_DownFace"])
 
-LAYOUT_NUMBERS = {"psrb_y": 170, "psrs_y": 120, "pstlb_y": 690, "pstls_y": 500, "pxpet_x": 0,
+LAYOUT_NUMBERS = {"psrb_y": 170, "psrs_y": 120, "pstlb_y": 671, "pstls_y": 479, "pxpet_x": 0,
                   "psblb_x": 860, "psblb_y": 8, "psbis_x": 860, "psbis_y": 6,
                   "pslkb_x": 0, "pslkb_y": 0, "pslks_x": 0, "pslks_y": 0}
 
@@ -210,8 +211,8 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
                         variants: bool = False, game_files: Iterable[str] = ()) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
     pictures program/data/circus.enc (and the modules
-    under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml and the
-    modules under modules/games/ and modules/data/. With variants, the modules of VARIANT_GAMES
+    under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml, the
+    modules under modules/games/ and modules/data/, and the activity folder activity/. With variants, the modules of VARIANT_GAMES
     are added (never installed) and <out>/web/modules.json holds the server's resource controls
     for them. Each of game_files (a game's file of a program folder, games/<name>/<file>: the built
     library, its packs; read as it is) is listed in Games.xml with its digest and served by the
@@ -229,6 +230,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     web = os.path.join(out, "web")
     write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host)))
     write(os.path.join(web, "update", "Games.xml"), games_xml(http_base + "modules/", data, fault))
+    write_activity_folder(web, http_base)
     listing = {"config": os.path.join(program, "config.ini"),
                "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
                "word_list": write_word_list(program),

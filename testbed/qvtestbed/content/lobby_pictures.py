@@ -7,22 +7,26 @@ def _picture(path, width, height, label, **more):
 
 
 LOBBY_FILES = [
-    # The title bar and its screen-size button; the tool strip, its five buttons and the
-    # experience bar.
+    # The title bar and its screen-size button.
     _picture("QV\\title\\back.png", 1024, 64, "title bar"),
     _picture("QV\\title\\size.png", 40, 24, "size"),
     *[_picture(f"QV\\title\\btn{command}.png", 40, 24, str(command))
       for command in (101, 102, 103, 104, 105, 106, 107, 111, 112)],
-    _picture("QV\\tool\\back.png", 700, 40, "tool strip", alpha=220),
-    *[_picture(f"QV\\tool\\tool{i}.png", 40, 32, f"tool{i}") for i in range(5)],
-    _picture("QV\\tool\\exper.png", 160, 10, "exper", sized=False),
+    # The tool strip: its band, the experience bar (back, bar, front) and the award button's tip;
+    # its buttons' cartoons are TOOL_CARTOONS.
+    _picture("QV\\Common\\right_low.png", 800, 50, "tool strip", alpha=220, sized=False),
+    _picture("QV\\Common\\sch_dw.png", 800, 12, "", alpha=120, sized=False, labels=[""]),
+    _picture("QV\\Common\\sch_md.png", 798, 6, "", sized=False, labels=[""], hue=0.3),
+    _picture("QV\\Common\\sch_up.png", 800, 10, "", alpha=40, sized=False, labels=[""]),
+    _picture("QV\\system\\take\\takeTips.png", 90, 40, "award tip"),
+    _picture("QV\\system\\take\\takeClose.png", 45, 15, "x", columns=3, labels=["x", "x", "x"]),
     # Global dialogs.
     _picture("QV\\system\\status.png", 300, 60, "status"),
     _picture("QV\\system\\about.png", 320, 160, "about"),
     _picture("QV\\system\\setting.png", 360, 260, "settings"),
     _picture("QV\\system\\check.png", 16, 16, "check", sized=False),
     _picture("QV\\userinfo\\panel.png", 206, 158, "player card"),
-    _picture("QV\\award\\back.png", 300, 160, "level award"),
+    _picture("QV\\parcel\\Levelaward.png", 240, 140, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),
     _picture("QV\\exitwnd\\cancel.png", 84, 30, "cancel"),
@@ -51,10 +55,11 @@ LOBBY_FILES = [
     _picture("QV\\circus\\help1.png", 700, 80, "help1"),
     _picture("QV\\Common\\rebound.png", 60, 72, "rebound", rows=3, labels=["normal", "hover", "down"]),
     _picture("QV\\Common\\join.png", 60, 72, "join", rows=3, labels=["normal", "hover", "down"]),
-    # The activity strip's waiting picture and two activities' pictures for both screen modes.
-    _picture("QV\\activity\\wait.png", 180, 60, "waiting"),
-    *[_picture(f"QV\\activity\\act{n}_{mode}.png", 180, 90 if mode == 1 else 60, f"act{n} m{mode}")
-      for n in (1, 2) for mode in (1, 2)],
+    # The activity strip's waiting animation (14 cells of 35 x 35) and its items' join button
+    # (the activities' own pictures come from the update server's activity folder).
+    _picture("QV\\roof_1\\wait.png", 490, 35, "wait", columns=14, labels=[str(n) for n in range(14)]),
+    _picture("QV\\Common\\buttFreactibv.png", 240, 24, "join", columns=4,
+             labels=["join", "join", "join", "join"]),
     # Match cards: the title and column header bands (one band per card kind: normal, scheduled,
     # big prize), the fold buttons, the big-prize card's animation, the row bands (two, for
     # alternate groups), the big-prize rows, the state buttons of both picture sets, the
@@ -86,3 +91,23 @@ LOBBY_FILES = [
     _picture("QV\\server\\flag\\number.png", 100, 14, "digits", columns=10,
              labels=[str(d) for d in range(10)]),
 ]
+
+# The tool strip's buttons: each slot of a button is a cartoon whose frames are the pictures 1.png,
+# 2.png, ... of its folder, all of the button's cartoon size, labelled with the button and the slot,
+# each slot in a colour of its own. The mail's "hover" plays three frames and rests on a fourth
+# (the closed mail box), so its folder holds four pictures.
+TOOL_BUTTONS = [
+    ("QV\\system\\pack", "bag", 68, 60, [("hover", 4), ("estcue1", 1), ("estcue", 2), ("rescue", 2)]),
+    ("QV\\system\\foot", "mail", 62, 54, [("hover", 4), ("cue2", 1), ("newemail", 4), ("hover2", 4), ("cue1", 1)]),
+    ("QV\\system\\take", "award", 62, 54, [("take1", 8), ("take2", 1)]),
+]
+
+TOOL_CARTOONS = [
+    {"path": f"{folder}\\{slot}\\{n}.png",
+     "picture": {"width": width, "height": height, "label": f"{button} {slot} {n}", "sized": False,
+                 "hue": (0.23 * index + 0.05 * n) % 1.0}}
+    for folder, button, width, height, slots in TOOL_BUTTONS
+    for index, (slot, frames) in enumerate(slots)
+    for n in range(1, frames + 1)]
+
+LOBBY_FILES += TOOL_CARTOONS

@@ -110,10 +110,12 @@ TEST_F(GlobalViewsTest, SinkOperationsAsATable) {
   EXPECT_TRUE(sink.ShowItemTip("\xbd\xf0\xb1\xd2 ", "gold", "", 0));  // with a blank: 10 wide
   EXPECT_GT(unit_.m_pTipControlEx->_GetWidth(), moneyWidth);
 
+  // The mail window's opening and closing show on the mail button's resting slot.
+  CCartoonItem& mail = unit_.m_pToolItemView->GetGroup(CToolItemView::GROUP_MAIL);
   sink.SetToolCartoon(1, 1);
-  EXPECT_TRUE(unit_.m_pToolItemView->GetCartoonItem().IsPlaying(1));
+  EXPECT_EQ(mail.GetShownFrame(), 2);
   sink.SetToolCartoon(1, 0);
-  EXPECT_FALSE(unit_.m_pToolItemView->GetCartoonItem().IsPlaying(1));
+  EXPECT_EQ(mail.GetShownFrame(), 3);
 
   EXPECT_TRUE(sink.IsProcessRunning("PARLOR_TESTS"));
   EXPECT_FALSE(sink.IsProcessRunning("no-such-program.exe"));

@@ -37,7 +37,7 @@ TEST_F(LobbyConfig, DecodesTheTestBedsGeneratedConfig) {
   EXPECT_STREQ(config.web_duihuan, "http://127.0.0.1:8080/web/duihuan.html?a=1");
   EXPECT_STREQ(config.szXml_Log, "");
   EXPECT_STREQ(config.szUnused, "");
-  EXPECT_EQ(config.pstlb_y, 690.0f);
+  EXPECT_EQ(config.pstlb_y, 671.0f);
   EXPECT_EQ(config.psblb_x, 860.0f);
   EXPECT_EQ(config.pslks_y, 0.0f);
 }

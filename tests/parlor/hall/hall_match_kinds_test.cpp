@@ -31,23 +31,39 @@ class HallMatchKinds : public qvtest::HallMessageFixture {
 
 TEST_F(HallMatchKinds, EachStoredKindBecomesAnItemOfTheStripInListModeOnly) {
   strip._SetVisiable(true);
-  ASSERT_EQ(Receive(R"({"func":"CircusKindList","args":[[[7201,1,"ddz","c1",4],[7202,2,"mj","c2",0]]]})"), 0);
-  const std::vector<CKindItem*>& shown = strip.ShownKinds();
+  strip.SetListMode(1);
+  tagCircusKind kinds[2];
+  kinds[0].wKindID = 7201;
+  kinds[0].nValue = 4;
+  kinds[1].wKindID = 7202;
+  kinds[1].nValue = 0;
+  for (tagCircusKind& kind : kinds) EXPECT_TRUE(hall.InsertCircusKind(&kind));
+  const std::vector<tagKindItem*>& shown = strip.ShownKinds();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(+shown[0]->m_wKindID, 7201);
-  EXPECT_EQ(+shown[0]->m_nValue, 4);
-  EXPECT_EQ(+shown[0]->m_cbFlags, 4) << "made locked (5); its state unlocks it";
-  EXPECT_EQ(+shown[1]->m_wKindID, 7202);
-  EXPECT_EQ(+shown[1]->m_nValue, 0);
-  EXPECT_EQ(strip.GetSelected(), shown[1]) << "the visible strip selects the kind whose state came last";
+  EXPECT_EQ(shown[0]->nKindID, 7201);
+  EXPECT_EQ(shown[0]->nValue, 4);
+  EXPECT_EQ(+shown[0]->cbFlags, 4) << "made locked (5); its state unlocks it";
+  EXPECT_EQ(shown[1]->nKindID, 7202);
+  EXPECT_EQ(shown[1]->nValue, 0);
+  EXPECT_EQ(+strip.GetHoverIndex(), 1) << "the visible strip highlights the kind whose state came last";
 
   // Out of list mode, or without a kind, nothing is added; the sink reports success all the same.
-  strip.SetListMode(false);
+  strip.SetListMode(0);
   tagCircusKind kind;
   kind.wKindID = 7203;
   EXPECT_TRUE(hall.InsertCircusKind(&kind));
   EXPECT_TRUE(hall.InsertCircusKind(nullptr));
   EXPECT_EQ(strip.ShownKinds().size(), 2u);
+}
+
+// A kind list replaces the strip's kinds: a kind whose picture does not load leaves the strip
+// (the tests' hall has no engine, so none loads), and the kinds stay in the store to be picked.
+TEST_F(HallMatchKinds, AKindListEmptiesTheStripAndKindsWithoutPicturesStayOff) {
+  strip.NewKindItem()->nKindID = 1;
+  ASSERT_EQ(Receive(R"({"func":"CircusKindList","args":[[[7201,1,"ddz","c1",4],[7202,2,"mj","c2",0]]]})"), 0);
+  EXPECT_TRUE(strip.ShownKinds().empty());
+  EXPECT_TRUE(strip.IsListMode());
+  EXPECT_NE(g_GlobalUnit.m_CircusStore.FindKind(7202), nullptr);
 }
 
 // The match list asks before a sign-up: only a match of the match store goes ahead.
@@ -166,7 +182,7 @@ TEST_F(HallMatchKindsServer, APickedKindAsksForItsGroupsOnceItsModuleIsReady) {
             "hall": {"pushes": [{"send": {"build": "CircusKindList", "with": {"kinds":
                                    [[7301, 1, "cardgame", "Cards", 1], [7302, 2, "missing", "Other", 1],
                                     [7303, 3, "../cardgame", "Away", 1]]}}}]}})");
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return strip.ShownKinds().size() == 3; }));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return g_GlobalUnit.m_CircusStore.FindKind(7303) != nullptr; }));
   tagGroupInfo stale;
   stale.nMatchID = 1;
   stale.cbRoomKind = 2;

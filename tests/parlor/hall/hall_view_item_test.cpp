@@ -67,7 +67,7 @@ TEST(HallInterfacesTest, StartsWithItsInitialValuesAndIsTheOneHall) {
   EXPECT_EQ(hall->m_nTipsAlpha, 255);
   EXPECT_EQ(hall->m_cbOnline, 1);
   EXPECT_EQ(hall->m_wReconnectCount, 0);
-  EXPECT_TRUE(hall->m_MeteVision.GetInsertCartoon());
+  EXPECT_TRUE(hall->m_MeteVision.IsListMode()) << "the strip lists match kinds";
   EXPECT_STREQ(hall->m_HallSocket.GetName().c_str(), "大厅连接");
   EXPECT_STREQ(hall->m_LoginSocket.GetName().c_str(), "登陆连接");
   EXPECT_TRUE(hall->Release());

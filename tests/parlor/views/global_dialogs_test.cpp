@@ -5,9 +5,7 @@
 #include "engine/core/event_set.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/event_notify.h"
-#include "parlor/views/level_award.h"
 #include "parlor/views/status_dlg.h"
-#include "parlor/views/tool_item_view.h"
 
 namespace {
 
@@ -105,77 +103,6 @@ TEST(EventNotifyTest, OkRunsTheConfirmCallbackAndHidesCancelOnlyHides) {
   box.ShowNotify("buy?", CEventNotify::kConfirmLayout, -1);
   box.OnConfirm();
   EXPECT_EQ(g_confirmations, 2);
-}
-
-TEST(ToolItemViewTest, MailCountsAsATable) {
-  struct Case {
-    int32_t count;
-    const char* text;
-  } cases[] = {{0, ""}, {-3, ""}, {1, "1"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "..."}, {5000, "..."}};
-  for (const Case& c : cases) {
-    CToolItemView strip;
-    strip.InitToolItemView();
-    strip.SetEmailCount(c.count, 0);
-    EXPECT_STREQ(strip.GetEmailCountText().c_str(), c.text) << c.count;
-    EXPECT_EQ(strip.GetCartoonItem().IsPlaying(CToolItemView::kMailButton), c.count > 0) << c.count;
-  }
-}
-
-TEST(ToolItemViewTest, ExperienceTextAndOneAnimationAtATime) {
-  CToolItemView strip;
-  strip.InitToolItemView();
-  strip.SetExperience(50, 100);
-  EXPECT_STREQ(strip.GetExperienceText().c_str(), "\xbe\xad\xd1\xe9\xa3\xba" "50/100");
-  EXPECT_FLOAT_EQ(strip.GetExperienceShare(), 0.5f);
-  strip.GetCartoonItem().ShowOnlyCartoon(3);
-  for (int i = 0; i < CCartoonItem::kButtons; ++i) EXPECT_EQ(strip.GetCartoonItem().IsPlaying(i), i == 3);
-  strip.GetCartoonItem().ShowOnlyCartoon(7);  // no such button: nothing changes
-  EXPECT_TRUE(strip.GetCartoonItem().IsPlaying(3));
-}
-
-class AwardListener {
- public:
-  NEngine::TResult OnUserItem(const NEngine::CEventArgs& args) {
-    taken = static_cast<const UserItemEvent&>(args).m_wItemID;
-    return NEngine::TR_HANDLED;
-  }
-  int taken = -1;
-};
-
-// The box shows the pack's contents; its get button names the pack (the server opens it), only
-// once a pack was loaded, and disables itself until the box is shown again.
-TEST(LevelAwardTest, FillsItsCellsAndItsGetButtonFiresUserItemWithThePack) {
-  CLevelAward award;
-  award.InitLevelAward(nullptr);
-  AwardListener listener;
-  award.HookEvent("UserItem", NEngine::TCallBack(&AwardListener::OnUserItem, &listener));
-  award.ShowLevelAward(true);
-  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_EQ(listener.taken, -1);
-  EXPECT_FALSE(award.GetGetButton()._GetEnable());
-  Json::Value items(Json::arrayValue);
-  for (int i = 0; i < 7; ++i) {
-    Json::Value pair(Json::arrayValue);
-    pair.append(100 + i);
-    pair.append(i + 1);
-    items.append(pair);
-  }
-  EXPECT_TRUE(award.LoadAwardItems(items, 310));
-  EXPECT_EQ(award.GetCellItem(0), 100);
-  EXPECT_EQ(award.GetCellItem(4), 104);
-  EXPECT_STREQ(award.GetCellCount(4).c_str(), "x5");
-  award.ShowLevelAward(true);
-  EXPECT_TRUE(award.GetGetButton()._GetEnable());
-  award.GetGetButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_EQ(listener.taken, 310);
-  EXPECT_TRUE(award._GetVisiable());
-  award.GetCloseButton().FireEvent(lobby_events::EVT_LCLICK, NEngine::CEventArgs());
-  EXPECT_FALSE(award._GetVisiable());
-  EXPECT_FALSE(award.LoadAwardItems(Json::Value("not an array"), 311));
-  EXPECT_EQ(award.GetPackageID(), 310);
-  Json::Value wrong(Json::arrayValue);
-  wrong.append("text");
-  EXPECT_FALSE(award.LoadAwardItems(wrong, 311));
 }
 
 TEST(StatusDlgTest, ANullTextDoesNothingAndTheTextIsOneLineOfSong12) {

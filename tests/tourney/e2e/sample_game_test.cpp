@@ -3,7 +3,9 @@
 // the player plays the three rounds with clicks on the game's move buttons. Each move goes out
 // on the game connection and the server's answer shows in the game's view and reaches the
 // result log. Pictures of the view are saved in QV_SAMPLE_PICTURES (default: qv_samples in the
-// temporary folder): sample_game_start.png, sample_game_round1.png, sample_game_over.png.
+// temporary folder): sample_game_vs_start.png, sample_game_vs_middle.png and sample_game_vs_end.png
+// (the match-start animation the game plays when the server starts it), sample_game_start.png,
+// sample_game_round1.png, sample_game_over.png.
 //
 // The frame runs in a child process: it changes the current directory to the program folder and
 // builds the process's one engine, stage and global state.
@@ -22,6 +24,7 @@
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/msgbox_hook.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/input/input.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/net/net_test_support.h"
@@ -39,6 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPictures[] = {"sample_game_start.png", "sample_game_round1.png", "sample_game_over.png"};
+const char* const kAnimationPictures[] = {"sample_game_vs_start.png", "sample_game_vs_middle.png",
+                                          "sample_game_vs_end.png"};
 // The player's moves (rock, paper, paper) against the table's (scissors, scissors, rock): won,
 // lost, won.
 const int kMoves[] = {0, 1, 1};
@@ -54,6 +59,31 @@ void Click(CCircusFrame& frame, POINT at) {
   frame.OnMouseEvent(window, WM_MOUSEMOVE, 0, where);
   frame.OnMouseEvent(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
   frame.OnMouseEvent(window, WM_LBUTTONUP, 0, where);
+}
+
+// The start animation the game plays when the server starts it (a frame is shown, and the next
+// one counted, on each 100 ms step of the engine's game timers, which the test's message pump
+// ticks as the engine's loop would): its start (the title coming in), its middle (the panels in
+// place, VS and the countdown) and its end (the panels going out); then the table, once it has
+// hidden itself.
+void SaveStartAnimation(CCircusFrame& frame, CBeginAnim& animation, const std::string& out) {
+  EXPECT_TRUE(animation._GetVisiable());
+  const struct {
+    int frame;
+    const char* picture;
+  } moments[] = {{2, kAnimationPictures[0]}, {22, kAnimationPictures[1]}, {47, kAnimationPictures[2]}};
+  for (const auto& moment : moments) {
+    EXPECT_TRUE(qvtest::PumpUntil([&] {
+      frame.TimerRate(timeGetTime());
+      return animation.GetCurFrame() >= moment.frame || animation.IsStop();
+    }));
+    EXPECT_FALSE(animation.IsStop()) << moment.picture;
+    EXPECT_TRUE(qvtest::SaveFramePicture(frame, out + moment.picture));
+  }
+  EXPECT_TRUE(qvtest::PumpUntil([&] {
+    frame.TimerRate(timeGetTime());
+    return !animation._GetVisiable();
+  }));
 }
 
 TEST(SampleGameChild, PlaysThreeRoundsWithClicks) {
@@ -98,7 +128,10 @@ TEST(SampleGameChild, PlaysThreeRoundsWithClicks) {
   for (int round = 1; round <= 3; ++round) {
     ASSERT_TRUE(qvtest::PumpUntil([&] { return game->IsWaitingForMove() && game->GetRound() == round; }))
         << "round " << round;
-    if (round == 1) EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[0]));
+    if (round == 1) {
+      SaveStartAnimation(*frame, game->GetBeginAnim(), out);
+      EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[0]));
+    }
     Click(*frame, MoveButton(kMoves[round - 1]));
     ASSERT_TRUE(qvtest::PumpUntil([&] { return stage->GetGameBalanceCount() == round; })) << "round " << round;
     if (round == 1) EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[1]));
@@ -154,6 +187,7 @@ std::string PlayAgainst(const std::string& kind, std::vector<std::string> words,
   EXPECT_GT(lobby.port(), 0);
   const std::string out = qvtest::SamplePictureFolder();
   for (const char* picture : kPictures) fs::remove(fs::path(out) / (picturePrefix + picture));
+  for (const char* picture : kAnimationPictures) fs::remove(fs::path(out) / (picturePrefix + picture));
   const pid_t child = qvtest::StartChildTest("SampleGameChild.PlaysThreeRoundsWithClicks",
                                              {"QV_SAMPLE_GAME_FOLDER=" + root.substr(0, root.size() - 1),
                                               "QV_SAMPLE_GAME_PORT=" + std::to_string(server.port()),
@@ -178,6 +212,14 @@ TEST(SampleGameTest, ThePlayerPlaysThreeRoundsWithClicks) {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
   };
   EXPECT_NE(pixel(images[0], 420, 338), pixel(images[1], 420, 338)) << "the hand of round 1";
+  // The start animation: the left panel's board (its place (37, 254) from the animation's (112, 80))
+  // is in the middle picture and not at the start.
+  qvwin::backend::Image vs[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(qvwin::backend::DecodeImageFile(out + "/" + kAnimationPictures[i], &vs[i], nullptr));
+  }
+  EXPECT_NE(pixel(vs[0], 112 + 37 + 40, 80 + 254 + 50), pixel(vs[1], 112 + 37 + 40, 80 + 254 + 50));
+  EXPECT_EQ(pixel(vs[0], 112 + 37 + 40, 80 + 254 + 50), pixel(images[0], 112 + 37 + 40, 80 + 254 + 50));
 }
 
 // The same rounds against the test bed's game server, whose game rules (rules/sample.py) answer

@@ -109,7 +109,8 @@ TEST_F(GameLoadingSystemError, UnloadingReleasesTheClientAndTakesItsViewOffTheSc
   UseGame("sample");
   const DWORD before = root_.GetSuboLevel()->GetChildCount();
   ASSERT_TRUE(stage_.LoadGame(3, g_GlobalUnit.m_szGameLibrary));
-  EXPECT_EQ(root_.GetSuboLevel()->GetChildCount(), before + 1) << "the game's view above the stage";
+  EXPECT_EQ(root_.GetSuboLevel()->GetChildCount(), before + 2)
+      << "the game's view and its start animation above the stage";
   EXPECT_TRUE(stage_.UnloadGame());
   EXPECT_EQ(stage_.GetGameClient(), nullptr);
   EXPECT_EQ(root_.GetSuboLevel()->GetChildCount(), before);

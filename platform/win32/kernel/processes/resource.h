@@ -2,9 +2,10 @@
 //
 // Implemented: FindResourceA (by module, name or id, and type), LoadResource, LockResource,
 // SizeofResource, FreeResource over the resource tables modules register with
-// qvwin::detail::RegisterModuleResources. No module registers any yet, so FindResourceA finds
-// nothing (ERROR_RESOURCE_TYPE_NOT_FOUND) and cursor and icon loading fall back to their defaults
-// (cursor.h).
+// qvwin::detail::RegisterModuleResources (cmake/QvResources.cmake writes the registration of a
+// module's resource list: a program's under the program's handle, a library's under its own). A
+// module without a table finds nothing (ERROR_RESOURCE_TYPE_NOT_FOUND), and cursor and icon
+// loading then fall back to their defaults (cursor.h).
 // Not implemented: the W forms, languages (FindResourceEx), enumeration.
 #pragma once
 

@@ -166,6 +166,7 @@ class HallBagUse : public qvtest::HallMessageFixture {
 
 TEST_F(HallBagUse, AnEmptyCellOrAPackageAboveTheLevelOpensNothing) {
   Describe(40, 3, 5, "[[301,2]]");
+  Describe(301, 2, 0, "");
   g_GlobalUnit.m_UserData.nLevel = 4;
   EXPECT_EQ(hall.OnUseProp(DBLCLKItemEvent(40, 0, 0)), 0);
   EXPECT_EQ(hall.OnUseProp(DBLCLKItemEvent(40, 0, 1)), 0);

@@ -28,7 +28,7 @@ TEST_F(HallMatchMessages, KindsAreCopiedOverTheStoredKindOrAddedAndTheStripIsEmp
   EXPECT_EQ(+kind->nValue, 5);
   ASSERT_NE(g_GlobalUnit.m_CircusStore.FindKind(7102), nullptr);
   EXPECT_TRUE(strip.ShownKinds().empty());
-  EXPECT_EQ(strip.RecycledCount(), 1u);
+  EXPECT_EQ(strip.RecycledCount(), 0u) << "the strip's items are freed";
 }
 
 TEST_F(HallMatchMessages, AGroupListFillsTheCardsStoresNewGroupsOnlyAndEntersTheGroupView) {
@@ -192,7 +192,8 @@ TEST_F(HallMatchMessages, FiguresKeepMoneyAtMinusOneAndWeighExperienceBySign) {
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nExper, 480 - 374);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nNextExper, 807 - 374);
   EXPECT_EQ(CParcelDlg::m_SAllParceCount, 2);
-  EXPECT_TRUE(tools.GetCartoonItem().IsPlaying(3));
+  EXPECT_EQ(tools.GetGroup(CToolItemView::GROUP_BAG).GetShownSlot(), 3) << "the bag plays its \"rescue\"";
+  EXPECT_EQ(tools.GetGroup(CToolItemView::GROUP_BAG).GetShownFrame(), CCartoonItem::kPlaying);
   ASSERT_EQ(Receive(R"({"func":"updataUserInfo","args":[900,[],[],12]})"), 0);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nMoney, 900);
   EXPECT_EQ(+g_GlobalUnit.m_UserData.nQVGold, 12);

@@ -1,0 +1,93 @@
+"""The update server's activity folder: activity.xml and one picture per activity and screen mode,
+and broken variants of the list for the tests.
+
+activity.xml (read by position: an element's first attribute, the i-th child of MaxInfo and
+MinInfo): Server's first attribute counts its Url children; RELEASE/MaxInfo's first attribute
+counts the activities, each child of MaxInfo names the activity's picture for the normal window in
+its first attribute and holds GameType (the match kind) and MatchIdCount (its first child's first
+attribute: the match); the same child of MinInfo names the picture for the small window.
+"""
+
+from __future__ import annotations
+
+import os
+from typing import List, Optional
+from xml.sax.saxutils import quoteattr
+
+from .picture import CellPicture, draw_cells
+
+# (match kind, match) of each activity the folder lists.
+ACTIVITIES = [(101, 1001), (102, 1002)]
+PICTURE_WIDTH = 200
+PICTURE_HEIGHTS = {1: 100, 2: 72}
+
+ACTIVITY_FAULTS = ("too_few_children", "huge_count", "hostile_names", "missing_picture",
+                   "not_xml", "empty", "no_release")
+
+# Names a hostile list gives the pictures of the activities after its good ones: each would land
+# outside the activity folder, or in a sub-folder of it, if taken as a path.
+HOSTILE_NAMES = ["..\\Depict.dll", "../Parlor.exe", "sub\\act.png", "/tmp/act.png", "act 1.png"]
+
+
+def picture_name(index: int, mode: int) -> str:
+    return f"act{index + 1}_{mode}.png"
+
+
+def activity_picture(index: int, mode: int) -> bytes:
+    """An activity's picture: its number and its match kind, one cell."""
+    kind, _ = ACTIVITIES[index % len(ACTIVITIES)]
+    plan = CellPicture(width=PICTURE_WIDTH, height=PICTURE_HEIGHTS[mode],
+                       label=f"activity {index + 1} kind {kind}")
+    return draw_cells(plan).png()
+
+
+def _item(name: str, kind: Optional[int] = None, match: Optional[int] = None) -> str:
+    if kind is None:
+        return f"      <Item pic={quoteattr(name)}/>"
+    return (f"      <Item pic={quoteattr(name)}><GameType>{kind}</GameType>"
+            f"<MatchIdCount count=\"1\"><Match id=\"{match}\"/></MatchIdCount></Item>")
+
+
+def activity_xml(base_url: str, fault: Optional[str] = None) -> bytes:
+    """The list of ACTIVITIES; fault makes one of ACTIVITY_FAULTS."""
+    if fault == "empty":
+        return b""
+    if fault == "not_xml":
+        return b"<activity><Server count=\"1\"><Url>" + base_url.encode() + b"</Url></Server><RELEASE><MaxInfo"
+    names: List[List[str]] = [[picture_name(i, mode) for i in range(len(ACTIVITIES))] for mode in (1, 2)]
+    count = len(ACTIVITIES)
+    if fault == "too_few_children":
+        count = len(ACTIVITIES) + 3
+    elif fault == "huge_count":
+        count = 2000000000
+    elif fault == "hostile_names":
+        names = [names[0] + HOSTILE_NAMES, names[1] + HOSTILE_NAMES]
+        count = len(names[0])
+    elif fault == "missing_picture":
+        names[0][-1] = "missing.png"
+    kinds = [ACTIVITIES[i % len(ACTIVITIES)] for i in range(len(names[0]))]
+    big = "\n".join(_item(name, kind, match) for name, (kind, match) in zip(names[0], kinds))
+    small = "\n".join(_item(name) for name in names[1])
+    release = "" if fault == "no_release" else (
+        f"  <RELEASE>\n    <MaxInfo count=\"{count}\">\n{big}\n    </MaxInfo>\n"
+        f"    <MinInfo count=\"{count}\">\n{small}\n    </MinInfo>\n  </RELEASE>\n")
+    text = (f"<activity>\n  <Server count=\"1\"><Url>{base_url}</Url></Server>\n{release}</activity>\n")
+    return text.encode("utf-8")
+
+
+def write_activity_folder(web: str, base_url: str, fault: Optional[str] = None) -> dict:
+    """Writes <web>/activity/activity.xml and the pictures of ACTIVITIES;
+    returns the listing: the list's path and each picture's name, size and path."""
+    folder = os.path.join(web, "activity")
+    os.makedirs(folder, exist_ok=True)
+    listing = {"list": os.path.join(folder, "activity.xml"), "pictures": []}
+    with open(listing["list"], "wb") as f:
+        f.write(activity_xml(base_url + "activity/", fault))
+    for index in range(len(ACTIVITIES)):
+        for mode in (1, 2):
+            path = os.path.join(folder, picture_name(index, mode))
+            with open(path, "wb") as f:
+                f.write(activity_picture(index, mode))
+            listing["pictures"].append({"name": picture_name(index, mode), "path": path, "mode": mode,
+                                        "width": PICTURE_WIDTH, "height": PICTURE_HEIGHTS[mode]})
+    return listing

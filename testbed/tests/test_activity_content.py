@@ -1,0 +1,52 @@
+"""The activity folder's list and its broken variants, read back with the standard XML parser."""
+
+import os
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+from qvtestbed.content import activity
+
+
+class ActivityListTest(unittest.TestCase):
+    def items(self, fault=None):
+        root = ET.fromstring(activity.activity_xml("http://h/activity/", fault))
+        info = root.find("RELEASE/MaxInfo")
+        return int(info.get("count")), [item.get("pic") for item in info], root
+
+    def test_the_list_names_each_activity_with_its_kind_and_match(self):
+        count, names, root = self.items()
+        self.assertEqual(count, len(activity.ACTIVITIES))
+        self.assertEqual(names, ["act1_1.png", "act2_1.png"])
+        self.assertEqual(root.find("Server/Url").text, "http://h/activity/")
+        first = root.find("RELEASE/MaxInfo")[0]
+        self.assertEqual(first.find("GameType").text, "101")
+        self.assertEqual(first.find("MatchIdCount")[0].get("id"), "1001")
+        self.assertEqual([i.get("pic") for i in root.find("RELEASE/MinInfo")], ["act1_2.png", "act2_2.png"])
+
+    def test_the_broken_lists(self):
+        self.assertEqual(self.items("too_few_children")[0], len(activity.ACTIVITIES) + 3)
+        self.assertEqual(self.items("huge_count")[0], 2000000000)
+        count, names, _ = self.items("hostile_names")
+        self.assertEqual(names[2:], activity.HOSTILE_NAMES)
+        self.assertEqual(count, len(names))
+        self.assertIn("missing.png", self.items("missing_picture")[1])
+        self.assertIsNone(ET.fromstring(activity.activity_xml("u", "no_release")).find("RELEASE"))
+        self.assertEqual(activity.activity_xml("u", "empty"), b"")
+        with self.assertRaises(ET.ParseError):
+            ET.fromstring(activity.activity_xml("u", "not_xml"))
+
+    def test_the_folder_holds_the_pictures_at_their_sizes(self):
+        with tempfile.TemporaryDirectory() as web:
+            listing = activity.write_activity_folder(web, "http://h/")
+            self.assertTrue(os.path.exists(listing["list"]))
+            for picture in listing["pictures"]:
+                with open(picture["path"], "rb") as f:
+                    head = f.read(24)
+                self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual(int.from_bytes(head[16:20], "big"), picture["width"])
+                self.assertEqual(int.from_bytes(head[20:24], "big"), picture["height"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,154 @@
+// The match-kind strip and the tool strip drawn on the software renderer with the test bed's
+// generated pictures, as the hall places them in the normal window, and saved as pictures (in
+// QV_SAMPLE_PICTURES, else a folder under the system's temporary folder): kind_strip.png (seven
+// kinds in two rows, the second highlighted by the mouse, one not open yet with its future mark)
+// and tool_strip.png (two unread mails, the award button ready). Each picture is checked for what
+// it shows: the cells of the kinds' pictures, the future mark, the buttons' frames and the count.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/input_events.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/support/engine_scene.h"
+#include "parlor/views/mete_vision.h"
+#include "parlor/views/tool_item_view.h"
+#include "platform/backend/renderer.h"
+#include "support/content_generator.h"
+#include "support/sample_pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 738;
+
+class HallStripsScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Before SDL starts: pixels must not depend on the machine's graphics driver.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    content_ = fs::temp_directory_path() / ("qv-hall-strips-" + std::to_string(getpid()));
+    fs::remove_all(content_);
+    listing_ = qvtest::GenerateContent(content_.string());
+    ASSERT_FALSE(listing_.isNull());
+    ASSERT_TRUE(scene_.Open(kWidth, kHeight));
+    ASSERT_GT(scene_.AddProgramPictures(listing_, content_.string()), 0);
+  }
+  void TearDown() override {
+    root_.RemoveAllChild();
+    scene_.Close();
+    fs::remove_all(content_);
+  }
+  void Draw(const std::string& name) {
+    ASSERT_TRUE(scene_.Draw(root_));
+    ASSERT_TRUE(scene_.Save((fs::path(qvtest::SamplePictureFolder()) / name).string()));
+  }
+  // The generated picture file of a program path ("QV\\kind_2\\101.png").
+  qvwin::backend::Image Picture(const std::string& path) {
+    qvwin::backend::Image image;
+    std::string file = path;
+    for (char& c : file) c = c == '\\' ? '/' : c;
+    EXPECT_TRUE(qvwin::backend::DecodeImageFile((content_ / file).string(), &image, nullptr)) << path;
+    return image;
+  }
+  // Whether the frame shows the picture's rectangle (sx, sy, w, h) at (x, y): its opaque pixels,
+  // sampled every 4 pixels, each colour within 8.
+  bool Shows(const qvwin::backend::Image& picture, int sx, int sy, int w, int h, int x, int y) {
+    int opaque = 0, shown = 0;
+    for (int dy = 0; dy < h; dy += 4) {
+      for (int dx = 0; dx < w; dx += 4) {
+        const uint32_t wanted = picture.pixels[static_cast<size_t>(sy + dy) * picture.width + sx + dx];
+        if ((wanted >> 24) != 0xFF) continue;
+        ++opaque;
+        const uint32_t got = scene_.Pixel(x + dx, y + dy);
+        bool close = true;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int a = static_cast<int>((wanted >> shift) & 0xFF), b = static_cast<int>((got >> shift) & 0xFF);
+          close = close && a - b <= 8 && b - a <= 8;
+        }
+        shown += close;
+      }
+    }
+    return opaque > 0 && shown * 10 >= opaque * 9;
+  }
+
+  fs::path content_;
+  Json::Value listing_;
+  qvtest::EngineScene scene_;
+  NEngine::CDxRootContainer root_;
+};
+
+TEST_F(HallStripsScene, TheKindStripShowsEachKindsCellTheHighlightAndTheFutureMark) {
+  CMeteVision strip;
+  root_.AddChild(&strip);
+  strip.InitMeteVision();
+  strip.SetPictureSize(114, 144);
+  strip.SetListMode(1);
+  strip._SetVisiable(true);
+  for (int i = 0; i < 7; ++i) {
+    tagKindItem* item = strip.NewKindItem();
+    item->nKindID = 101 + i % 3;
+    item->nValue = i == 2 ? 0 : 1;
+    item->cbFlags = tagKindItem::FLAG_NORMAL_LOOK;
+  }
+  ASSERT_TRUE(strip.ArrangeKinds(true));
+  ASSERT_TRUE(strip.MoveVision(0, 220, 80, 800, 501));
+  ASSERT_TRUE(strip.SetKindLevels({{101, 5000}}));
+  // The mouse over the second kind highlights it.
+  NEngine::SMouseEvent move;
+  move.m_fX = 220 + 133 + 66;
+  move.m_fY = 80 + 125;
+  strip.OnKindMove(move);
+  ASSERT_EQ(+strip.GetHoverIndex(), 1);
+  Draw("kind_strip.png");
+
+  // Cells 133 x 250: pictures 9 in and 53 down; the first kind normal, the second highlighted.
+  const qvwin::backend::Image kind101 = Picture("QV\\kind_2\\101.png");
+  const qvwin::backend::Image kind102 = Picture("QV\\kind_2\\102.png");
+  EXPECT_TRUE(Shows(kind101, 0, 0, 114, 144, 220 + 9, 80 + 53)) << "kind 101, normal";
+  EXPECT_TRUE(Shows(kind102, 114, 0, 114, 144, 220 + 133 + 9, 80 + 53)) << "kind 102, highlighted";
+  EXPECT_FALSE(Shows(kind102, 0, 0, 114, 144, 220 + 133 + 9, 80 + 53)) << "not its normal cell";
+  EXPECT_TRUE(Shows(kind101, 0, 0, 114, 144, 220 + 9, 80 + 250 + 53)) << "the seventh kind, second row";
+  const qvwin::backend::Image future = Picture("QV\\kind_2\\future.png");
+  EXPECT_TRUE(Shows(future, 0, 0, future.width, future.height, 220 + 2 * 133 + 9 + 14, 80 + 53 + 35))
+      << "the kind not open yet carries the future mark";
+  EXPECT_EQ(strip.ShownKinds()[0]->Badge.GetLevel(), 7);
+  EXPECT_TRUE(strip.ShownKinds()[0]->Badge._GetVisiable());
+}
+
+TEST_F(HallStripsScene, TheToolStripShowsTheUnreadMailAndTheAwardReady) {
+  g_GlobalUnit.m_Config.pstlb_y = 671;
+  const uint8_t savedMode = g_GlobalUnit.m_cbScreenMode;
+  g_GlobalUnit.m_cbScreenMode = 1;
+  CToolItemView strip;
+  root_.AddChild(&strip);
+  strip.InitToolItemView();
+  g_GlobalUnit.m_cbScreenMode = savedMode;
+  strip.SetExperience(300, 600);
+  strip.SetEmailCount(2, 1);
+  Draw("tool_strip.png");
+
+  const int top = 671;
+  // The award button rests on its first animation's second frame, the mail button on the unread
+  // mail's rest (its "hover2" folder's fourth frame), the bag on its hover's last frame.
+  EXPECT_TRUE(Shows(Picture("QV\\system\\take\\take1\\2.png"), 0, 0, 62, 46, 220 + 590, top + 20));
+  EXPECT_TRUE(Shows(Picture("QV\\system\\foot\\hover2\\4.png"), 0, 0, 62, 40, 220 + 715, top + 3));
+  EXPECT_TRUE(Shows(Picture("QV\\system\\pack\\hover\\4.png"), 0, 0, 68, 60, 220 + 654, top));
+  EXPECT_STREQ(strip.GetEmailCountText().c_str(), "2");
+  // The count is drawn white over the mail button, at its place.
+  bool white = false;
+  for (int y = top + 46; y < top + 58 && !white; ++y) {
+    for (int x = 220 + 763; x < 220 + 770 && !white; ++x) white = scene_.Pixel(x, y) == 0xFFFFFFu;
+  }
+  EXPECT_TRUE(white) << "the unread count";
+  // The bar shows half of the level.
+  const NEngine::CDxImage* bar = strip.GetExperienceBar().GetBarImage();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(const_cast<NEngine::CDxImage*>(bar)->_GetWidth(), 399);
+}
+
+}  // namespace
