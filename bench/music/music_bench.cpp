@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/page_faults.h"
 #include "bench/support/ratio_main.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
@@ -88,9 +89,11 @@ const Content& GetContent() {
   return content;
 }
 
-void AudioCounter(benchmark::State& state) {
+// faultsBefore: the process's minor page faults before the first round.
+void AudioCounter(benchmark::State& state, long faultsBefore) {
   state.counters["audio_s_per_s"] =
       benchmark::Counter(kAudioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  qvbench::FaultsPerRound(state, faultsBefore);
 }
 
 void LoadThroughEngine(benchmark::State& state, bool async) {
@@ -100,6 +103,7 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
   engine.InitEngine(&root);
   NEngine::CDxRenderSystem* system = engine.GetRenderSystem();
   // Each round loads the pack again: the sounds stay registered and take fresh buffers.
+  const long faults = qvbench::MinorFaults();
   for (auto _ : state) {
     engine.LoadResource(content.packName.c_str(), NEngine::RES_SOUND_PACK, async);
     MSG msg;
@@ -107,7 +111,7 @@ void LoadThroughEngine(benchmark::State& state, bool async) {
   }
   NEngine::CMusic* first = engine.GetMusic("bench.aud/tone0.mp3");
   if (first == nullptr || first->GetEnable() == 0) state.SkipWithError("no sound buffer was made (no sound device?)");
-  AudioCounter(state);
+  AudioCounter(state, faults);
 }
 
 void BM_PackThroughLoaderThreads(benchmark::State& state) { LoadThroughEngine(state, true); }
@@ -120,6 +124,7 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
   const Content& content = GetContent();
   mpg123_init();
   std::vector<std::vector<unsigned char>> kept(content.mp3s.size());
+  const long faults = qvbench::MinorFaults();
   for (auto _ : state) {
     for (size_t entry = 0; entry < content.mp3s.size(); ++entry) {
       const std::vector<unsigned char>& mp3 = content.mp3s[entry];
@@ -144,7 +149,7 @@ void BM_Mpg123AloneOneThread(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(kept.data());
   }
-  AudioCounter(state);
+  AudioCounter(state, faults);
 }
 BENCHMARK(BM_Mpg123AloneOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/page_faults.h"
 #include "bench/support/ratio_main.h"
 #include "engine/core/dx_engine.h"
 #include "engine/core/render_system.h"
@@ -83,6 +85,22 @@ const std::vector<std::vector<unsigned char>>& Pngs() {
   return pngs;
 }
 
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Waits (at most a second) until the process's threads have gone quiet: a started engine's
+// loader threads finish starting before the timing resumes, as the baseline has no threads.
+void WaitUntilThreadsSettle() {
+  for (int tries = 0; tries < 100; ++tries) {
+    const double before = ProcessCpuMs();
+    usleep(10000);
+    if (ProcessCpuMs() - before < 0.5) return;
+  }
+}
+
 void PeakCounter(benchmark::State& state) {
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
@@ -92,17 +110,22 @@ void PeakCounter(benchmark::State& state) {
 void BM_PackThroughLoaderThreads(benchmark::State& state) {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   std::string pack = WritePack(Pngs());
+  // Only the faults of the timed part: the engine's start and end are not the pictures' work.
+  long timedFaults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* engine = new BenchEngine;
     NEngine::CDxRootContainer root;
     engine->InitEngine(&root);
     NEngine::CDxRenderSystem* system = engine->GetRenderSystem();
+    WaitUntilThreadsSettle();
+    const long faultsAtStart = qvbench::MinorFaults();
     state.ResumeTiming();
     engine->LoadResource(pack.c_str(), NEngine::RES_IMAGE_PACK, true);
     MSG msg;
     while (system->GetLoader().GetQueuedCount() > 0 && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     state.PauseTiming();
+    timedFaults += qvbench::MinorFaults() - faultsAtStart;
     if (system->FindResource("pic499.png") == nullptr || system->FindResource("pic499.png")->m_pTexture == nullptr) {
       state.SkipWithError("the last picture has no texture");
       delete engine;
@@ -113,6 +136,7 @@ void BM_PackThroughLoaderThreads(benchmark::State& state) {
   }
   std::remove((pack + ".enc").c_str());
   state.counters["pictures_per_s"] = benchmark::Counter(kPictures * state.iterations(), benchmark::Counter::kIsRate);
+  qvbench::FaultsPerRound(state, qvbench::MinorFaults() - timedFaults);
   PeakCounter(state);
 }
 BENCHMARK(BM_PackThroughLoaderThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -128,6 +152,7 @@ void BM_SdlImageOneThread(benchmark::State& state) {
     return;
   }
   std::vector<SDL_Texture*> textures;
+  const long faults = qvbench::MinorFaults();
   for (auto _ : state) {
     FILE* in = std::fopen(pack.c_str(), "rb");
     std::vector<unsigned char> file;
@@ -157,6 +182,7 @@ void BM_SdlImageOneThread(benchmark::State& state) {
   SDL_DestroyWindow(window);
   std::remove(pack.c_str());
   state.counters["pictures_per_s"] = benchmark::Counter(kPictures * state.iterations(), benchmark::Counter::kIsRate);
+  qvbench::FaultsPerRound(state, faults);
   PeakCounter(state);
 }
 BENCHMARK(BM_SdlImageOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

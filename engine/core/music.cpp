@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,9 @@ const LONG kSilentAttenuation = -8000;
 const size_t kMaxImageBytes = 256u << 20;
 
 const size_t kWavHeaderBytes = 44;
+
+// MPEG audio at its lowest rates gives at most about 96 bytes of stereo float samples per byte.
+const size_t kMaxExpansion = 128;
 
 void PutLE32(std::vector<BYTE>& out, size_t at, DWORD value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
@@ -203,6 +207,9 @@ int DecodeToWav(std::vector<BYTE>& image, const BYTE* bytes, size_t length) {
     return -1;
   }
   bool header = false;
+  // With the whole size known the decoder can tell (or guess) the length before decoding, so the
+  // image is made once at its size instead of growing a frame at a time.
+  if (length > 0) mpg123_set_filesize(handle, static_cast<off_t>(length));
   result = bytes != nullptr && length > 0 ? mpg123_feed(handle, bytes, length) : MPG123_NEED_MORE;
   if (result != MPG123_ERR && result != MPG123_NEED_MORE) {
     do {
@@ -234,6 +241,13 @@ int DecodeToWav(std::vector<BYTE>& image, const BYTE* bytes, size_t length) {
         std::memcpy(&image[at + 36], "data", 4);
         PutLE32(image, at + 40, 0);
         header = true;
+        const off_t frames = mpg123_length(handle);
+        if (frames > 0) {
+          const size_t expected = static_cast<size_t>(frames) * bits / 8 * static_cast<size_t>(channels);
+          // A length read from the stream's own tag is believed only as far as such a stream can
+          // really expand.
+          image.reserve(image.size() + std::min({expected, kMaxImageBytes, length * kMaxExpansion}));
+        }
       }
       if (header && audio != nullptr && done > 0) {
         if (image.size() + done > kMaxImageBytes) break;

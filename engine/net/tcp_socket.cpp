@@ -29,6 +29,8 @@ CTcpSocket::CTcpSocket(const char* name, bool heartbeat)
       m_hSocket(INVALID_SOCKET),
       m_strName(name),
       m_nPendingBegin(0),
+      m_bGatherPosted(false),
+      m_bAwaitingWrite(false),
       m_nLinkSerial(0),
       m_bReadDeferred(false),
       m_bResumingRead(false),
@@ -119,6 +121,9 @@ bool CTcpSocket::Accept(CTcpSocket& other) {
 
 bool CTcpSocket::CloseSocket() {
   m_enState = SOCKET_STATE_CLOSED;
+  // What the owner sent just before closing still goes out, as it did when each call was sent
+  // at once.
+  if (m_hSocket != INVALID_SOCKET && !m_bAwaitingWrite) SendPending(SendFailure::kQuiet);
   if (m_hSocket != INVALID_SOCKET) {
     WSAAsyncSelect(m_hSocket, m_QVWnd.m_hWnd, 0, 0);
     closesocket(m_hSocket);
@@ -130,6 +135,7 @@ bool CTcpSocket::CloseSocket() {
   m_bReadDeferred = false;
   m_PendingSend.SetSize(0);
   m_nPendingBegin = 0;
+  m_bAwaitingWrite = false;
   return true;
 }
 
@@ -151,64 +157,44 @@ bool CTcpSocket::SendBuffer(void* data, unsigned short length) {
   if (data == nullptr && length > 0) return false;
   // A link that has ended (a heartbeat echoed after a failure closed it) takes nothing, quietly.
   if (m_hSocket == INVALID_SOCKET) return false;
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  // Frames wait behind each other: one that finds others still queued joins the queue whole.
-  if (m_PendingSend.GetSize() > m_nPendingBegin) {
-    const uint32_t queued = m_PendingSend.GetSize();
-    if (queued - m_nPendingBegin + length > kMaxPendingSend || !m_PendingSend.SetSize(queued + length)) {
-      // A peer that has not taken 8 MiB is not reading: one box, and the link ends.
-      FailConnection();
-      ShowSocketError("发送数据失败!");
-      return false;
-    }
-    std::memcpy(m_PendingSend.GetData() + queued, bytes, length);
-    return true;
+  const uint32_t queued = m_PendingSend.GetSize();
+  if (queued - m_nPendingBegin + length > kMaxPendingSend || !m_PendingSend.SetSize(queued + length)) {
+    // A peer that has not taken 8 MiB is not reading: one box, and the link ends.
+    FailConnection();
+    ShowSocketError("发送数据失败!");
+    return false;
   }
-  return SendBytes(bytes, length);
-}
-
-bool CTcpSocket::SendBytes(const uint8_t* data, uint32_t length) {
-  uint32_t sent = 0;
-  while (sent < length) {
-    const int n = send(m_hSocket, reinterpret_cast<const char*>(data + sent), static_cast<int>(length - sent), 0);
-    if (n == SOCKET_ERROR) {
-      if (WSAGetLastError() != WSAEWOULDBLOCK) {
-        // Closed before the box, so nothing sent while it is up shows another.
-        FailConnection();
-        ShowSocketError("发送数据失败!");
-        return false;
-      }
-      // The rest waits for FD_WRITE.
-      const uint32_t rest = length - sent;
-      m_PendingSend.SetSize(0);
-      m_nPendingBegin = 0;
-      if (rest > kMaxPendingSend || !m_PendingSend.SetSize(rest)) {
-        FailConnection();
-        ShowSocketError("发送数据失败!");
-        return false;
-      }
-      std::memcpy(m_PendingSend.GetData(), data + sent, rest);
-      return true;
-    }
-    sent += static_cast<uint32_t>(n);
+  if (length > 0) std::memcpy(m_PendingSend.GetData() + queued, data, length);
+  // Bytes the system refused go first, on its write notification; these wait behind them.
+  if (m_bAwaitingWrite) return true;
+  if (PendingSendBytes() >= kMaxGatherBytes) return SendPending(SendFailure::kEndLinkWithBox);
+  if (!m_bGatherPosted) {
+    m_bGatherPosted = PostMessageA(m_QVWnd.m_hWnd, kSendGatheredMessage, 0, 0) != FALSE;
+    if (!m_bGatherPosted) return SendPending(SendFailure::kEndLinkWithBox);
   }
   return true;
 }
 
-bool CTcpSocket::SendPending() {
+bool CTcpSocket::SendPending(SendFailure onFailure) {
   while (m_nPendingBegin < m_PendingSend.GetSize()) {
     const int n = send(m_hSocket, reinterpret_cast<const char*>(m_PendingSend.GetData() + m_nPendingBegin),
                        static_cast<int>(m_PendingSend.GetSize() - m_nPendingBegin), 0);
     if (n == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) {
         // What went out is dropped at once, so a peer that keeps the queue from ever draining
-        // cannot make it hold more than the unsent bytes.
+        // cannot make it hold more than the unsent bytes. The rest waits for FD_WRITE.
         DropSentBytes();
+        m_bAwaitingWrite = true;
         return true;
       }
-      // The connection is gone; its close notification tells the owner.
       m_PendingSend.SetSize(0);
       m_nPendingBegin = 0;
+      if (onFailure == SendFailure::kEndLinkWithBox) {
+        // Closed before the box, so nothing sent while it is up shows another.
+        FailConnection();
+        ShowSocketError("发送数据失败!");
+      }
+      // Otherwise the connection is gone and its close notification tells the owner.
       return false;
     }
     m_nPendingBegin += static_cast<uint32_t>(n);
@@ -228,6 +214,9 @@ void CTcpSocket::DropSentBytes() {
 
 void CTcpSocket::FailConnection() {
   if (m_hSocket == INVALID_SOCKET) return;
+  // Nothing more goes out on a link that failed.
+  m_PendingSend.SetSize(0);
+  m_nPendingBegin = 0;
   CloseSocket();
   PostMessageA(m_QVWnd.m_hWnd, kLinkFailedMessage, m_nLinkSerial, 0);
 }
@@ -253,6 +242,11 @@ TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
     m_bResumingRead = true;
     OnSocketRead(static_cast<unsigned int>(m_hSocket), FD_READ);
     if (*alive) m_bResumingRead = false;
+    return TR_HANDLED;
+  }
+  if (event.m_uMsg == kSendGatheredMessage) {
+    m_bGatherPosted = false;
+    if (m_hSocket != INVALID_SOCKET && !m_bAwaitingWrite) SendPending(SendFailure::kEndLinkWithBox);
     return TR_HANDLED;
   }
   if (event.m_uMsg == kLinkFailedMessage) {
@@ -291,7 +285,8 @@ TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
       if (!m_bReadDeferred) OnSocketRead(wParam, lParam);
       break;
     case FD_WRITE:
-      SendPending();
+      m_bAwaitingWrite = false;
+      SendPending(SendFailure::kQuiet);
       break;
     case FD_ACCEPT:
       OnSocketAccept(wParam, lParam);

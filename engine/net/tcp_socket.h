@@ -33,6 +33,11 @@ class CTcpSocket : public CEventSet {
   static const UINT kLinkFailedMessage = kSocketMessage + 1;
   // Resumes reading that gave way to the rest of the loop.
   static const UINT_PTR kReadResumeTimerId = 1380;
+  // Sends the bytes gathered while the loop ran its turn: the calls of one turn go out in one
+  // system call rather than one each.
+  static const UINT kSendGatheredMessage = kSocketMessage + 2;
+  // Gathered bytes past this go out at once, so a large burst is not held in memory whole.
+  static const uint32_t kMaxGatherBytes = 64u << 10;
 
   explicit CTcpSocket(const char* name = nullptr, bool heartbeat = false);
   ~CTcpSocket() override;
@@ -61,8 +66,10 @@ class CTcpSocket : public CEventSet {
   const BaseString& GetName() const { return m_strName; }
 
  protected:
-  // Sends the bytes; true also when the system could not take them all at once: the rest goes
-  // out, in order and whole, when the socket can write again.
+  // Queues the bytes behind those already waiting; they go out, in order and whole, once the loop
+  // has finished its turn (sooner past kMaxGatherBytes), and what the system cannot take then,
+  // when the socket can write again. False when the link has ended, or when it ends here because
+  // the send failed or the queue is full (one box, the owner hears of a dropped connection).
   bool SendBuffer(void* data, unsigned short length);
   TResult MyWndProc(const WndMsgEvent& event);
   void CheckHeartLink();
@@ -95,14 +102,20 @@ class CTcpSocket : public CEventSet {
   BaseString m_strName;
 
  private:
-  bool SendPending();
-  bool SendBytes(const uint8_t* data, uint32_t length);
+  // Hands the queue to the system until it takes no more. A failure of the owner's sends ends the
+  // link with the box; on the write notification the close notification tells the owner.
+  enum class SendFailure { kEndLinkWithBox, kQuiet };
+  bool SendPending(SendFailure onFailure);
   // Moves the unsent bytes to the front of the queue and lets the sent ones go.
   void DropSentBytes();
 
   // Bytes of frames that the system could not take yet.
   CSafeByteArray m_PendingSend;
   uint32_t m_nPendingBegin;
+  // A send-gathered message is on its way, and the system has refused bytes until its write
+  // notification (the queue then waits for that).
+  bool m_bGatherPosted;
+  bool m_bAwaitingWrite;
   // Counts the connections this object made or accepted, so a failure posted for one of them
   // never ends the next.
   uint32_t m_nLinkSerial;

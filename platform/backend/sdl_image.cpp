@@ -37,12 +37,15 @@ bool FromSurface(SDL_Surface* surface, Image* out) {
   if (ok) {
     out->width = argb->w;
     out->height = argb->h;
-    out->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+    // Filled row by row from the surface, not zeroed first.
+    out->pixels.clear();
+    out->pixels.reserve(static_cast<size_t>(argb->w) * argb->h);
     SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y)
-      std::memcpy(out->pixels.data() + static_cast<size_t>(y) * argb->w,
-                  static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                  static_cast<size_t>(argb->w) * 4);
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                          static_cast<size_t>(y) * argb->pitch);
+      out->pixels.insert(out->pixels.end(), row, row + argb->w);
+    }
     SDL_UnlockSurface(argb);
   }
   SDL_FreeSurface(argb);

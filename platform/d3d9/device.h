@@ -47,6 +47,10 @@ class DeviceCore {
 class TextureData {
  public:
   TextureData(std::shared_ptr<DeviceCore> core, int width, int height, D3DFORMAT format);
+  // Takes over texels already in place (width × height of them), so a decoded picture is not
+  // copied once more.
+  TextureData(std::shared_ptr<DeviceCore> core, int width, int height, D3DFORMAT format,
+              std::vector<uint32_t>&& texels);
   ~TextureData();
 
   const int width;

@@ -14,6 +14,10 @@ TextureData::TextureData(std::shared_ptr<DeviceCore> core, int width_, int heigh
       pixels(static_cast<size_t>(width_) * height_, format_ == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u),
       core_(std::move(core)) {}
 
+TextureData::TextureData(std::shared_ptr<DeviceCore> core, int width_, int height_, D3DFORMAT format_,
+                         std::vector<uint32_t>&& texels)
+    : width(width_), height(height_), format(format_), pixels(std::move(texels)), core_(std::move(core)) {}
+
 TextureData::~TextureData() { core_->Retire(handle_, handleGeneration_); }
 
 bool TextureData::Lock() {
@@ -115,16 +119,25 @@ std::shared_ptr<TextureData> DataOf(IDirect3DBaseTexture9* texture) {
   return static_cast<Texture*>(static_cast<IDirect3DTexture9*>(texture))->Data();
 }
 
-HRESULT MakeTexture(Device* device, int width, int height, D3DFORMAT format, IDirect3DTexture9** out,
-                    std::shared_ptr<TextureData>* data) {
+namespace {
+
+D3DFORMAT TextureFormat(D3DFORMAT format) {
+  return format == D3DFMT_UNKNOWN || format == static_cast<D3DFORMAT>(D3DX_DEFAULT) ? D3DFMT_A8R8G8B8 : format;
+}
+
+// texels: null for a texture of transparent black (opaque black for X8R8G8B8), or width × height
+// texels to take over.
+HRESULT MakeTextureOf(Device* device, int width, int height, D3DFORMAT format, std::vector<uint32_t>* texels,
+                      IDirect3DTexture9** out, std::shared_ptr<TextureData>* data) {
   if (!device || !out) return D3DERR_INVALIDCALL;
   *out = nullptr;
-  if (format == D3DFMT_UNKNOWN || format == static_cast<D3DFORMAT>(D3DX_DEFAULT)) format = D3DFMT_A8R8G8B8;
+  format = TextureFormat(format);
   if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return D3DERR_INVALIDCALL;
   std::shared_ptr<TextureData> made;
   try {
-    made = std::make_shared<TextureData>(device->Core(), width, height, format);
+    made = texels ? std::make_shared<TextureData>(device->Core(), width, height, format, std::move(*texels))
+                  : std::make_shared<TextureData>(device->Core(), width, height, format);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -133,6 +146,13 @@ HRESULT MakeTexture(Device* device, int width, int height, D3DFORMAT format, IDi
   if (data) *data = made;
   *out = texture;
   return D3D_OK;
+}
+
+}  // namespace
+
+HRESULT MakeTexture(Device* device, int width, int height, D3DFORMAT format, IDirect3DTexture9** out,
+                    std::shared_ptr<TextureData>* data) {
+  return MakeTextureOf(device, width, height, format, nullptr, out, data);
 }
 
 namespace {
@@ -157,7 +177,7 @@ int SizeFor(UINT requested, int source) {
   return requested > 16384 ? -1 : static_cast<int>(requested);
 }
 
-HRESULT FromImage(IDirect3DDevice9* device, const backend::Image& image, backend::ImageKind kind, UINT width,
+HRESULT FromImage(IDirect3DDevice9* device, backend::Image& image, backend::ImageKind kind, UINT width,
                   UINT height, D3DFORMAT format, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
                   IDirect3DTexture9** texture) {
   if (info) {
@@ -166,6 +186,11 @@ HRESULT FromImage(IDirect3DDevice9* device, const backend::Image& image, backend
   }
   int w = SizeFor(width, image.width), h = SizeFor(height, image.height);
   if (w <= 0 || h <= 0) return D3DERR_INVALIDCALL;
+  if (w == image.width && h == image.height && colorKey == 0 && TextureFormat(format) == D3DFMT_A8R8G8B8 &&
+      image.pixels.size() == static_cast<size_t>(w) * h) {
+    // The picture is the texture as it stands: its texels are taken over, not copied.
+    return MakeTextureOf(static_cast<Device*>(device), w, h, format, &image.pixels, texture, nullptr);
+  }
   std::shared_ptr<TextureData> data;
   HRESULT result = MakeTexture(static_cast<Device*>(device), w, h, format, texture, &data);
   if (FAILED(result)) return result;

@@ -18,7 +18,7 @@ constexpr uint64_t kOne = uint64_t{1} << 32;
 constexpr int kSilentSecondsBeforeClose = 2;
 
 float SampleAt(const Voice& voice, uint64_t frame, int channel) {
-  const uint8_t* at = voice.bytes.data() + frame * voice.format.blockAlign;
+  const uint8_t* at = voice.bytes.get() + frame * voice.format.blockAlign;
   if (voice.format.isFloat) {
     float value;
     std::memcpy(&value, at + channel * 4, sizeof value);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,11 +23,18 @@ struct SampleFormat {
   uint32_t blockAlign = 0;
 };
 
+// A buffer's bytes, from calloc: fresh memory that is already silence is not touched (nor
+// faulted in) until something is written to it.
+struct FreeBytes {
+  void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+using SampleBytes = std::unique_ptr<uint8_t[], FreeBytes>;
+
 // One buffer's samples and play state. Every field is guarded by the mixer's lock once the voice
 // has been added.
 struct Voice {
   SampleFormat format;
-  std::vector<uint8_t> bytes;
+  SampleBytes bytes;
   uint64_t frames = 0;    // whole frames in bytes
   uint64_t position = 0;  // play cursor in frames, 32.32 fixed point
   bool playing = false;

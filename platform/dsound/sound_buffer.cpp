@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -140,19 +142,29 @@ class SoundBuffer final : public IDirectSoundBuffer {
     region.offset = offset;
     region.first = first;
     region.second = second;
-    try {
-      region.data.resize(static_cast<size_t>(first) + second);
-    } catch (const std::bad_alloc&) {
-      return DSERR_OUTOFMEMORY;
+    const size_t length = static_cast<size_t>(first) + second;
+    if (silent_ && silence_ == 0) {
+      // A buffer never written holds zeros: the lock's bytes are fresh zeroed memory, left
+      // untouched for the caller to write.
+      region.data.reset(static_cast<uint8_t*>(std::calloc(length, 1)));
+      if (!region.data) return DSERR_OUTOFMEMORY;
+    } else {
+      // Not filled first: every byte is overwritten with the buffer's own at once.
+      region.data.reset(static_cast<uint8_t*>(std::malloc(length)));
+      if (!region.data) return DSERR_OUTOFMEMORY;
+      if (silent_) {
+        std::memset(region.data.get(), silence_, length);
+      } else {
+        CopyOut(offset, region.data.get(), first);
+        CopyOut(0, region.data.get() + first, second);
+      }
     }
-    CopyOut(offset, region.data.data(), first);
-    CopyOut(0, region.data.data() + first, second);
     locks_.push_back(std::move(region));
     Region& held = locks_.back();
-    *audio1 = held.data.data();
+    *audio1 = held.data.get();
     *bytes1 = first;
     if (second > 0) {
-      *audio2 = held.data.data() + first;
+      *audio2 = held.data.get() + first;
       *bytes2 = second;
     }
     return DS_OK;
@@ -162,26 +174,36 @@ class SoundBuffer final : public IDirectSoundBuffer {
     if (!audio1) return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> lock(locksMutex_);
     auto region = std::find_if(locks_.begin(), locks_.end(),
-                               [audio1](const Region& held) { return held.data.data() == audio1; });
+                               [audio1](const Region& held) { return held.data.get() == audio1; });
     if (region == locks_.end()) return DSERR_INVALIDPARAM;
     if (bytes1 > region->first) return DSERR_INVALIDPARAM;
-    if (audio2 && audio2 != region->data.data() + region->first) return DSERR_INVALIDPARAM;
+    if (audio2 && audio2 != region->data.get() + region->first) return DSERR_INVALIDPARAM;
     if (!audio2) bytes2 = 0;
     if (bytes2 > region->second) return DSERR_INVALIDPARAM;
-    CopyIn(region->offset, region->data.data(), bytes1);
-    CopyIn(0, region->data.data() + region->first, bytes2);
+    if (region->offset == 0 && bytes1 == size_) {
+      // The whole buffer written back: its bytes become the buffer's, no copy needed.
+      std::lock_guard<std::mutex> mixLock(Mixer::Instance().Lock());
+      voice_.bytes.swap(region->data);
+    } else {
+      CopyIn(region->offset, region->data.get(), bytes1);
+      CopyIn(0, region->data.get() + region->first, bytes2);
+    }
+    if (bytes1 + bytes2 > 0) silent_ = false;
+    // The buffer's old bytes, when swapped out, are freed here, outside the mixer's lock.
     locks_.erase(region);
     return DS_OK;
   }
 
   void SetSize(DWORD size) { size_ = size; }
+  // The byte a new buffer is filled with: what silence is in its format.
+  void SetSilence(uint8_t silence) { silence_ = silence; }
 
  private:
   struct Region {
     DWORD offset = 0;
     DWORD first = 0;
     DWORD second = 0;
-    std::vector<uint8_t> data;
+    SampleBytes data;
   };
 
   ~SoundBuffer() {
@@ -198,7 +220,7 @@ class SoundBuffer final : public IDirectSoundBuffer {
     for (DWORD done = 0; done < bytes;) {
       DWORD piece = static_cast<DWORD>(std::min<size_t>(kCopyPiece, bytes - done));
       std::lock_guard<std::mutex> lock(Mixer::Instance().Lock());
-      std::memcpy(to + done, voice_.bytes.data() + offset + done, piece);
+      std::memcpy(to + done, voice_.bytes.get() + offset + done, piece);
       done += piece;
     }
   }
@@ -207,7 +229,7 @@ class SoundBuffer final : public IDirectSoundBuffer {
     for (DWORD done = 0; done < bytes;) {
       DWORD piece = static_cast<DWORD>(std::min<size_t>(kCopyPiece, bytes - done));
       std::lock_guard<std::mutex> lock(Mixer::Instance().Lock());
-      std::memcpy(voice_.bytes.data() + offset + done, from + done, piece);
+      std::memcpy(voice_.bytes.get() + offset + done, from + done, piece);
       done += piece;
     }
   }
@@ -217,8 +239,10 @@ class SoundBuffer final : public IDirectSoundBuffer {
   const DWORD flags_;
   DWORD size_ = 0;  // set before the voice is added, never changed
   Voice voice_;
-  std::mutex locksMutex_;  // guards locks_
+  uint8_t silence_ = 0;  // set before the voice is added, never changed
+  std::mutex locksMutex_;  // guards locks_ and silent_
   std::list<Region> locks_;  // a list, so a region's bytes never move while it is locked
+  bool silent_ = true;  // nothing written since the buffer was made: every byte is silence_
 };
 
 }  // namespace
@@ -240,13 +264,15 @@ HRESULT CreateSoundBuffer(IDirectSound* owner, const DSBUFFERDESC* desc, IDirect
   auto* made = new (std::nothrow) SoundBuffer(owner, desc->dwFlags);
   if (!made) return DSERR_OUTOFMEMORY;
   Voice& voice = made->voice();
-  try {
-    // Silence: zero for float and 16-bit samples, the midpoint for 8-bit ones.
-    voice.bytes.assign(desc->dwBufferBytes, format.bits == 8 ? 0x80 : 0x00);
-  } catch (const std::bad_alloc&) {
+  // Silence: zero for float and 16-bit samples, the midpoint for 8-bit ones.
+  const uint8_t silence = format.bits == 8 ? 0x80 : 0x00;
+  voice.bytes.reset(static_cast<uint8_t*>(std::calloc(desc->dwBufferBytes, 1)));
+  if (!voice.bytes) {
     made->Release();
     return DSERR_OUTOFMEMORY;
   }
+  if (silence != 0) std::memset(voice.bytes.get(), silence, desc->dwBufferBytes);
+  made->SetSilence(silence);
   voice.format = format;
   voice.frames = desc->dwBufferBytes / format.blockAlign;
   made->SetSize(desc->dwBufferBytes);
