@@ -8,6 +8,7 @@
 #include "engine/net/json_text.h"
 
 #include "depict/md5_text.h"
+#include "login/skin/buffered_paint.h"
 #include "platform/gdi/layered.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/user/dialogs/menu.h"
@@ -357,14 +358,9 @@ bool CDepictDlg::CheckConditionList(uint16_t id, tagEnterOption* record) {
 }
 
 void CDepictDlg::OnPaint() {
-  CPaintDC paint(this);
-  CRect client;
-  GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&bitmap);
+  CBufferedPaint paint(this);
+  CDC& buffer = paint.Dc();
+  const CRect& client = paint.Client();
   {
     CImageHandle back(&m_ImageBack);
     if (back.IsResourceValid()) {
@@ -383,8 +379,6 @@ void CDepictDlg::OnPaint() {
   PaintHeader(buffer);
   PaintOptions(buffer);
   buffer.SelectObject(oldFont);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
 }
 
 void CDepictDlg::PaintHeader(CDC& dc) {

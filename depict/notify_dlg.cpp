@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "login/skin/buffered_paint.h"
 #include "platform/gdi/layered.h"
 #include "platform/win32/user/display/screen.h"
 
@@ -50,14 +51,9 @@ void CNotifyDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CNotifyDlg::OnPaint() {
-  CPaintDC paint(this);
-  CRect client;
-  GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&bitmap);
+  CBufferedPaint paint(this);
+  CDC& buffer = paint.Dc();
+  const CRect& client = paint.Client();
   {
     CImageHandle back(&m_ImageBack);
     if (back.IsResourceValid()) back->DrawImage(&buffer, 0, 0, RGB(0, 0, 0));
@@ -78,8 +74,6 @@ void CNotifyDlg::OnPaint() {
   CRect message(65, 35, 240, 88);
   buffer.DrawText(m_szMessage, -1, &message, DT_WORDBREAK | DT_NOPREFIX);
   buffer.SelectObject(oldFont);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
 }
 
 BOOL CNotifyDlg::OnCmdMsg(UINT id, int code) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "login/skin/buffered_paint.h"
 #include "platform/gdi/layered.h"
 #include "platform/win32/user/display/screen.h"
 #include "platform/win32/user/input/cursor.h"
@@ -72,14 +73,9 @@ BOOL CHintNotify::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 void CHintNotify::OnPaint() {
-  CPaintDC paint(this);
-  CRect client;
-  GetClientRect(&client);
-  CDC buffer;
-  buffer.CreateCompatibleDC(&paint);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = buffer.SelectObject(&bitmap);
+  CBufferedPaint paint(this);
+  CDC& buffer = paint.Dc();
+  const CRect& client = paint.Client();
   {
     CImageHandle back(&m_ImageBack);
     if (back.IsResourceValid()) back->DrawImage(&buffer, 0, 0, CLR_INVALID);
@@ -99,8 +95,6 @@ void CHintNotify::OnPaint() {
   CRect message(74, 36, client.Width() - 10, client.Height() + 30);
   buffer.DrawText(m_szMessage, -1, &message, DT_WORDBREAK);
   buffer.SelectObject(oldFont);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-  buffer.SelectObject(old);
 }
 
 BOOL CHintNotify::OnCmdMsg(UINT id, int code) {
