@@ -14,6 +14,7 @@
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/support/testbed_server.h"
+#include "tests/tourney/stage/stage_fixture.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
 #include "tourney/views/message_dlg.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char kFirstIn[] = "恭喜您率先进入比赛，请等候其他玩家进入，这可能需要大约1分钟…";
 
-class CircusStageHostileTest : public ::testing::Test {
+class CircusStageHostileTest : public qvtest::StageFixture {
  protected:
   void SetUp() override {
     CGlobalUnit& unit = g_GlobalUnit;
@@ -30,19 +31,7 @@ class CircusStageHostileTest : public ::testing::Test {
     std::strcpy(unit.m_szAccount, "alice");
     std::strcpy(unit.m_szGameHost, "127.0.0.1");
     std::strcpy(unit.m_szLoginToken, "tok");
-    unit.m_cbStageHeader = 1;
-    ASSERT_TRUE(engine_.InitEngine(&root_));
-    ASSERT_TRUE(unit.CreateGlobalViews(&root_));
-    stage_.InitStage("u10001", 5);
-    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      systemBoxes_ += std::string(caption) + "|" + text + "\n";
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    qvwin::test::ClearMessageBoxHandler();
-    qvwin::test::UseRealClock();
-    g_GlobalUnit.ReleaseGlobalViews();
+    StartStage();
   }
   // Logs in at a game server of the variant; false when it does not start.
   bool Start(const std::string& variant) {
@@ -65,11 +54,7 @@ class CircusStageHostileTest : public ::testing::Test {
     return box->_GetVisiable() ? box->GetMessage().GetContent().c_str() : "";
   }
 
-  qvtest::TestEngine engine_;
-  NEngine::CUIRoot root_;
-  CCircusStage stage_;
   std::unique_ptr<qvtest::TestbedServer> server_;
-  std::string systemBoxes_;
 };
 
 std::string DataError(int number) {

@@ -12,6 +12,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"
+#include "tests/tourney/stage/stage_fixture.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
 #include "tourney/views/message_dlg.h"
@@ -21,7 +22,7 @@ namespace {
 using NEngine::CExpandSocket;
 using NEngine::SocketEvent;
 
-class CircusStageMatchTest : public ::testing::Test {
+class CircusStageMatchTest : public qvtest::StageFixture {
  protected:
   void SetUp() override {
     CGlobalUnit& unit = g_GlobalUnit;
@@ -35,19 +36,8 @@ class CircusStageMatchTest : public ::testing::Test {
     unit.m_lItemSerial = 11;
     unit.m_wConnectCode = 5;
     unit.m_dwStageCounter = 1;
-    unit.m_cbStageHeader = 1;
     unit.m_cbStartWndMode = 1;
-    ASSERT_TRUE(engine_.InitEngine(&root_));
-    ASSERT_TRUE(unit.CreateGlobalViews(&root_));
-    stage_.InitStage("u10001", 5);
-    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      systemBoxes_ += std::string(caption) + "|" + text + "\n";
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    qvwin::test::ClearMessageBoxHandler();
-    g_GlobalUnit.ReleaseGlobalViews();
+    StartStage();
   }
 
   // A message as the connection fires it on the stage's hooks.
@@ -81,10 +71,6 @@ class CircusStageMatchTest : public ::testing::Test {
     return text;
   }
 
-  qvtest::TestEngine engine_;
-  NEngine::CUIRoot root_;
-  CCircusStage stage_;
-  std::string systemBoxes_;
 };
 
 std::string DataError(int number) {

@@ -1,0 +1,44 @@
+// The match hall's stage on a headless engine with the global views, for tests that drive its
+// game and field connections: system boxes are answered OK and noted as "caption|text" lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/ui_root.h"
+#include "platform/test/clock.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/win32/user/dialogs/msgbox.h"
+#include "tests/engine/core/test_engine.h"
+#include "tourney/app/global_unit.h"
+#include "tourney/stage/circus_stage.h"
+
+namespace qvtest {
+
+class StageFixture : public ::testing::Test {
+ protected:
+  // Builds the stage for the global state the test set, with the stage header due.
+  void StartStage() {
+    g_GlobalUnit.m_cbStageHeader = 1;
+    ASSERT_TRUE(engine_.InitEngine(&root_));
+    ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&root_));
+    stage_.InitStage("u10001", 5);
+    qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      systemBoxes_ += std::string(caption) + "|" + text + "\n";
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    qvwin::test::ClearMessageBoxHandler();
+    qvwin::test::UseRealClock();
+    g_GlobalUnit.ReleaseGlobalViews();
+  }
+
+  TestEngine engine_;
+  NEngine::CUIRoot root_;
+  CCircusStage stage_;
+  std::string systemBoxes_;
+};
+
+}  // namespace qvtest
