@@ -21,12 +21,14 @@
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
+//                               [--same REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //                               [--shows PICTURE SX SY W H X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
-//       the one at (X2, Y2) of the same frame; saves that frame as OUT, its top H
+//       the one at (X2, Y2) of the same frame, and differs from REFERENCE of --same in at most PERCENT
+//       per cent (the place shows again what it showed); saves that frame as OUT, its top H
 //       rows only with --crop (the back buffer keeps the normal window's height, and the small
 //       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
 //       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
@@ -200,6 +202,7 @@ struct Difference {
   int x, y, width, height;
   int percent;
   int otherX = 0, otherY = 0;
+  bool same = false;  // at most `percent` per cent differ, not at least
 };
 
 bool Holds(const qvwin::backend::Image& image, int x, int y, int width, int height) {
@@ -342,13 +345,13 @@ struct ShotCheck {
       const bool itself = d.reference.empty();
       const int percent = itself ? PercentDifferent(frame, frame, d, d.otherX, d.otherY)
                                  : PercentDifferent(frame, references[i], d, d.x, d.y);
-      if (percent < d.percent) {
+      if (d.same ? percent > d.percent : percent < d.percent) {
         const std::string other = itself ? "the frame's own at (" + std::to_string(d.otherX) + ", " +
                                                std::to_string(d.otherY) + ")"
                                          : d.reference;
         missing = std::to_string(percent) + "% of (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " +
                   std::to_string(d.width) + " x " + std::to_string(d.height) + ") differs from " + other +
-                  ", not " + std::to_string(d.percent) + "%";
+                  ", not " + (d.same ? "at most " : "") + std::to_string(d.percent) + "%";
         return false;
       }
     }
@@ -431,7 +434,8 @@ int Usage() {
                "       lobby_driver minimised\n"
                "       lobby_driver restored\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
-               "                         [--differs REFERENCE X Y W H PERCENT]... [--unlike X Y X2 Y2 W H PERCENT]...\n"
+               "                         [--differs REFERENCE X Y W H PERCENT]... [--same REFERENCE X Y W H PERCENT]...\n"
+               "                         [--unlike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
                "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
@@ -467,6 +471,12 @@ int main(int argc, char** argv) {
       check.differences.push_back({args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()),
                                    std::atoi(args[i + 4].c_str()), std::atoi(args[i + 5].c_str()),
                                    std::atoi(args[i + 6].c_str())});
+      i += 7;
+    } else if (args[i] == "--same" && i + 6 < args.size()) {
+      Difference d{args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()),
+                   std::atoi(args[i + 4].c_str()), std::atoi(args[i + 5].c_str()), std::atoi(args[i + 6].c_str())};
+      d.same = true;
+      check.differences.push_back(d);
       i += 7;
     } else if (args[i] == "--unlike" && i + 7 < args.size()) {
       Difference d{"", std::atoi(args[i + 1].c_str()), std::atoi(args[i + 2].c_str()), std::atoi(args[i + 5].c_str()),

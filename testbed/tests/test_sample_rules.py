@@ -25,6 +25,12 @@ class SampleRulesTest(unittest.TestCase):
         self.assertEqual(sent, [("sampleStart", [2, 7, "Alice", "庄家"])])
         self.assertFalse(rules.done)
 
+    def test_a_game_not_announced_waits_for_the_script_and_still_answers_moves(self):
+        # The script sends "sampleStart" itself, so a match can hold the game's start.
+        rules, sent = self.play({"announce": False, "table_moves": [2]}, [0])
+        self.assertEqual(sent[0], ("sampleResult", [1, 0, 2, 1, 1, 0]))
+        self.assertEqual(rules.start_args(), [3, 1, "Alice", "庄家"])
+
     def test_each_move_is_answered_and_the_last_ends_the_game(self):
         # rock beats scissors, paper loses to scissors, paper beats rock
         rules, sent = self.play({"rounds": 3, "table_moves": [2, 2, 0]}, [0, 1, 1])

@@ -10,7 +10,9 @@ Messages (moves: 0 rock, 1 paper, 2 scissors; outcome for the player: 1 won, 0 d
                                      table's score]
     server -> client "sampleOver"   [player's score, table's score]
 
-Options: "rounds" (3), "game" (the game number, 1), "player" (the player's name, "Alice"),
+Options: "announce" (true: "sampleStart" goes at the login; false: the script sends it, so a
+match can hold the game's start), "rounds" (3), "game" (the game number, 1), "player" (the
+player's name, "Alice"),
 "table" (the table's name, "庄家"), "table_moves" (the table's moves, one a round, used in turn;
 [2, 0, 1]). A move that is not for the round waited for, or not a move, is recorded in
 `refused` and answered with nothing.
@@ -35,6 +37,7 @@ def outcome(player: int, table: int) -> int:
 class SampleRules:
     def __init__(self, options: Optional[dict] = None):
         options = dict(options or {})
+        self.announce = bool(options.get("announce", True))
         self.rounds = int(options.get("rounds", 3))
         if not 1 <= self.rounds <= 99:
             raise ValueError(f"rounds {self.rounds} is not 1 to 99")
@@ -52,7 +55,12 @@ class SampleRules:
 
     def on_login(self, send: Send) -> None:
         self.round = 1
-        send("sampleStart", [self.rounds, self.game, self.player, self.table])
+        if self.announce:
+            send("sampleStart", self.start_args())
+
+    def start_args(self) -> list:
+        """The arguments of "sampleStart"."""
+        return [self.rounds, self.game, self.player, self.table]
 
     def on_message(self, name: str, args, send: Send) -> bool:
         if name != "sampleMove":
