@@ -2,13 +2,18 @@
 #include "platform/gdi/window_surface.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/display.h"
+#include "platform/backend/renderer.h"
 #include "platform/gdi/clip.h"
 #include "platform/gdi/layered.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/window.h"
@@ -71,6 +76,29 @@ std::shared_ptr<Picture> PictureOf(HWND top) {
 
 // Tells the display window which pixels the desktop shows, when that changed: the holes of a
 // layered window (alpha 0) and its constant alpha.
+// Test switch: with QV_WINDOW_PICTURES naming a folder, each shown top-level window's picture (its
+// shape applied) is saved there whenever it is presented, as "<caption>.png" (the caption in UTF-8,
+// a '/' as '_'), so a test can look at a window of a program it runs. Written beside the file and
+// renamed over it, as the device's last-frame switch does.
+void SaveWindowPictureFile(HWND top) {
+  const char* const folder = std::getenv("QV_WINDOW_PICTURES");
+  if (!folder || !*folder || !top || !IsWindowVisible(top) || IsIconic(top)) return;
+  char caption[256] = {};
+  if (GetWindowTextA(top, caption, sizeof caption) <= 0) return;
+  WCHAR wide[256] = {};
+  const int units = MultiByteToWideChar(CP_ACP, 0, caption, -1, wide, 256);
+  char name[768] = {};
+  if (units <= 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, name, sizeof name, nullptr, nullptr) <= 0) return;
+  for (char* c = name; *c; ++c) {
+    if (*c == '/') *c = '_';
+  }
+  backend::Image picture;
+  if (!ReadComposedWindowPicture(top, &picture)) return;
+  const std::string file = std::string(folder) + "/" + name + ".png";
+  const std::string written = file + ".part";
+  if (backend::SavePng(picture, written)) std::rename(written.c_str(), file.c_str());
+}
+
 void ShowShape(HWND top, void* backendWindow, Presenter& presenter, std::vector<uint32_t>& pixels, int w, int h) {
   const bool shaped = ApplyWindowShape(top, pixels, w, h);
   if (!shaped && !presenter.shaped) return;
@@ -172,6 +200,7 @@ bool AttachWindowDC(DeviceContext& dc, HWND window, const RECT* limit) {
 }
 
 void PresentWindow(HWND window) {
+  SaveWindowPictureFile(TopLevelWindowOf(window));
   // Headless nobody sees the screen: the window's picture is what screenshots read, and a
   // renderer per dialog would only cost time.
   if (backend::IsHeadless()) return;
