@@ -10,10 +10,7 @@
 CSystemDlg::CSystemDlg()
     : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_nSavedSound(80), m_nSavedMusic(80), m_pMissionView(nullptr) {}
 
-CSystemDlg::~CSystemDlg() {
-  m_MusicSlider.SetSliderSink(nullptr);
-  m_SoundSlider.SetSliderSink(nullptr);
-}
+CSystemDlg::~CSystemDlg() = default;
 
 void CSystemDlg::InitSystemDlg() {
   for (NEngine::CDxElement* child :
