@@ -164,7 +164,7 @@ void CEmailDlg::BuildChildren() {
 
 bool CEmailDlg::InitEmailDlg(IGlobalSink* sink) {
   if (!sink) return false;
-  // Built hidden: its pictures decode on the loader threads meanwhile.
+  // Built hidden: its pictures decode when it first shows.
   CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   BuildChildren();

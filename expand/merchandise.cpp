@@ -28,7 +28,7 @@ CMerchandise::~CMerchandise() { RemoveAllChild(); }
 
 bool CMerchandise::InitParcelDlg(IGlobalSink* sink) {
   if (!sink) return false;
-  // Built hidden: its pictures decode on the loader threads meanwhile.
+  // Built hidden: its pictures decode when it first shows.
   CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   m_ePageState = PAGE_BUY;

@@ -32,7 +32,7 @@ CParcelDlg::~CParcelDlg() {
 
 bool CParcelDlg::InitParcelDlg(IGlobalSink* sink) {
   if (!sink) return false;
-  // Built hidden: its pictures decode on the loader threads meanwhile.
+  // Built hidden: its pictures decode when it first shows.
   CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   AddChild(&m_imgBack);

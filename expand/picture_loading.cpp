@@ -5,19 +5,25 @@
 
 namespace {
 
-// How many CQueuedPictureLoads live on this thread: loads queue while any does.
-thread_local int t_queuedScopes = 0;
+NEngine::CDxRenderSystem* RenderSystem() {
+  NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr();
+  return engine != nullptr ? engine->GetRenderSystem() : nullptr;
+}
 
 }  // namespace
 
-CQueuedPictureLoads::CQueuedPictureLoads() { ++t_queuedScopes; }
+CQueuedPictureLoads::CQueuedPictureLoads() : m_pRenderSystem(RenderSystem()) {
+  if (m_pRenderSystem != nullptr) m_pRenderSystem->OpenPictureDeferral();
+}
 
-CQueuedPictureLoads::~CQueuedPictureLoads() { --t_queuedScopes; }
+CQueuedPictureLoads::~CQueuedPictureLoads() {
+  if (m_pRenderSystem != nullptr) m_pRenderSystem->ClosePictureDeferral();
+}
 
 void PreloadPicture(const char* name) {
   NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr();
   if (engine == nullptr) return;
-  if (t_queuedScopes > 0 && engine->GetRenderSystem() != nullptr) {
+  if (engine->GetRenderSystem() != nullptr && engine->GetRenderSystem()->DefersPictures()) {
     engine->GetRenderSystem()->DeferPicture(name);
   } else {
     engine->LoadResource(name, NEngine::RES_PNG_FILE, false);

@@ -65,6 +65,11 @@ class CDxRenderManager : public CDxDevice {
   // finished (CDxResourceLoader::FinishDeferredJobs) or the picture is loaded again; false when
   // it cannot be read.
   bool DeferPicture(const char* name);
+  // While at least one deferral is open, the windows' picture helpers register pictures with
+  // DeferPicture instead of decoding them (windows built hidden at start).
+  void OpenPictureDeferral() { ++m_nPictureDeferrals; }
+  void ClosePictureDeferral() { --m_nPictureDeferrals; }
+  bool DefersPictures() const { return m_nPictureDeferrals > 0; }
   // pack/sound; the item part of the name is ignored.
   CMusic* FindMusic(const char* name);
   SoundResMap& GetSoundMap() { return m_mapSounds; }
@@ -89,6 +94,7 @@ class CDxRenderManager : public CDxDevice {
   CDxResourceLoader m_Loader;
   LONG m_nVolumes[kSoundTypeCount] = {100, 100, 100, 100};
   SoundResMap m_mapSounds;
+  int m_nPictureDeferrals = 0;
 };
 
 class CDxRenderSystem : public CDxRenderManager, public CRenderWndW, public CSingleton<CDxRenderSystem> {
