@@ -119,6 +119,8 @@ void CCircusStage::HookStageEvents() {
 }
 
 bool CCircusStage::ApplyWindowMode(uint32_t mode) {
+  // The award dialog is placed once, while still hidden, for whatever mode is asked.
+  m_LotteryDlg.ApplyWindowMode(mode);
   if (mode == 1) {
     m_imgBackground.LoadResource("circus\\normal_l.png");
   } else if (mode == 2) {

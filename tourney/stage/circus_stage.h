@@ -136,6 +136,8 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::TResult OnResultChangServer(const NEngine::SocketEvent& event);
   // Enables and shows the exit button (after the awards' dialogs).
   void ShowExitButton();
+  // "OpenIndexUml" [{"openindex": n}] on the lobby link (0 the award page).
+  void OpenIndexUml(int index);
   // The game client's view, when a game is loaded, is told the player's rank and the number of
   // contestants after every contestant list (circus_stage_game_view.cpp).
   bool HasGameView() const;
@@ -181,8 +183,6 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::TResult OnFaceClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceMove(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceLeave(const NEngine::CEventArgs& args);
-  // "OpenIndexUml" [{"openindex": n}] on the lobby link.
-  void OpenIndexUml(int index);
   void ShutdownEngine();
   // The failed load's box: the system error of a library that could not be loaded, -1 for any
   // other failure.
