@@ -1,10 +1,10 @@
 """Pictures of the match hall's award dialog and golden-egg draw, in the match hall's pack
-"data\\circus.enc": the dialog's panel and buttons, its strips (the trophy, a row of cheering
-figures, three flowers), the draw's eggs (idle, hover, crack and a fourth strip), the hammer, the
-prize panel, its OK button and digits.
+"data\\circus.enc": the dialog's strips (the trophy, a row of cheering figures, three flowers;
+its panel and buttons are with the stage's pictures), the draw's eggs (idle, hover, crack and a
+fourth strip), the hammer, the prize panel, its OK button and digits.
 
 The strips are drawn shapes rather than labelled cells, so a frame shows what plays: golden
-eggs that sparkle, a glow behind the egg under the pointer, a crack that runs down the struck egg
+eggs that sparkle, an opaque glow around the egg under the pointer, a crack that runs down the struck egg
 until it falls open on a coin, a hammer that swings down. In the idle and hover strips only a
 small sparkle changes from frame to frame, so every frame shows the same egg (the main job
 finds the egg's picture at its place whichever frame is up).
@@ -22,7 +22,7 @@ Colour = Tuple[int, int, int, int]
 GOLD = (246, 196, 44, 255)
 GOLD_DARK = (150, 98, 10, 255)
 SHINE = (255, 248, 200, 255)
-GLOW = (255, 236, 120, 110)
+GLOW = (255, 238, 130, 255)
 CRACK = (70, 40, 0, 255)
 COIN = (255, 214, 0, 255)
 RED = (214, 36, 36, 255)
