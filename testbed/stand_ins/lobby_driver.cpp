@@ -6,9 +6,6 @@
 //       clicks the lobby window "QV游戏大厅_<n>" (n 0 to 2) at client coordinates: the pointer
 //       moves there, the left button goes down and up (posted to the window, as the display
 //       posts them).
-//   lobby_driver move X Y [--window CAPTION]
-//       moves the pointer over the lobby window (or the shown window with the caption) to client
-//       coordinates, without a click: the window gets the move, as the display posts it.
 //   lobby_driver type TEXT
 //       types the text (printable ASCII) into the lobby window's focused input: one character
 //       message a character, posted to the window as the keyboard's are.
@@ -104,29 +101,16 @@ int Click(int x, int y) {
   return kDone;
 }
 
-// Another program's window of the suite (the match hall's), found by its caption; null (and the
-// reason told) when there is none.
-HWND CaptionWindow(const std::string& captionUtf8) {
-  char caption[1024];
-  if (!CaptionText(captionUtf8, caption)) return nullptr;
-  HWND window = FindWindowA(nullptr, caption);
-  if (!window) std::fprintf(stderr, "lobby_driver: no window \"%s\"\n", captionUtf8.c_str());
-  return window;
-}
-
-// A click into another program's window of the suite, found by its caption.
+// A click into another program's window of the suite (the match hall's), found by its caption.
 int ClickWindow(int x, int y, const std::string& captionUtf8) {
-  HWND window = CaptionWindow(captionUtf8);
-  if (!window) return kNoLobby;
+  char caption[1024];
+  if (!CaptionText(captionUtf8, caption)) return kUsage;
+  HWND window = FindWindowA(nullptr, caption);
+  if (!window) {
+    std::fprintf(stderr, "lobby_driver: no window \"%s\" to click\n", captionUtf8.c_str());
+    return kNoLobby;
+  }
   PostClick(window, x, y);
-  return kDone;
-}
-
-// The pointer moved over the window with the caption, or over the lobby's without one.
-int Move(int x, int y, const std::string& captionUtf8) {
-  HWND window = captionUtf8.empty() ? FindLobby() : CaptionWindow(captionUtf8);
-  if (!window) return kNoLobby;
-  PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   return kDone;
 }
 
@@ -443,7 +427,6 @@ int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lobby_driver click X Y [--window CAPTION]\n"
-               "       lobby_driver move X Y [--window CAPTION]\n"
                "       lobby_driver type TEXT\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
@@ -473,9 +456,6 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "press") return Press(args[1], std::atoi(args[2].c_str()));
   if (args.size() == 1 && args[0] == "minimised") return WaitMinimised();
   if (args.size() == 1 && args[0] == "restored") return WaitRestored();
-  if (args.size() == 3 && args[0] == "move") return Move(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), "");
-  if (args.size() == 5 && args[0] == "move" && args[3] == "--window")
-    return Move(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[4]);
   if (args.size() == 5 && args[0] == "click" && args[3] == "--window")
     return ClickWindow(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), args[4]);
   if (args.size() < 3 || args[0] != "shot") return Usage();
