@@ -15,18 +15,19 @@
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
-#include "tests/tourney/stage/stand_in_lobby.h"
+#include "tests/tourney/stage/stand_in_peer.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/views/message_dlg.h"
 
 namespace {
 
-using qvtest::StandInLobby;
 using NEngine::CExpandSocket;
 using NEngine::SocketEvent;
 using NEngine::TResult;
 
 const char kToken[] = "00112233445566778899aabbccddeeff";
+
+using StandInLobby = qvtest::StandInPeer;
 
 class CircusStageTest : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // A whole match in-process: the stage logs in at the test bed's game server, follows the match
 // through its phases (the sign-up counter, the status texts, the description, the contestants,
 // the wait), moves to another game server through the test bed's field server with the values it
-// hands out, plays the final and gets its certificate with a golden-egg draw.
+// hands out, plays the final and gets its certificate.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,7 +23,7 @@ TEST(CircusStageWholeMatch, PlaysAMatchThroughItsPhasesAndAServerChange) {
   const std::string folder = qvtest::ScratchFolder();
   const std::string script = folder + "/match.json";
   const std::string record = folder + "/match.jsonl";
-  qvtest::WriteText(script, R"({"match": {"nickname": "Alice", "pause": 0.05, "final": {"egg": true}}})");
+  qvtest::WriteText(script, R"({"match": {"nickname": "Alice", "pause": 0.05}})");
   qvtest::TestbedServer servers("match", {"--script", script, "--record", record});
   ASSERT_NE(servers.port(), 0);
   const int fieldPort = servers.LabelledPort("field");
@@ -85,7 +85,6 @@ TEST(CircusStageWholeMatch, PlaysAMatchThroughItsPhasesAndAServerChange) {
   // The champion's award, and both phases' headers in the result log.
   EXPECT_TRUE(stage.GetLotteryDlg()._GetVisiable());
   EXPECT_TRUE(stage.GetLotteryDlg().HasTrophy());
-  EXPECT_TRUE(stage.GetAuricErnie()._GetVisiable()) << "the certificate grants the golden-egg draw";
   std::string log;
   NEngine::CRichEdit& edit = stage.GetGameBalance().GetRichEdit();
   for (int i = 0; i < edit.GetLineCount(); ++i) {

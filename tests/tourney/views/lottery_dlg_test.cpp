@@ -12,7 +12,7 @@
 
 #include "engine/net/json_text.h"
 #include "tests/engine/net/net_test_support.h"
-#include "tests/tourney/stage/stand_in_lobby.h"
+#include "tests/tourney/stage/stand_in_peer.h"
 #include "tests/tourney/views/award_fixture.h"
 
 namespace {
@@ -43,7 +43,7 @@ class LotteryDlgTest : public qvtest::AwardFixture {
     lobby_.heard.clear();
   }
 
-  qvtest::StandInLobby lobby_;
+  qvtest::StandInPeer lobby_;
 };
 
 TEST_F(LotteryDlgTest, TheAwardShowsThePlaceThePrizesAndALinkPerPrizeToClaim) {

@@ -1,5 +1,6 @@
-// A listener standing in for the lobby (or a game server) on the loopback address: it accepts
-// one link and records every message of the given names on it as "func args" lines.
+// A stand-in for the match hall's peers (the lobby, or a game server): a listener on the loopback
+// address that accepts one link and records every message of the given names on it as
+// "func args" lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,14 +15,17 @@
 
 namespace qvtest {
 
-class StandInLobby {
+class StandInPeer {
  public:
-  explicit StandInLobby(std::initializer_list<const char*> names = {"Register", "UnRegister", "ExitCircus",
-                                                                      "OpenIndexUml"}) {
+  explicit StandInPeer(std::initializer_list<const char*> names = {"Register", "UnRegister", "ExitCircus",
+                                                                     "OpenIndexUml"}) {
     listener_.Listen(0, "127.0.0.1", 5);
-    listener_.HookEvent(NEngine::SOCKET_ACCEPT, NEngine::TCallBack(&StandInLobby::OnAccept, this));
-    for (const char* name : names) link_.HookEvent(name, NEngine::TCallBack(&StandInLobby::OnMessage, this));
+    listener_.HookEvent(NEngine::SOCKET_ACCEPT, NEngine::TCallBack(&StandInPeer::OnAccept, this));
+    for (const char* name : names) link_.HookEvent(name, NEngine::TCallBack(&StandInPeer::OnMessage, this));
   }
+  StandInPeer(const StandInPeer&) = delete;
+  StandInPeer& operator=(const StandInPeer&) = delete;
+
   unsigned short Port() {
     BaseString address;
     unsigned short port = 0;
