@@ -67,8 +67,13 @@ def line(picture: Picture, x0: float, y0: float, x1: float, y1: float, width: in
 
 
 def strip(cell: Tuple[int, int], per_row: int, frames: int,
-          draw: Callable[[Picture, int, int, int, Tuple[int, int, int, int]], None]) -> bytes:
-    """A strip of frames cells, per_row a row; draw(picture, frame, left, top, clip) draws one."""
+          draw: Callable[[Picture, int, int, int, Tuple[int, int, int, int]], None]) -> Callable[[], bytes]:
+    """A strip of frames cells, per_row a row; draw(picture, frame, left, top, clip) draws one.
+    Drawn when asked for, not when the module loads."""
+    return lambda: _strip_png(cell, per_row, frames, draw)
+
+
+def _strip_png(cell, per_row, frames, draw) -> bytes:
     width, height = cell
     rows = (frames + per_row - 1) // per_row
     picture = Picture(per_row * width, rows * height)
@@ -192,7 +197,11 @@ def _flower(size: float, petal: Colour) -> Callable:
     return draw
 
 
-def _panel(width: int, height: int, fill: Colour, border: Colour, title: str) -> bytes:
+def _panel(width: int, height: int, fill: Colour, border: Colour, title: str) -> Callable[[], bytes]:
+    return lambda: _panel_png(width, height, fill, border, title)
+
+
+def _panel_png(width: int, height: int, fill: Colour, border: Colour, title: str) -> bytes:
     picture = Picture(width, height)
     picture.fill(0, 0, width, height, fill)
     picture.frame(0, 0, width, height, border, 4)
@@ -200,7 +209,7 @@ def _panel(width: int, height: int, fill: Colour, border: Colour, title: str) ->
     return picture.png()
 
 
-def _entry(name: str, data: bytes) -> dict:
+def _entry(name: str, data: Callable[[], bytes]) -> dict:
     return {"name": name, "data": data}
 
 
@@ -233,7 +242,7 @@ def write_picture(name: str, path: str) -> None:
     for entry in award_entries():
         if entry["name"] == name and "data" in entry:
             with open(path, "wb") as out:
-                out.write(entry["data"])
+                out.write(entry["data"]())
             return
     raise KeyError(name)
 

@@ -18,7 +18,7 @@ Description (a dict, or the same as JSON; paths in the suite's Windows style):
 A pack's kind comes from its extension (".enc" pictures, ".aud" sounds, ".mfd" records).
 Sounds take "seconds", "tone" (Hz; 440 unless given, 0 for silent frames), "rate",
 "channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file), or from Python "data"
-(the bytes themselves, such as a drawn PNG), instead of a picture or a sound; a loose "table_layout" ({} or the options of `table_layout.table_hdd`) writes the
+(the bytes themselves, or a function that makes them, such as a drawing), instead of a picture or a sound; a loose "table_layout" ({} or the options of `table_layout.table_hdd`) writes the
 table grid's layout file. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
 PNG output; a loose picture with "jpeg" options (`quality`, possibly none: {}) is written as a
 JPEG file instead. Record pictures take "regions": "cells" (one region per cell, named by its label)
@@ -88,7 +88,8 @@ class Builder:
 
     def _given(self, item: dict) -> Optional[bytes]:
         if "data" in item:
-            return bytes(item["data"])
+            data = item["data"]
+            return bytes(data() if callable(data) else data)
         if "file" in item:
             with open(os.path.join(self.base_dir, item["file"]), "rb") as f:
                 return f.read()
