@@ -74,14 +74,7 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
   }
   InitMatchViews(NEngine::CUIRoot::SingletonPtr());
   InitFrameViews();
-  // The title bar and the mission strip stay over the match views added after them: the award
-  // dialog's cheering figures and flowers play along the bottom of the screen.
-  if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) {
-    if (NEngine::CDxContainer* level = root->GetSuboLevel()) {
-      level->Raise(&m_CaptionView);
-      level->Raise(&m_MissionView);
-    }
-  }
+  RaiseFrameViews();
   m_SystemTips.InitSystemTips();
   m_numQVGold.initImage("circus\\common\\QVGold.png", 11, 1, 6, false, false, 1);
   m_numMoney.initImage("circus\\common\\Gold.png", 11, 1, 10, false, false, 1);

@@ -207,6 +207,9 @@ class CCircusStage : public NEngine::CDxContainer,
   // Builds the match's panels and views and adds them to the scene root.
   void InitMatchViews(NEngine::CUIRoot* root);
   void PlaceMatchViews(bool normal);
+  // The title bar and the mission strip back over the match views and dialogs: the award
+  // dialog's cheering figures and flowers play along the bottom of the screen, under the strip.
+  void RaiseFrameViews();
   // The status panel's score and rank from the player's own line, while the panel shows.
   void RefreshScoreRank();
   // The player's own rank in the contestant list (0 when not listed) and the counter.
