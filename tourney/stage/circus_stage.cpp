@@ -74,6 +74,7 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
   }
   InitMatchViews(NEngine::CUIRoot::SingletonPtr());
   InitFrameViews();
+  RaiseFrameViews();
   m_SystemTips.InitSystemTips();
   m_numQVGold.initImage("circus\\common\\QVGold.png", 11, 1, 6, false, false, 1);
   m_numMoney.initImage("circus\\common\\Gold.png", 11, 1, 10, false, false, 1);
@@ -121,6 +122,8 @@ void CCircusStage::HookStageEvents() {
 }
 
 bool CCircusStage::ApplyWindowMode(uint32_t mode) {
+  // The award dialog is placed once, while still hidden, for whatever mode is asked.
+  m_LotteryDlg.ApplyWindowMode(mode);
   if (mode == 1) {
     m_imgBackground.LoadResource("circus\\normal_l.png");
   } else if (mode == 2) {

@@ -141,6 +141,8 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::TResult OnResultChangServer(const NEngine::SocketEvent& event);
   // Enables and shows the exit button (after the awards' dialogs).
   void ShowExitButton();
+  // "OpenIndexUml" [{"openindex": n}] on the lobby link (0 the award page).
+  void OpenIndexUml(int index);
   // The game client's view, when a game is loaded, is told the player's rank and the number of
   // contestants after every contestant list (circus_stage_game_view.cpp).
   bool HasGameView() const;
@@ -198,8 +200,6 @@ class CCircusStage : public NEngine::CDxContainer,
   void ReleaseFrameViews();
   // The mission strip's bar and "经验：experience/span", 20 pixels from the strip's end.
   void ShowExperience(int32_t experience, int32_t span);
-  // "OpenIndexUml" [{"openindex": n}] on the lobby link.
-  void OpenIndexUml(int index);
   void ShutdownEngine();
   // The failed load's box: the system error of a library that could not be loaded, -1 for any
   // other failure.
@@ -207,6 +207,9 @@ class CCircusStage : public NEngine::CDxContainer,
   // Builds the match's panels and views and adds them to the scene root.
   void InitMatchViews(NEngine::CUIRoot* root);
   void PlaceMatchViews(bool normal);
+  // The title bar and the mission strip back over the match views and dialogs: the award
+  // dialog's cheering figures and flowers play along the bottom of the screen, under the strip.
+  void RaiseFrameViews();
   // The status panel's score and rank from the player's own line, while the panel shows.
   void RefreshScoreRank();
   // The player's own rank in the contestant list (0 when not listed) and the counter.

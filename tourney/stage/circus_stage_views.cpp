@@ -31,6 +31,13 @@ void CCircusStage::InitMatchViews(NEngine::CUIRoot* root) {
   root->AddSuboLevel(&m_UserConvene);
 }
 
+void CCircusStage::RaiseFrameViews() {
+  NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr();
+  if (!root || !root->GetSuboLevel()) return;
+  root->GetSuboLevel()->Raise(&m_CaptionView);
+  root->GetSuboLevel()->Raise(&m_MissionView);
+}
+
 void CCircusStage::PlaceMatchViews(bool normal) {
   const unsigned char mode = normal ? 1 : 2;
   m_UserConvene.PermuteWndMode(mode);

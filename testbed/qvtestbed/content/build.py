@@ -17,8 +17,8 @@ Description (a dict, or the same as JSON; paths in the suite's Windows style):
 
 A pack's kind comes from its extension (".enc" pictures, ".aud" sounds, ".mfd" records).
 Sounds take "seconds", "tone" (Hz; 440 unless given, 0 for silent frames), "rate",
-"channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file) instead of a picture
-or a sound; a loose "table_layout" ({} or the options of `table_layout.table_hdd`) writes the
+"channels" and "amplitude" (0 to 1), and are MP3 encoded by `lame`. An entry may give "file" (read as is, relative to the description file), or from Python "data"
+(the bytes themselves, or a function that makes them, such as a drawing), instead of a picture or a sound; a loose "table_layout" ({} or the options of `table_layout.table_hdd`) writes the
 table grid's layout file. Pictures take the members of `CellPicture`; "png" options (`idat_size`) apply to
 PNG output; a loose picture with "jpeg" options (`quality`, possibly none: {}) is written as a
 JPEG file instead. Record pictures take "regions": "cells" (one region per cell, named by its label)
@@ -87,6 +87,9 @@ class Builder:
         self.base_dir = base_dir or os.getcwd()
 
     def _given(self, item: dict) -> Optional[bytes]:
+        if "data" in item:
+            data = item["data"]
+            return bytes(data() if callable(data) else data)
         if "file" in item:
             with open(os.path.join(self.base_dir, item["file"]), "rb") as f:
                 return f.read()

@@ -6,7 +6,7 @@ in, the match description (phase one), the contestants (more than the list shows
 the start countdown, the wait, a contestant joins, the table plays (the game rules, if any), the
 player finishes the phase; then the server sends the player on ("changeServer"), and after the
 login at the game server the field server named: the final's description, the scores, a revive
-offer, the advance, and the certificate.
+offer, the advance, and the certificate (with the golden-egg draw when asked).
 """
 
 from __future__ import annotations
@@ -57,7 +57,9 @@ def first_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 10,
 
 
 def final_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 6,
-                revive: bool = True, rank: int = 1, bits: int = 3) -> List[dict]:
+                revive: bool = True, rank: int = 1, bits: int = 3, egg: bool = False) -> List[dict]:
+    """The final; `egg` grants the golden-egg draw with the certificate (the match hall draws and
+    shows its prize itself)."""
     table = contestants(nickname, contestant_count)
     steps = [
         _call("gameBewrite", "决赛", "瑞士移位", "第 2/2 轮,第 1/1 局", 1002, contestant_count,
@@ -68,7 +70,7 @@ def final_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 6,
     if revive:
         steps += [_call("onRevive", 15, 200, 3), _pause(pause)]
     steps += [
-        _call("certificate", rank, bits, False,
+        _call("certificate", rank, bits, egg,
               [{"name": "金币 5000", "num": 5000, "isAuto": True},
                {"name": "经验 200", "num": 200, "isAuto": False}]),
     ]

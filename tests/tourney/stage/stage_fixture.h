@@ -22,6 +22,7 @@ class StageFixture : public ::testing::Test {
   void StartStage() {
     g_GlobalUnit.m_cbStageHeader = 1;
     ASSERT_TRUE(engine_.InitEngine(&root_));
+    LoadPictures();
     ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&root_));
     stage_.InitStage("u10001", 5);
     qvwin::test::SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
@@ -29,6 +30,8 @@ class StageFixture : public ::testing::Test {
       return IDOK;
     });
   }
+  // Registers pictures with the started engine before the stage's views bind theirs.
+  virtual void LoadPictures() {}
   void TearDown() override {
     qvwin::test::ClearMessageBoxHandler();
     qvwin::test::UseRealClock();
