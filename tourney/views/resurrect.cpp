@@ -44,6 +44,8 @@ void CResurrect::ShowResurrect(int32_t seconds, int32_t third, int32_t count, in
   m_txtCount.SetTextFmt("%d", count);
   m_txtSecond.SetTextFmt("%d", second);
   m_txtThird.SetTextFmt("%d", third);
+  // The countdown is written at the first tick: until then no number of an earlier offer shows.
+  m_txtCountdown.SetText("");
   _SetVisiable(true);
   PlaceDialog(*this);
 }

@@ -15,6 +15,7 @@
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/tourney/stage/stand_in_peer.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/views/message_dlg.h"
 
@@ -26,41 +27,7 @@ using NEngine::TResult;
 
 const char kToken[] = "00112233445566778899aabbccddeeff";
 
-// A listener (the lobby's, or a game server's): accepts one link and records every message of
-// the given names on it as "func args".
-class StandInLobby {
- public:
-  explicit StandInLobby(std::initializer_list<const char*> names = {"Register", "UnRegister", "ExitCircus",
-                                                                      "OpenIndexUml"}) {
-    listener_.Listen(0, "127.0.0.1", 5);
-    listener_.HookEvent(NEngine::SOCKET_ACCEPT, NEngine::TCallBack(&StandInLobby::OnAccept, this));
-    for (const char* name : names) link_.HookEvent(name, NEngine::TCallBack(&StandInLobby::OnMessage, this));
-  }
-  unsigned short Port() {
-    BaseString address;
-    unsigned short port = 0;
-    listener_.GetSockName(address, port);
-    return port;
-  }
-  void Send(const char* name, const char* args) {
-    Json::Value value;
-    ASSERT_TRUE(NEngine::ParseJsonText(args, std::strlen(args), value)) << args;
-    link_.CallJsonFunc(name, value);
-  }
-  std::string heard;
-
- private:
-  TResult OnAccept(const SocketEvent&) {
-    listener_.Accept(link_);
-    return NEngine::TR_HANDLED;
-  }
-  TResult OnMessage(const SocketEvent& event) {
-    heard += event.m_Value["func"].asString() + " " + NEngine::WriteCompactJson(event.m_Value["args"]);
-    return NEngine::TR_HANDLED;
-  }
-  CExpandSocket listener_;
-  CExpandSocket link_;
-};
+using StandInLobby = qvtest::StandInPeer;
 
 class CircusStageTest : public ::testing::Test {
  protected:

@@ -61,7 +61,7 @@ TEST(CircusStageWholeMatch, PlaysAMatchThroughItsPhasesAndAServerChange) {
   int mostContestants = 0;
   ASSERT_TRUE(qvtest::PumpUntil([&] {
     engine.TimerRate(GetTickCount());
-    if (stage.GetEconomyDlg()._GetVisiable()) statuses.insert(stage.GetEconomyDlg().GetMessage().GetText().c_str());
+    if (stage.GetEconomyDlg()._GetVisiable()) statuses.insert(stage.GetEconomyDlg().GetMessage().GetContent().c_str());
     counterShown = counterShown || stage.GetCounterDlg()._GetVisiable();
     waitShown = waitShown || stage.GetMatchWaitInfo()._GetVisiable();
     reviveShown = reviveShown || stage.GetResurrect()._GetVisiable();
