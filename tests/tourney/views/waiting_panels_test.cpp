@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/dx_engine.h"
@@ -11,10 +12,24 @@
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"
+#include "tourney/views/close_cires_dlg.h"
+#include "tourney/views/comfort_dlg.h"
+#include "tourney/views/counter_dlg.h"
 #include "tourney/views/economy_dlg.h"
 #include "tourney/views/match_wait_info.h"
+#include "tourney/views/message_dlg.h"
+#include "tourney/views/occlude_dlg.h"
+#include "tourney/views/resurrect.h"
 
 namespace {
+
+// The panels and dialogs own their controls (and their timers): a copy would share them.
+template <typename... Views>
+constexpr bool NoneCopies() {
+  return ((!std::is_copy_constructible_v<Views> && !std::is_copy_assignable_v<Views>)&&...);
+}
+static_assert(NoneCopies<CGameInformation, CEconomyDlg, Cmatchwaitinfo, CCounterDlg, CMessageDlg, COccludeDlg,
+                         CCloseCiresDlg, CResurrect, CComfortDlg, CPanelAnimation>());
 
 class WaitingPanelsTest : public ::testing::Test {
  protected:
@@ -114,6 +129,33 @@ TEST_F(WaitingPanelsTest, ShowingAgainKeepsTheTip) {
   EXPECT_FALSE(tip.empty());
   waiting_.ShowMatchWaitInfo(true);
   EXPECT_EQ(tip, waiting_.GetTips().GetText().GetText().c_str());
+}
+
+// No count or total divides by zero or fills the bar past its ends, and the animation steps
+// without its picture.
+TEST_F(WaitingPanelsTest, TheSignUpBarAndTheAnimationTakeAnyFigures) {
+  CCounterDlg counter;
+  counter.InitCounterDlg();
+  struct {
+    int32_t count, total;
+    float bar;
+    const char* text;
+  } const cases[] = {
+      {30, 60, 121, "30 人"}, {5, 0, 0, "5 人"}, {-3, 10, 0, "-3 人"}, {90, 60, 242, "90 人"}, {0, -1, 0, "0 人"},
+  };
+  for (const auto& c : cases) {
+    counter.SetCounter(c.count, c.total);
+    EXPECT_EQ(counter.GetBarOver()._GetWidth(), c.bar) << c.count << "/" << c.total;
+    EXPECT_STREQ(counter.GetCountText().GetText().c_str(), c.text);
+  }
+  EXPECT_FALSE(counter.ShowCounter(true, nullptr)) << "no stage, nothing shown";
+  EXPECT_FALSE(counter._GetVisiable());
+  EXPECT_STREQ(counter.GetTips().GetText().GetText().c_str(), "") << "nor a tip started";
+  NEngine::CDxImage missing;
+  CPanelAnimation animation(missing);
+  for (int tick = 0; tick < 12; ++tick) animation.Step();
+  EXPECT_EQ(animation.GetFrame(), 1);
+  EXPECT_EQ(animation.GetHold(), 1);
 }
 
 }  // namespace
