@@ -17,6 +17,7 @@ CCounterDlg::~CCounterDlg() {
 
 void CCounterDlg::InitCounterDlg() {
   m_imgBack.LoadResource("circus\\dlg\\panel_1.png");
+  m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
   AddChild(&m_imgBack);
   m_btnSecede.Init("circus\\dlg\\secede.png", 4, NEngine::BTN_RES_HORIZONTAL);
@@ -41,6 +42,7 @@ void CCounterDlg::InitCounterDlg() {
   m_Tips.InitGameInformation(static_cast<int>(m_imgBack._GetWidth()), static_cast<int>(m_imgBack._GetHeight()));
   AddChild(&m_Tips);
   _SetSize(m_imgBack._GetSize());
+  _SetEnableDrag(true);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }
