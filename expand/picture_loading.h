@@ -8,3 +8,15 @@
 // their pictures by name; nothing without an engine.
 void PreloadPicture(const char* name);
 bool LoadPictureInto(NEngine::CDxImage& image, const char* name);
+
+// While one lives on the calling thread, the two above register each picture at once (its size
+// comes from the file's header) and leave its decoding for later. For windows built hidden at
+// start, which may not be shown for a long time: a CPictureWindow decodes those pictures before
+// it first draws.
+class CQueuedPictureLoads {
+ public:
+  CQueuedPictureLoads();
+  ~CQueuedPictureLoads();
+  CQueuedPictureLoads(const CQueuedPictureLoads&) = delete;
+  CQueuedPictureLoads& operator=(const CQueuedPictureLoads&) = delete;
+};

@@ -61,6 +61,10 @@ class CDxRenderManager : public CDxDevice {
   // Loads by kind; async queues the expensive work for the loader threads, otherwise it is done
   // before the call returns.
   bool LoadResource(const char* name, EmResType type, bool async);
+  // Registers a picture file at once and decodes it only when the loader's deferred jobs are
+  // finished (CDxResourceLoader::FinishDeferredJobs) or the picture is loaded again; false when
+  // it cannot be read.
+  bool DeferPicture(const char* name);
   // pack/sound; the item part of the name is ignored.
   CMusic* FindMusic(const char* name);
   SoundResMap& GetSoundMap() { return m_mapSounds; }
