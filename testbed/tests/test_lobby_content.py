@@ -114,6 +114,12 @@ class LobbyContentCommandTest(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(out, "web", "modules", folder, name)))
         self.assertTrue(os.path.exists(os.path.join(out, "web", "update", "Games.xml")))
         self.assertTrue(os.path.exists(os.path.join(out, "program", "config.ini")))
+        # The match hall's tips, GBK with CR LF: one general tip, and the card game's own.
+        with open(os.path.join(out, "program", "tips.ini"), "rb") as f:
+            tips = f.read().decode("gbk")
+        self.assertEqual(listing["tips"], os.path.join(out, "program", "tips.ini"))
+        self.assertIn("[AllGame]\r\nAllGame_count=1\r\nAllGame_0=比赛开始后请不要离开座位\r\n", tips)
+        self.assertIn("[cardgame]\r\ncardgame_count=2\r\n", tips)
 
     def test_a_games_files_are_listed_with_their_digest_and_left_where_they_are(self):
         out = tempfile.mkdtemp(prefix="qvtestbed-lobby-")

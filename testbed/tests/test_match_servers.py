@@ -4,7 +4,7 @@ server change, the game rules hook, and the hostile variants."""
 import unittest
 
 from qvtestbed import wire
-from qvtestbed.match import hostile
+from qvtestbed.match import hostile, scripts
 from qvtestbed.match.rules import load_rules
 from qvtestbed.match.servers import MatchServers
 
@@ -99,6 +99,48 @@ class WholeMatchTest(MatchServersCase):
         with FramedClient(servers.field.port) as field:
             field.call("onConnect", "alice", "t", 1001, 1, 0, 3)
             self.assertEqual(field.next_message(), wire.call("resultChangServer", 0))
+
+
+class EndingsTest(MatchServersCase):
+    """Each ending of the final opens one of the match hall's dialogs: its last messages."""
+
+    def final_messages(self, final):
+        script = {"logins": [scripts.final_phase("Alice", 0, **final)]}
+        servers = self.start(script)
+        got = []
+        with FramedClient(servers.game.port) as client:
+            client.call("onConnect", *LOGIN)
+            while True:
+                try:
+                    got.append(client.next_message())
+                except (EOFError, ConnectionError):
+                    break
+                if got[-1].get("func") == "certificate":
+                    break
+        return got
+
+    def test_each_ending(self):
+        cases = [
+            ({}, "certificate", [1, 3]),
+            ({"ending": "consolation"}, "certificate", [5, 0]),
+            ({"ending": "group"}, "certificate", [3, 6]),
+            ({"ending": "lost_connection"}, "onRevive", [15, 200, 3]),
+            ({"ending": "consolation", "revive_failed": True}, "certificate", [5, 0]),
+        ]
+        for final, last, head in cases:
+            with self.subTest(final=final):
+                got = self.final_messages(final)
+                self.assertEqual(got[-1]["func"], last)
+                self.assertEqual(got[-1]["args"][:len(head)], head)
+                names = [m["func"] for m in got]
+                self.assertEqual("reviveFaild" in names, bool(final.get("revive_failed")))
+                if final.get("revive_failed"):
+                    failed = got[names.index("reviveFaild")]
+                    self.assertEqual(failed["args"], [scripts.REVIVE_FAILED])
+
+    def test_an_unknown_ending_is_refused(self):
+        with self.assertRaises(ValueError):
+            scripts.final_phase("Alice", ending="draw")
 
 
 class HoldTest(MatchServersCase):

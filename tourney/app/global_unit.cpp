@@ -152,4 +152,8 @@ bool CGlobalUnit::ShowMessageBox(const char* caption, const char* text, int type
   return m_pMessageDlg->SetMessage(text, type, caption);
 }
 
-bool CGlobalUnit::ShowRechargeBox(const char* text) { return ShowMessageBox("提示", text ? text : "", 0); }
+bool CGlobalUnit::ShowRechargeBox(const char* text) {
+  if (!m_pMessageDlg) return false;
+  m_pMessageDlg->SetRechargeForm();
+  return ShowMessageBox("提示", text ? text : "", 0);
+}

@@ -40,7 +40,8 @@ class CGlobalUnit : public IGlobalSinkEX {
   // The match hall's box for errors and notices: shown centred with the text, the caption and
   // the icon of the type (1 normal, 2 error, others keep it); false when there is no box.
   bool ShowMessageBox(const char* caption, const char* text, int type);
-  // The same box with a message that asks the player to recharge, under the caption "提示".
+  // The same box in its recharge form (its OK button opens the recharge page), under the caption
+  // "提示".
   bool ShowRechargeBox(const char* text);
 
   // Window mode: 1 normal (1024 x 738), 2 small (1024 x 546); chosen once at start-up.

@@ -14,6 +14,7 @@ CCloseCiresDlg::~CCloseCiresDlg() {
 
 void CCloseCiresDlg::InitCloseCiresDlg() {
   m_imgBack.LoadResource("circus\\notify\\ground.png");
+  m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
   AddChild(&m_imgBack);
   m_btnOk.Init("circus\\notify\\insure.png", 4, NEngine::BTN_RES_HORIZONTAL);
@@ -28,6 +29,7 @@ void CCloseCiresDlg::InitCloseCiresDlg() {
   m_txtCaption.SetText("关闭提示");
   m_txtCaption.SetAlignVertical(NEngine::ALIGN_VCENTER);
   _SetSize(m_imgBack._GetSize());
+  _SetEnableDrag(true);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }

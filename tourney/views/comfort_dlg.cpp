@@ -15,6 +15,7 @@ CComfortDlg::~CComfortDlg() {
 
 void CComfortDlg::InitComfortDlg() {
   m_imgBack.LoadResource("circus\\meed\\panel_1.png");
+  m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
   AddChild(&m_imgBack);
   m_btnOk.Init("circus\\meed\\insure.png", 4, NEngine::BTN_RES_HORIZONTAL);
@@ -30,6 +31,7 @@ void CComfortDlg::InitComfortDlg() {
   m_txtMessage.SetAlignVertical(NEngine::ALIGN_VCENTER);
   AddPanelText(*this, m_txtPrizes, 60, 190, 190, 77, 0xFF141414);
   _SetSize(m_imgBack._GetSize());
+  _SetEnableDrag(true);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }

@@ -11,12 +11,13 @@ CCounterDlg::CCounterDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m
 
 CCounterDlg::~CCounterDlg() {
   for (NEngine::CDxElement* child : std::initializer_list<NEngine::CDxElement*>{
-           &m_imgBack, &m_btnSecede, &m_imgBar, &m_imgOver, &m_txtTitle, &m_txtLabel, &m_txtCount})
+           &m_imgBack, &m_btnSecede, &m_imgBar, &m_imgOver, &m_txtTitle, &m_txtLabel, &m_txtCount, &m_Tips})
     RemoveChild(child);
 }
 
 void CCounterDlg::InitCounterDlg() {
   m_imgBack.LoadResource("circus\\dlg\\panel_1.png");
+  m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
   AddChild(&m_imgBack);
   m_btnSecede.Init("circus\\dlg\\secede.png", 4, NEngine::BTN_RES_HORIZONTAL);
@@ -38,17 +39,22 @@ void CCounterDlg::InitCounterDlg() {
   AddPanelText(*this, m_txtCount, 100, 57, 60, 20, 0xFFFFFFFF);
   m_txtCount.SetAlignHorizontal(NEngine::ALIGN_CENTER);
   m_txtCount.SetAlignVertical(NEngine::ALIGN_VCENTER);
+  m_Tips.InitGameInformation(static_cast<int>(m_imgBack._GetWidth()), static_cast<int>(m_imgBack._GetHeight()));
+  AddChild(&m_Tips);
   _SetSize(m_imgBack._GetSize());
+  _SetEnableDrag(true);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }
 
 bool CCounterDlg::ShowCounter(bool show, CCircusStage* stage) {
+  // Without a stage nothing shows, so no tip starts either.
+  if (show && !stage) return false;
+  m_Tips.ShowGameInformation(show);
   if (!show) {
     _SetVisiable(false);
     return true;
   }
-  if (!stage) return false;
   m_pStage = stage;
   _SetVisiable(true);
   PlaceDialog(*this);

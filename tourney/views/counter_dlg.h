@@ -1,5 +1,5 @@
 // The sign-up counter shown while the match fills up: how many have signed up, and a bar of that
-// count against the total. Its secede button asks the stage to close.
+// count against the total, with a tip bubble under it. Its secede button asks the stage to close.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "engine/core/image.h"
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
+#include "tourney/views/game_information.h"
 
 class CCircusStage;
 
@@ -21,7 +22,7 @@ class CCounterDlg : public NEngine::CDxContainer {
   CCounterDlg& operator=(const CCounterDlg&) = delete;
 
   void InitCounterDlg();
-  // Shows it centred for the stage (false without one), or hides it.
+  // Shows it centred with its tip for the stage (false without one), or hides it.
   bool ShowCounter(bool show, CCircusStage* stage);
   // "%d 人" of the count; the bar filled count of total.
   void SetCounter(int32_t count, int32_t total);
@@ -29,6 +30,7 @@ class CCounterDlg : public NEngine::CDxContainer {
   NEngine::CDxText& GetCountText() { return m_txtCount; }
   NEngine::CDxImage& GetBarOver() { return m_imgOver; }
   NEngine::CButton& GetSecedeButton() { return m_btnSecede; }
+  CGameInformation& GetTips() { return m_Tips; }
 
  private:
   NEngine::TResult OnSecede(const NEngine::CEventArgs& args);
@@ -41,4 +43,5 @@ class CCounterDlg : public NEngine::CDxContainer {
   NEngine::CDxText m_txtTitle;
   NEngine::CDxText m_txtLabel;
   NEngine::CDxText m_txtCount;
+  CGameInformation m_Tips;
 };

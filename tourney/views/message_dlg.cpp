@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/event_names.h"
+#include "platform/win32/shell/shell.h"
+#include "platform/win32/user/display/window_display.h"
 #include "tourney/views/dialog_place.h"
 
 namespace {
@@ -11,7 +13,15 @@ constexpr DWORD kTextColour = 0xFF0A0A0A;
 
 }  // namespace
 
-CMessageDlg::CMessageDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_cbForm(1) {}
+const char CMessageDlg::kRechargePage[] = "http://user.qvgame.com/Charge/";
+
+CMessageDlg::CMessageDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_cbForm(kFormNormal) {}
+
+CMessageDlg::~CMessageDlg() {
+  for (NEngine::CDxElement* child : std::initializer_list<NEngine::CDxElement*>{
+           &m_imgBack, &m_imgIcon, &m_txtCaption, &m_editMessage, &m_btnOk, &m_btnClose})
+    RemoveChild(child);
+}
 
 void CMessageDlg::InitMessageDlg() {
   m_imgBack.LoadResource("circus\\notify\\ground.png");
@@ -41,6 +51,7 @@ void CMessageDlg::InitMessageDlg() {
   m_btnClose.Init("circus\\close.png", 3, NEngine::BTN_RES_HORIZONTAL);
   m_btnClose._SetPos(SPoint(216, 1));
   m_btnClose.SetVisible(false);
+  m_btnClose.HookEvent(NEngine::EVT_LCLICK, NEngine::TCallBack(&CMessageDlg::OnClose, this));
   AddChild(&m_btnClose);
   _SetSize(m_imgBack._GetSize());
   _SetEnableDrag(true);
@@ -72,7 +83,31 @@ bool CMessageDlg::SetMessage(const char* text, int type, const char* caption) {
   return true;
 }
 
+void CMessageDlg::SetRechargeForm() {
+  m_cbForm = kFormRecharge;
+  m_btnClose.SetVisible(true);
+  m_btnOk.Init("circus\\enough.png", 4, NEngine::BTN_RES_HORIZONTAL);
+  m_btnOk._SetPos(SPoint(89, 82));
+}
+
+void CMessageDlg::SetNormalForm() {
+  m_cbForm = kFormNormal;
+  m_btnClose.SetVisible(false);
+  m_btnOk.Init("circus\\notify\\insure.png", 4, NEngine::BTN_RES_HORIZONTAL);
+  m_btnOk._SetPos(SPoint(109, 82));
+}
+
 NEngine::TResult CMessageDlg::OnOk(const NEngine::CEventArgs&) {
+  if (m_cbForm == kFormRecharge) {
+    ShellExecuteA(nullptr, "open", kRechargePage, nullptr, nullptr, SW_SHOWNORMAL);
+    SetNormalForm();
+  }
+  ShowMessageDlg(false);
+  return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CMessageDlg::OnClose(const NEngine::CEventArgs&) {
+  if (m_cbForm == kFormRecharge) SetNormalForm();
   ShowMessageDlg(false);
   return NEngine::TR_HANDLED;
 }

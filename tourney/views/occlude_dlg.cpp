@@ -12,6 +12,12 @@ const char kEventOk[] = "EVT_ON_OK";
 
 COccludeDlg::COccludeDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER) {}
 
+COccludeDlg::~COccludeDlg() {
+  for (NEngine::CDxElement* child :
+       std::initializer_list<NEngine::CDxElement*>{&m_imgBack, &m_btnOk, &m_btnCancel, &m_txtMessage, &m_txtCaption})
+    RemoveChild(child);
+}
+
 void COccludeDlg::InitOccludeDlg() {
   m_imgBack.LoadResource("circus\\notify\\ground.png");
   m_imgBack._SetEnableDrag(true);

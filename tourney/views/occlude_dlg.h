@@ -10,6 +10,10 @@
 class COccludeDlg : public NEngine::CDxContainer {
  public:
   COccludeDlg();
+  ~COccludeDlg() override;
+  COccludeDlg(const COccludeDlg&) = delete;
+  COccludeDlg& operator=(const COccludeDlg&) = delete;
+
   void InitOccludeDlg();
   // Shows it centred and 120 pixels higher, or hides it.
   void ShowOcclude(bool show);

@@ -17,6 +17,7 @@ CResurrect::~CResurrect() {
 void CResurrect::InitResurrect(NEngine::CExpandSocket* gameSocket) {
   m_pGameSocket = gameSocket;
   m_imgBack.LoadResource("circus\\Resurrect\\Resurrect.png");
+  m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
   AddChild(&m_imgBack);
   m_btnRevive.Init("circus\\Resurrect\\ResurrectButton.PNG", 4, NEngine::BTN_RES_HORIZONTAL);
@@ -32,6 +33,7 @@ void CResurrect::InitResurrect(NEngine::CExpandSocket* gameSocket) {
   AddPanelText(*this, m_txtThird, 115, 70, 55, 16, 0xFFFF0000);
   AddPanelText(*this, m_txtCountdown, 167, 95, 29, 12, 0xFF000000);
   _SetSize(m_imgBack._GetSize());
+  _SetEnableDrag(true);
   _SetEnableMouse(true);
   _SetVisiable(false);
 }
@@ -44,6 +46,8 @@ void CResurrect::ShowResurrect(int32_t seconds, int32_t third, int32_t count, in
   m_txtCount.SetTextFmt("%d", count);
   m_txtSecond.SetTextFmt("%d", second);
   m_txtThird.SetTextFmt("%d", third);
+  // The countdown is written at the first tick: until then no number of an earlier offer shows.
+  m_txtCountdown.SetText("");
   _SetVisiable(true);
   PlaceDialog(*this);
 }

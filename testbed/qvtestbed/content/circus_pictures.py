@@ -55,6 +55,13 @@ CIRCUS_ENTRIES = [
     _picture("circus\\dlg\\ct_over.png", 242, 20, "", sized=False, labels=[""]),
     _picture("circus\\Resurrect\\Resurrect.png", 272, 120, "revive", alpha=230, sized=False, labels=[""]),
     _button("circus\\Resurrect\\ResurrectButton.PNG", 60, 24, "revive", 4),
+    # The status and waiting panels' animation (six frames side by side), the tip bubble under
+    # the panels (its middle stretched to the tip) and the message box's recharge button.
+    _picture("circus\\dlg\\action.png", 240, 40, "wait", columns=6, labels=[str(i) for i in range(1, 7)]),
+    _picture("circus\\infoL.png", 8, 37, "", alpha=220, sized=False, labels=[""], hue=0.6),
+    _picture("circus\\infoc.png", 8, 37, "", alpha=220, sized=False, labels=[""], hue=0.6),
+    _picture("circus\\infor.png", 8, 37, "", alpha=220, sized=False, labels=[""], hue=0.6),
+    _button("circus\\enough.png", 80, 24, "charge", 4),
     _picture("circus\\meed\\panel_1.png", 310, 360, "comfort", alpha=230, sized=False, labels=[""]),
     _picture("circus\\meed\\panel_2.png", 480, 360, "award", alpha=230, sized=False, labels=[""]),
     _button("circus\\meed\\insure.png", 60, 24, "ok", 4),

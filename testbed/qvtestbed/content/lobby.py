@@ -20,6 +20,7 @@ from .activity import write_activity_folder
 from .build import generate
 from .circus_pictures import CIRCUS_PACK, CIRCUS_SOUNDS
 from .expand import write_item_descriptions
+from .tips import write_tips
 from .word_list import write_word_list
 
 # [hall_config] keys stored scrambled; every other key is plain text or a number.
@@ -210,6 +211,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
                         install_modules: bool = True, fault: Optional[str] = None,
                         variants: bool = False, game_files: Iterable[str] = ()) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
+    tips program/tips.ini, the match hall's
     pictures program/data/circus.enc (and the modules
     under program/games/<stem>/ when install_modules), and the update server's folder <out>/web/: update/Games.xml, the
     modules under modules/games/ and modules/data/, and the activity folder activity/. With variants, the modules of VARIANT_GAMES
@@ -235,6 +237,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
                "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
                "word_list": write_word_list(program),
                "item_descriptions": write_item_descriptions(program),
+               "tips": write_tips(program),
                # The match hall's stage pictures, which it registers from the program folder.
                "circus_pack": os.path.join(program, generate(program, {"packs": [CIRCUS_PACK, CIRCUS_SOUNDS]})["packs"][0]["file"])}
     for name, content in data.items():

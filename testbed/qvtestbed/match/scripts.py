@@ -7,6 +7,13 @@ the start countdown, the wait, a contestant joins, the table plays (the game rul
 player finishes the phase; then the server sends the player on ("changeServer"), and after the
 login at the game server the field server named: the final's description, the scores, a revive
 offer, the advance, and the certificate (with the golden-egg draw when asked).
+
+The final's options choose how the match ends for the player, each opening one of the match
+hall's dialogs: "ending" "award" (the certificate with the award dialog, the default),
+"consolation" (a certificate without an award: the consolation dialog), "group" (a group-stage
+rank: the award and the consolation), or "lost_connection" (the server drops the connection
+before any certificate: the disconnected notice); "revive_failed" sends the refused revive's
+text after the offer (the message box in its recharge form).
 """
 
 from __future__ import annotations
@@ -56,8 +63,31 @@ def first_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 10,
     return steps
 
 
+# The certificate's rank and award bits of each ending (bit 1 trophy, 2 award, 4 group stage).
+ENDINGS = {"award": (1, 3), "consolation": (5, 0), "group": (3, 6)}
+REVIVE_FAILED = "您的复活卡不足，请充值后再复活"
+
+
+def certificate(rank: int, bits: int, egg: bool = False) -> dict:
+    return _call("certificate", rank, bits, egg,
+                 [{"name": "金币 5000", "num": 5000, "isAuto": True},
+                  {"name": "经验 200", "num": 200, "isAuto": False}])
+
+
+def ending_steps(ending: str, rank: Optional[int] = None, bits: Optional[int] = None,
+                 egg: bool = False) -> List[dict]:
+    """The last steps of a match: a certificate, or the connection dropped."""
+    if ending == "lost_connection":
+        return [{"close": True}]
+    if ending not in ENDINGS:
+        raise ValueError(f"unknown ending {ending!r}: one of {sorted(ENDINGS) + ['lost_connection']}")
+    default_rank, default_bits = ENDINGS[ending]
+    return [certificate(default_rank if rank is None else rank, default_bits if bits is None else bits, egg)]
+
+
 def final_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 6,
-                revive: bool = True, rank: int = 1, bits: int = 3, egg: bool = False) -> List[dict]:
+                revive: bool = True, rank: Optional[int] = None, bits: Optional[int] = None,
+                ending: str = "award", revive_failed: bool = False, egg: bool = False) -> List[dict]:
     """The final; `egg` grants the golden-egg draw with the certificate (the match hall draws and
     shows its prize itself)."""
     table = contestants(nickname, contestant_count)
@@ -69,12 +99,9 @@ def final_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 6,
     ]
     if revive:
         steps += [_call("onRevive", 15, 200, 3), _pause(pause)]
-    steps += [
-        _call("certificate", rank, bits, egg,
-              [{"name": "金币 5000", "num": 5000, "isAuto": True},
-               {"name": "经验 200", "num": 200, "isAuto": False}]),
-    ]
-    return steps
+    if revive_failed:
+        steps += [_call("reviveFaild", REVIVE_FAILED), _pause(pause)]
+    return steps + ending_steps(ending, rank, bits, egg)
 
 
 def standard_match(nickname: str, pause: float = PAUSE, **options) -> Dict[str, list]:

@@ -47,7 +47,7 @@ class CircusStageHostileTest : public qvtest::StageFixture {
   }
   bool FirstIn() {
     return stage_.GetEconomyDlg()._GetVisiable() &&
-           std::string(stage_.GetEconomyDlg().GetMessage().GetText().c_str()) == kFirstIn;
+           std::string(stage_.GetEconomyDlg().GetMessage().GetContent().c_str()) == kFirstIn;
   }
   std::string Box() {
     CMessageDlg* box = g_GlobalUnit.m_pMessageDlg;

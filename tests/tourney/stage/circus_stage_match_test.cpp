@@ -59,7 +59,7 @@ class CircusStageMatchTest : public qvtest::StageFixture {
   }
   std::string Status() {
     CEconomyDlg& panel = stage_.GetEconomyDlg();
-    return panel._GetVisiable() ? panel.GetMessage().GetText().c_str() : "(hidden)";
+    return panel._GetVisiable() ? panel.GetMessage().GetContent().c_str() : "(hidden)";
   }
   // The log's lines, each ended by a line feed, or run together as one text (a long line wraps).
   std::string LogText(bool joined = false) {
