@@ -323,3 +323,4 @@ TEST_F(EconomyToolTest, ABossKeyCapturedAndModifiedIsTheOneRegistered) {
 }
 
 }  // namespace
+
