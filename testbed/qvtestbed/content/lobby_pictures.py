@@ -1,6 +1,8 @@
 """Pictures of the lobby's frame, its global dialogs and the pictures the lobby's panels name
 (Expand's windows have theirs in expand.py)."""
 
+from .frame_pictures import LOBBY_TOOL_FILES
+
 
 def _picture(path, width, height, label, **more):
     return {"path": path, "picture": dict(width=width, height=height, label=label, **more)}
@@ -118,3 +120,5 @@ TOOL_CARTOONS = [
     for n in range(1, frames + 1)]
 
 LOBBY_FILES += TOOL_CARTOONS
+# The title bar's tool buttons (frame_pictures.py).
+LOBBY_FILES += LOBBY_TOOL_FILES
