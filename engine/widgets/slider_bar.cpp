@@ -129,7 +129,9 @@ TResult CSliderBar::OnMouseLUp(const CEventArgs&) {
 }
 
 unsigned char CSliderBar::GetValue() {
-  m_byValue = ComputeValue();
+  // A slider whose track gives the thumb no travel keeps the value it was given: it could only
+  // read 0 from the thumb's place, and a stored value would be lost.
+  if (m_fTravel > 0) m_byValue = ComputeValue();
   return m_byValue;
 }
 

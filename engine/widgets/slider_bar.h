@@ -37,7 +37,8 @@ class CSliderBar : public CDxContainer {
   // The thumb picture is a strip of two cells, normal on the left and pressed on the right. The
   // slider takes the track's size. Nothing for a null name.
   void InitSliderBar(const char* track, const char* thumb);
-  // Recomputes the value from the thumb's place and returns it.
+  // Recomputes the value from the thumb's place and returns it; without travel, the value last
+  // set.
   unsigned char GetValue();
   // Moves the thumb to value percent of the travel; the sink is not told.
   void SetValue(unsigned char value);

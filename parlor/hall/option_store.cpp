@@ -101,6 +101,12 @@ void COptionStore::CopyBasisOption(const tagBasisOption* source) {
   std::memcpy(m_CurrentBasis.bossName, source->bossName, length);
 }
 
+void COptionStore::SetBossKey(bool current, uint16_t modifiers, uint16_t key) {
+  tagBasisOption& basis = current ? m_CurrentBasis : m_DefaultBasis;
+  basis.bossModifiers = modifiers;
+  basis.bossKey = key;
+}
+
 bool COptionStore::SaveOptionFile(const char* account) {
   // Only the file of the account loaded last: its blocks are what the save holds, and another
   // account's file is never written with them.

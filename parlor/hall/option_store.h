@@ -51,6 +51,8 @@ class COptionStore {
   bool LoadOptionFile(const char* account);
   void CopyHotKeyOption(const tagHotKeyOption* source);
   void CopyBasisOption(const tagBasisOption* source);
+  // The boss combination of the current (or the default) basis block; its name stays.
+  void SetBossKey(bool current, uint16_t modifiers, uint16_t key);
   // Writes the current blocks to the account's file when that account was the last one loaded;
   // false for an empty account, another account than the one loaded, no such load, or when the
   // file cannot be written.

@@ -23,10 +23,6 @@ constexpr uint16_t kButtonCommands[COverItemView::kButtons] = {101, 102, 103, 10
 constexpr float kButtonPitch = 44;
 constexpr int kNormalHeight = 738;
 
-void Toggle(NEngine::CDxElement* element) {
-  if (element) element->_SetVisiable(!element->_GetVisiable());
-}
-
 }  // namespace
 
 COverItemView::COverItemView() : m_nTime{0, 0, 0}, m_cbLayoutMode(0), m_pExitExtend(nullptr) {}
@@ -117,7 +113,9 @@ bool COverItemView::OnMissionCommand(uint16_t command) {
     case CMD_EXCHANGE:
       if (unit.m_pMerchandise) unit.m_pMerchandise->SetVisiable(!unit.m_pMerchandise->GetVisiable(), unit.m_cbScreenMode);
       return true;
-    case CMD_SETTINGS: Toggle(unit.m_pEconomyTool); return true;
+    case CMD_SETTINGS:
+      if (unit.m_pEconomyTool) unit.m_pEconomyTool->ShowEconomyTool(unit.m_pEconomyTool->_GetVisiable() ? 2 : 1);
+      return true;
     // Expand's windows open through their own operations: the bag refuses guests, the mail
     // window asks for its list when due.
     case CMD_BAG:

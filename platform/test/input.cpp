@@ -17,6 +17,10 @@ bool InjectKey(HWND window, int virtualKey, bool down) {
   return target && backend::InjectKeyEvent(target, virtualKey, down);
 }
 
+bool PressDesktopKey(int virtualKey, UINT modifiers) {
+  return qvwin::detail::PressHeadlessDesktopKey(virtualKey, modifiers);
+}
+
 bool InjectText(HWND window, const std::string& utf8) {
   void* target = Target(window);
   return target && backend::InjectTextEvent(target, utf8);

@@ -15,6 +15,11 @@ namespace qvwin::test {
 // A key by its virtual-key code (VK_SHIFT, VK_CONTROL, VK_MENU mean the left-hand key), as the
 // display reports a press (down) or release. A second press without a release is a repeat.
 bool InjectKey(HWND window, int virtualKey, bool down);
+// A key pressed on the headless desktop with the modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT,
+// MOD_WIN), wherever the keyboard focus is, as a desktop that grabs keys hands it on: WM_HOTKEY
+// goes to the window of whichever of the user's processes registered the combination. Any
+// thread, any process; false when nobody holds the combination or the display is not headless.
+bool PressDesktopKey(int virtualKey, UINT modifiers);
 // Text the input method commits (UTF-8). It goes with the last key press still waiting in the
 // queue, or straight to the queue as characters.
 bool InjectText(HWND window, const std::string& utf8);

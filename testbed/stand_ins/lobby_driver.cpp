@@ -9,6 +9,15 @@
 //   lobby_driver type TEXT
 //       types the text (printable ASCII) into the lobby window's focused input: one character
 //       message a character, posted to the window as the keyboard's are.
+//   lobby_driver key KEYS
+//       presses the keys KEYS ("ctrl+alt+b", "F7": ctrl, shift, alt, F1 to F12, A to Z, joined
+//       by "+") on the lobby window: each goes down in order and up in reverse order, posted to
+//       the window as the keyboard's are.
+//   lobby_driver desktop-key KEYS
+//       presses KEYS on the (headless) desktop, wherever the focus is: the program that holds
+//       them as its hot key gets it, as a desktop that grabs keys hands it on.
+//   lobby_driver hidden
+//       waits until the lobby window is hidden (such as by its boss key).
 //   lobby_driver wait RECORD FUNC [COUNT]
 //       waits until the test bed's record file holds COUNT (default 1) requests FUNC.
 //   lobby_driver window CAPTION
@@ -47,6 +56,8 @@
 // error).
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +68,7 @@
 #include "parlor/hall/money_figures.h"
 #include "parlor/views/tool_strip_places.h"
 #include "platform/backend/renderer.h"
+#include "platform/test/input.h"
 #include "platform/windows.h"
 #include "testbed/stand_ins/figure_reader.h"
 #include "testbed/stand_ins/text_reader.h"
@@ -128,6 +140,65 @@ int Type(const std::string& text) {
   }
   for (unsigned char c : text) PostMessageA(lobby, WM_CHAR, c, 1);
   return kDone;
+}
+
+// The virtual-key codes of KEYS ("ctrl+alt+b"); false for a name it does not know.
+bool KeyCodes(const std::string& keys, std::vector<int>* codes) {
+  size_t start = 0;
+  while (start <= keys.size()) {
+    const size_t end = std::min(keys.find('+', start), keys.size());
+    std::string name = keys.substr(start, end - start);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "ctrl") codes->push_back(VK_CONTROL);
+    else if (name == "shift") codes->push_back(VK_SHIFT);
+    else if (name == "alt") codes->push_back(VK_MENU);
+    else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') codes->push_back(name[0] - 'a' + 'A');
+    else if (name.size() >= 2 && name[0] == 'f' && std::atoi(name.c_str() + 1) >= 1 && std::atoi(name.c_str() + 1) <= 12)
+      codes->push_back(VK_F1 + std::atoi(name.c_str() + 1) - 1);
+    else return false;
+    start = end + 1;
+  }
+  return !codes->empty();
+}
+
+int PressKeys(const std::string& keys) {
+  std::vector<int> codes;
+  if (!KeyCodes(keys, &codes)) return kUsage;
+  HWND lobby = FindLobby();
+  if (!lobby) {
+    std::fprintf(stderr, "lobby_driver: no lobby window to press keys on\n");
+    return kNoLobby;
+  }
+  for (int code : codes) PostMessageA(lobby, WM_KEYDOWN, static_cast<WPARAM>(code), 1);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+    PostMessageA(lobby, WM_KEYUP, static_cast<WPARAM>(*it), static_cast<LPARAM>(0xC0000001u));
+  }
+  return kDone;
+}
+
+int PressDesktopKeys(const std::string& keys) {
+  std::vector<int> codes;
+  if (!KeyCodes(keys, &codes)) return kUsage;
+  UINT modifiers = 0;
+  for (size_t i = 0; i + 1 < codes.size(); ++i) {
+    modifiers |= codes[i] == VK_CONTROL ? MOD_CONTROL : codes[i] == VK_SHIFT ? MOD_SHIFT : codes[i] == VK_MENU ? MOD_ALT : 0;
+  }
+  if (!qvwin::test::PressDesktopKey(codes.back(), modifiers)) {
+    std::fprintf(stderr, "lobby_driver: no program holds %s on the desktop\n", keys.c_str());
+    return kNoLobby;
+  }
+  return kDone;
+}
+
+int WaitHidden() {
+  if (logintest::TickUntil([] {
+        HWND lobby = FindLobby();
+        return lobby && !IsWindowVisible(lobby);
+      }, kPatienceTicks)) {
+    return kDone;
+  }
+  std::fprintf(stderr, "lobby_driver: the lobby window was not hidden\n");
+  return FindLobby() ? kTimedOut : kNoLobby;
 }
 
 // Requests FUNC in the record file: message lines with that "func".
@@ -428,6 +499,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: lobby_driver click X Y [--window CAPTION]\n"
                "       lobby_driver type TEXT\n"
+               "       lobby_driver key KEYS\n"
+               "       lobby_driver desktop-key KEYS\n"
+               "       lobby_driver hidden\n"
                "       lobby_driver wait RECORD FUNC [COUNT]\n"
                "       lobby_driver window CAPTION\n"
                "       lobby_driver press CAPTION ID\n"
@@ -449,6 +523,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "click") return Click(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == "type") return Type(args[1]);
+  if (args.size() == 2 && args[0] == "key") return PressKeys(args[1]);
+  if (args.size() == 2 && args[0] == "desktop-key") return PressDesktopKeys(args[1]);
+  if (args.size() == 1 && args[0] == "hidden") return WaitHidden();
   if ((args.size() == 3 || args.size() == 4) && args[0] == "wait") {
     return Wait(args[1], args[2], args.size() == 4 ? std::atoi(args[3].c_str()) : 1);
   }

@@ -284,7 +284,7 @@ void CHallViewItem::ApplyAccountLogin(const tagLoginReply& reply) {
   // that takes the connection and stays silent must not make the tries run for ever.
   KillGameTimer(kTimerReconnect);
   KillGameTimer(kTimerReconnectWait);
-  if (CEconomyTool* tool = g_GlobalUnit.m_pEconomyTool) tool->ApplyOption(m_SaveAccount.szAccount, 0);
+  if (CEconomyTool* tool = g_GlobalUnit.m_pEconomyTool) tool->ApplyOption(m_SaveAccount.szAccount, false);
   EnterHall(reply, true);
 }
 

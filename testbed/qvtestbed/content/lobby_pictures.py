@@ -25,8 +25,20 @@ LOBBY_FILES = [
     # Global dialogs.
     _picture("QV\\system\\status.png", 300, 60, "status"),
     _picture("QV\\system\\about.png", 320, 160, "about"),
-    _picture("QV\\system\\setting.png", 360, 260, "settings"),
-    _picture("QV\\system\\check.png", 16, 16, "check", sized=False),
+    # The settings dialog (295 x 345): its panel, tabs, buttons, the basic page's captions and
+    # the hot-key page's fence, its check boxes (unticked and ticked cells side by side), the
+    # level sliders (track; thumb of normal and pressed cells) and the hot-key list's highlight.
+    _picture("QV\\economy\\panel.png", 295, 345, "settings", alpha=240),
+    _picture("QV\\economy\\basis.png", 4 * 80, 22, "basis", columns=4, labels=["basic"] * 4),
+    _picture("QV\\economy\\hotkey.png", 4 * 80, 22, "hotkey", columns=4, labels=["hot keys"] * 4),
+    _picture("QV\\economy\\modify.png", 3 * 52, 24, "modify", columns=3, labels=["set"] * 3),
+    _picture("QV\\economy\\default.png", 3 * 70, 24, "default", columns=3, labels=["default"] * 3),
+    _picture("QV\\economy\\text.png", 180, 170, "captions", labels=[""], alpha=60, sized=False),
+    _picture("QV\\economy\\fence.png", 280, 180, "fence", labels=[""], alpha=60, sized=False),
+    _picture("QV\\Common\\checkbox.png", 32, 16, "checkbox", columns=2, labels=["", "X"]),
+    _picture("QV\\Common\\slider.png", 110, 12, "slider", rows=2, labels=["", ""]),
+    _picture("QV\\Common\\sliderbt.png", 24, 16, "sliderbt", columns=2, labels=["", ""]),
+    _picture("QV\\Common\\avtive.png", 262, 18, "", labels=[""], alpha=90, sized=False, hue=0.6),
     _picture("QV\\parcel\\Levelaward.png", 240, 140, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),

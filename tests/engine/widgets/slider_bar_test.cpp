@@ -252,6 +252,9 @@ TEST_F(SliderBarTest, NullNamesBuildNothing) {
   slider_->InitSliderBar("sl/track", nullptr);
   EXPECT_EQ(slider_->GetChildCount(), 0u);
   EXPECT_EQ(slider_->GetValue(), 0);
+  // Without a track the value given stays the slider's value.
+  slider_->SetValue(75);
+  EXPECT_EQ(slider_->GetValue(), 75);
   EXPECT_EQ(ui_->FireEvent(NEngine::EVT_MOVE, Mouse(70, 45)), NEngine::TR_UNHANDLED);
 }
 

@@ -119,6 +119,11 @@ LRESULT DefaultEraseBackground(HWND window);
 bool TakeHotKey(int vk, UINT modifiers);
 // A hot key of the window that works only while the program has the focus (no desktop grab).
 bool WindowHasFocusOnlyHotKey(HWND window);
+// A hot key of the window that the whole desktop hands it (whatever has the focus).
+bool WindowHasDesktopHotKey(HWND window);
+// Headless: presses the desktop's key, as a user would on a desktop that grabs keys: WM_HOTKEY
+// goes to the window of whichever of the user's processes registered it. False when none did.
+bool PressHeadlessDesktopKey(int vk, UINT modifiers);
 void ForgetWindowHotKeys(HWND window);
 
 // --- Menus and tray (menu.cpp, tray.cpp). ---

@@ -151,9 +151,11 @@ void SyncResized(HWND window, int width, int height) {
 }
 
 // A top-level window whose program brings it back through a tray icon no tray shows or a hot
-// key the desktop does not grab: once hidden nothing could show it again.
+// key the desktop does not grab, and through no key the desktop hands it: once hidden nothing
+// could show it again.
 bool WouldBeStranded(HWND window) {
   if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return false;
+  if (WindowHasDesktopHotKey(window)) return false;
   return WindowHasUnshownTrayIcon(window) || WindowHasFocusOnlyHotKey(window);
 }
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/desktop.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/user/display/display_state.h"
 #include "platform/win32/user/input/desktop_watch.h"
+#include "platform/win32/user/input/headless_keys.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/window_table.h"
 
@@ -28,7 +30,16 @@ struct HotKey {
   UINT modifiers;
   UINT vk;
   bool desktop;  // grabbed for the whole desktop, not only while the program has the focus
+  bool headless;  // the grab is a record of the headless desktop (headless_keys.h)
 };
+
+void ReleaseDesktopGrab(const HotKey& key) {
+  if (key.headless) {
+    qvwin::detail::ReleaseHeadlessKey(key.window, static_cast<int>(key.vk), key.modifiers);
+  } else if (key.desktop) {
+    qvwin::backend::ReleaseDesktopKey(static_cast<int>(key.vk), key.modifiers);
+  }
+}
 
 struct HotKeyState {
   std::mutex mutex;
@@ -97,6 +108,16 @@ void DesktopHotKeyPressed(int vk, UINT modifiers) {
   if (key.window) PostHotKey(key);
 }
 
+bool WindowHasDesktopHotKey(HWND window) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  const auto& keys = State().hotKeys;
+  return std::any_of(keys.begin(), keys.end(), [window](const HotKey& k) { return k.window == window && k.desktop; });
+}
+
+bool PressHeadlessDesktopKey(int vk, UINT modifiers) {
+  return backend::IsHeadless() && PressHeadlessKey(vk, modifiers & kModifierMask);
+}
+
 bool WindowHasFocusOnlyHotKey(HWND window) {
   std::lock_guard<std::mutex> lock(State().mutex);
   const auto& keys = State().hotKeys;
@@ -112,9 +133,7 @@ void ForgetWindowHotKeys(HWND window) {
     gone.assign(first, keys.end());
     keys.erase(first, keys.end());
   }
-  for (const HotKey& key : gone) {
-    if (key.desktop) qvwin::backend::ReleaseDesktopKey(static_cast<int>(key.vk), key.modifiers);
-  }
+  for (const HotKey& key : gone) ReleaseDesktopGrab(key);
 }
 
 }  // namespace qvwin::detail
@@ -205,6 +224,7 @@ BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
   // On a desktop that grabs keys, the key is the whole desktop's; one another program holds
   // there is refused, as Windows refuses a combination registered elsewhere.
   bool desktop = false;
+  bool headless = false;
   if (qvwin::backend::DesktopConnectionFd() >= 0) {
     if (!qvwin::backend::GrabDesktopKey(static_cast<int>(virtualKey), modifiers)) {
       SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
@@ -212,9 +232,16 @@ BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
     }
     desktop = true;
     qvwin::detail::WatchDesktop();
+  } else if (qvwin::backend::IsHeadless()) {
+    // The headless desktop is the user's runtime folder; its keys are pressed through it.
+    if (!qvwin::detail::ClaimHeadlessKey(window, id, static_cast<int>(virtualKey), modifiers)) {
+      SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+      return FALSE;
+    }
+    desktop = headless = true;
   }
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().hotKeys.push_back({window, id, modifiers, virtualKey, desktop});
+  State().hotKeys.push_back({window, id, modifiers, virtualKey, desktop, headless});
   return TRUE;
 }
 
@@ -228,6 +255,6 @@ BOOL UnregisterHotKey(HWND window, int id) {
   }
   const HotKey gone = *it;
   keys.erase(it);
-  if (gone.desktop) qvwin::backend::ReleaseDesktopKey(static_cast<int>(gone.vk), gone.modifiers);
+  ReleaseDesktopGrab(gone);
   return TRUE;
 }

@@ -10,9 +10,12 @@
 // On an X11 desktop the key is grabbed for the whole desktop (whatever Caps Lock and Num Lock
 // say), so it works while the program's windows are hidden or another program is active; a
 // combination another program holds there fails with ERROR_HOTKEY_ALREADY_REGISTERED.
-// Elsewhere (headless, Wayland) a hot key works only while a window of this process has the
-// keyboard focus, so a hidden program could not be brought back by it: ShowWindow(SW_HIDE) then
-// leaves a top-level window with such a key as it is (window_display.h).
+// Headless, the key is the whole desktop's too: the user's runtime folder records who holds it
+// (a combination another of the user's processes holds fails with
+// ERROR_HOTKEY_ALREADY_REGISTERED) and tests press it with qvwin::test::PressDesktopKey.
+// Elsewhere (Wayland) a hot key works only while a window of this process has the keyboard
+// focus, so a hidden program could not be brought back by it: ShowWindow(SW_HIDE) then leaves a
+// top-level window with such a key and no desktop key as it is (window_display.h).
 // Not implemented: atoms shared between processes, IDHOT_* ids.
 #pragma once
 

@@ -76,9 +76,9 @@ TEST(HotKey, AtomsAreSharedByNameAndCountedUntilDeleted) {
 
 namespace {
 
-// With no tray to click and no key grab for the whole desktop, a window that its program would
-// bring back only through its tray icon or a hot key is never hidden; any other window is.
-TEST(HotKey, AWindowOnlyATrayIconOrHotKeyCouldShowAgainIsNeverHidden) {
+// With no tray to click, a window that its program would bring back only through its tray icon
+// is never hidden; any other window is, and so is one with a key of the (headless) desktop.
+TEST(HotKey, AWindowOnlyATrayIconCouldShowAgainIsNeverHidden) {
   enum class WayBack { kNone, kHotKey, kTrayIcon };
   DisplayWindow w;
   for (WayBack way : {WayBack::kNone, WayBack::kHotKey, WayBack::kTrayIcon}) {
@@ -95,11 +95,45 @@ TEST(HotKey, AWindowOnlyATrayIconOrHotKeyCouldShowAgainIsNeverHidden) {
       ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
     }
     EXPECT_TRUE(ShowWindow(w.hwnd(), SW_HIDE)) << "it was visible";
-    EXPECT_EQ(IsWindowVisible(w.hwnd()) != FALSE, way != WayBack::kNone) << static_cast<int>(way);
+    EXPECT_EQ(IsWindowVisible(w.hwnd()) != FALSE, way == WayBack::kTrayIcon) << static_cast<int>(way);
     if (way == WayBack::kHotKey) UnregisterHotKey(w.hwnd(), 7);
     if (way == WayBack::kTrayIcon) Shell_NotifyIconW(NIM_DELETE, &data);
     w.Drain();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The headless desktop's keys: pressed wherever the focus is, they reach the window that holds
+// them, hidden or not; a window with one may hide even beside a tray icon no tray shows; and
+// once released the key reaches nobody.
+TEST(HotKey, AKeyOfTheHeadlessDesktopBringsAHiddenWindowBack) {
+  DisplayWindow w;
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = w.hwnd();
+  data.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+  ASSERT_TRUE(RegisterHotKey(w.hwnd(), 9, MOD_CONTROL | MOD_ALT, 'X'));
+  ShowWindow(w.hwnd(), SW_SHOW);
+  ShowWindow(w.hwnd(), SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(w.hwnd()));
+  w.Drain();
+  EXPECT_FALSE(qvwin::test::PressDesktopKey('X', MOD_CONTROL)) << "nobody holds Ctrl+X";
+  ASSERT_TRUE(qvwin::test::PressDesktopKey('X', MOD_CONTROL | MOD_ALT));
+  int hotKeys = 0;
+  for (const MSG& m : w.Drain()) {
+    if (m.message != WM_HOTKEY) continue;
+    ++hotKeys;
+    EXPECT_EQ(m.wParam, 9u);
+    EXPECT_EQ(m.lParam, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'X'));
+  }
+  EXPECT_EQ(hotKeys, 1);
+  EXPECT_TRUE(UnregisterHotKey(w.hwnd(), 9));
+  EXPECT_FALSE(qvwin::test::PressDesktopKey('X', MOD_CONTROL | MOD_ALT));
+  Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
 }  // namespace
