@@ -19,3 +19,15 @@ void CEconomyTool::ApplyScreenMode(uint8_t mode) {
 }
 
 bool CEconomyTool::ApplyOption(const char*, int) { return false; }
+
+void CEconomyTool::ShowEconomyTool(unsigned char type) {
+  if (type == 2) {
+    _SetVisiable(false);
+    return;
+  }
+  _SetVisiable(true);
+  if (type == 1) lobby_view::CenterInRender(*this, 110);
+}
+
+// The option file belongs to the hall's option handling, which writes nothing here yet.
+bool CEconomyTool::StoreOption(const char*) { return true; }

@@ -17,6 +17,10 @@ class CEconomyTool : public NEngine::CDxContainer {
   // The account's option file (volumes, check boxes, boss key, window mode) belongs to the hall's
   // option handling; nothing is read here yet, false.
   bool ApplyOption(const char* account, int flags);
+  // 2 hides the dialog, any other value shows it (1 also centres it).
+  void ShowEconomyTool(unsigned char type);
+  // Stores the account's options in its option file; true.
+  bool StoreOption(const char* account);
   bool IsWindowModeChecked() const { return m_bWindowMode; }
 
   // The title bar's sink, set before InitEconomyTool.
