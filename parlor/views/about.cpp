@@ -43,6 +43,9 @@ void CAbout::InitAbout() {
   for (int i = 0; i < kShownLines; ++i) {
     lobby_view::AddSongText(*this, m_txtLines[i], SPoint(kLinesX, kLinesY + kLinePitch * static_cast<float>(i)),
                             0xFF000000);
+    // One line each, across the box: a module's name and version are never broken apart.
+    m_txtLines[i]._SetSize(SSize(_GetWidth() - 2 * kLinesX, kLinePitch));
+    m_txtLines[i].SetAutoBreak(0);
   }
   _SetVisiable(false);
   _SetEnableMouse(true);

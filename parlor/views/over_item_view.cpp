@@ -116,7 +116,11 @@ void COverItemView::InitOverItemView() {
   m_nClock[0] = now.wHour, m_nClock[1] = now.wMinute, m_nClock[2] = now.wSecond;
   ShowClock();
   SetGameTimer(TIMER_CLOCK, 1000, INFINITE_FIRES);
-  // 6.
+  // 6. The tool buttons find their pictures among the loaded ones.
+  const SToolButtonStyle& style = LobbyToolStyle();
+  lobby_view::PreloadPicture(style.effectPicture);
+  lobby_view::PreloadPicture(style.labelPicture);
+  for (const char* folder : style.frameFolders) lobby_view::PreloadFrames(folder);
   for (int i = 0; i < kToolButtons; ++i) {
     CBtnTool& tool = m_btnTools[i];
     AddChild(&tool);
