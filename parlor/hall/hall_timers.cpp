@@ -54,7 +54,10 @@ bool CHallViewItem::OnGameTimer(WORD id, DWORD, DWORD, DWORD) {
       if (const COverItemView* title = g_GlobalUnit.m_pOverItemView) {
         for (int part = 0; part < 3; ++part) time.append(title->GetTimeFresh()[part]);
       }
-      m_CycleEngine.CallJsonFunc("timeFresh", time);
+      // The three numbers travel as one array inside the arguments: the match hall reads args[0].
+      Json::Value timeArgs(Json::arrayValue);
+      timeArgs.append(time);
+      m_CycleEngine.CallJsonFunc("timeFresh", timeArgs);
       break;
     }
     case kTimerReconnect:

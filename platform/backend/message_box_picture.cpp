@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/text_wrap.h"
+
 namespace qvwin::backend {
 
 namespace {
@@ -55,8 +57,6 @@ void Blend(Image* out, int x, int y, uint32_t argb, uint8_t coverage) {
   pixel = blended;
 }
 
-bool BreaksAnywhere(char32_t c) { return c >= 0x2E80; }  // CJK text wraps between any characters
-
 }  // namespace
 
 std::u32string DecodeUtf8Text(const std::string& utf8) {
@@ -90,7 +90,12 @@ MessageBoxPicture::MessageBoxPicture(const MessageBoxRequest& request) : request
   if (!face_) return;
   lineHeight_ = face_->CellHeight() + kLineGap;
   caption_ = DecodeUtf8Text(request.title);
-  Wrap(DecodeUtf8Text(request.text));
+  WrapRules rules;
+  rules.wrap = true;
+  rules.breakLongWords = true;  // a long path or address must not run off the box
+  rules.width = kMaxTextWidth;
+  for (WrappedLine& line : WrapText(DecodeUtf8Text(request.text), rules, [this](char32_t c) { return face_->Advance(c); }))
+    lines_.push_back(std::move(line.text));
 
   int textWidth = 0;
   for (const std::u32string& line : lines_) textWidth = std::max(textWidth, TextWidth(line));
@@ -125,43 +130,6 @@ int MessageBoxPicture::TextWidth(const std::u32string& text) {
   int width = 0;
   for (char32_t c : text) width += face_->Advance(c);
   return width;
-}
-
-// Line breaks in the text start new lines; a line too wide breaks before the character that does
-// not fit, or after the last space before it inside a word of Latin letters.
-void MessageBoxPicture::Wrap(const std::u32string& text) {
-  std::u32string line;
-  int width = 0;
-  auto finish = [&] {
-    lines_.push_back(line);
-    line.clear();
-    width = 0;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\r') continue;
-    if (c == U'\n') {
-      finish();
-      continue;
-    }
-    const int advance = face_->Advance(c);
-    if (width + advance > kMaxTextWidth && !line.empty()) {
-      std::u32string rest;
-      const size_t space = line.find_last_of(U' ');
-      if (!BreaksAnywhere(c) && c != U' ' && space != std::u32string::npos && space + 1 < line.size() &&
-          std::none_of(line.begin() + space + 1, line.end(), BreaksAnywhere)) {
-        rest = line.substr(space + 1);
-        line.resize(space);
-      }
-      finish();
-      line = rest;
-      width = TextWidth(line);
-      if (c == U' ' && line.empty()) continue;  // a break eats the space it falls on
-    }
-    line += c;
-    width += advance;
-  }
-  finish();
 }
 
 int MessageBoxPicture::ButtonAt(int x, int y) const {

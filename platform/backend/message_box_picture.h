@@ -43,7 +43,6 @@ class MessageBoxPicture {
 
  private:
   int TextWidth(const std::u32string& text);
-  void Wrap(const std::u32string& text);
   void DrawText(const std::u32string& text, int x, int y, uint32_t argb, Image* out);
   void DrawIcon(Image* out);
   void DrawButton(size_t index, bool focused, bool pressed, Image* out);

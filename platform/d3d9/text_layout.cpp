@@ -1,42 +1,11 @@
 #include "platform/d3d9/text_layout.h"
 
+#include "platform/backend/text_wrap.h"
 #include "platform/d3d9/d3dx9.h"
 
 namespace qvwin::d3d9 {
 
 namespace {
-
-bool IsBreakableWide(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// A word (or one CJK character) with the spaces after it: the unit that wrapping moves.
-struct Segment {
-  size_t begin = 0, contentEnd = 0, end = 0;
-  int contentWidth = 0, width = 0;
-};
-
-std::vector<Segment> SegmentsOf(const std::u32string& p, const std::function<int(char32_t)>& advance) {
-  std::vector<Segment> segments;
-  size_t i = 0;
-  while (i < p.size()) {
-    Segment s;
-    s.begin = i;
-    if (IsBreakableWide(p[i])) {
-      s.contentWidth += advance(p[i]);
-      ++i;
-    } else {
-      while (i < p.size() && p[i] != U' ' && !IsBreakableWide(p[i])) s.contentWidth += advance(p[i++]);
-    }
-    s.contentEnd = i;
-    s.width = s.contentWidth;
-    while (i < p.size() && p[i] == U' ') s.width += advance(p[i++]);
-    s.end = i;
-    segments.push_back(s);
-  }
-  return segments;
-}
 
 int WidthOf(const std::u32string& text, const std::function<int(char32_t)>& advance) {
   int width = 0;
@@ -65,50 +34,17 @@ std::u32string CodePointsOf(const char16_t* text, size_t count) {
 
 TextLayout LayOutText(const std::u32string& text, const RECT& rect, DWORD format, int cellHeight,
                       const std::function<int(char32_t)>& advance) {
-  bool single = format & DT_SINGLELINE;
-  bool wrap = (format & DT_WORDBREAK) && !single;
   int limit = rect.right - rect.left;
 
-  // Paragraphs, with tabs and other control characters made plain.
-  std::vector<std::u32string> paragraphs(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == U'\r' || c == U'\n') {
-      if (single) continue;
-      if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-      paragraphs.emplace_back();
-    } else if (c == U'\t') {
-      paragraphs.back().append((format & DT_EXPANDTABS) ? 8 : 1, U' ');
-    } else if (c >= 0x20 && c != 0x7F) {
-      paragraphs.back().push_back(c);
-    }
-  }
+  backend::WrapRules rules;
+  rules.singleLine = format & DT_SINGLELINE;
+  rules.wrap = format & DT_WORDBREAK;
+  rules.expandTabs = format & DT_EXPANDTABS;
+  rules.width = limit;
 
   TextLayout layout;
-  for (const std::u32string& p : paragraphs) {
-    if (!wrap) {
-      layout.lines.push_back(LayoutLine{p, 0, 0, WidthOf(p, advance)});
-      continue;
-    }
-    std::vector<Segment> segments = SegmentsOf(p, advance);
-    if (segments.empty()) {
-      layout.lines.push_back(LayoutLine{});
-      continue;
-    }
-    size_t first = 0;
-    int width = 0;  // full widths of segments first..i-1
-    for (size_t i = 0; i < segments.size(); ++i) {
-      if (i > first && width + segments[i].contentWidth > limit) {
-        const Segment& last = segments[i - 1];
-        layout.lines.push_back(LayoutLine{p.substr(segments[first].begin, last.contentEnd - segments[first].begin), 0,
-                                          0, width - (last.width - last.contentWidth)});
-        first = i;
-        width = 0;
-      }
-      width += segments[i].width;
-    }
-    layout.lines.push_back(LayoutLine{p.substr(segments[first].begin), 0, 0, width});
-  }
+  for (backend::WrappedLine& line : backend::WrapText(text, rules, advance))
+    layout.lines.push_back(LayoutLine{std::move(line.text), 0, 0, line.width});
 
   if (format & DT_END_ELLIPSIS) {
     static const std::u32string kDots = U"...";

@@ -11,6 +11,7 @@
 #include "engine/widgets/tip_control.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
+#include "tourney/frame/system_dlg.h"
 #include "tourney/views/message_dlg.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/files/ini.h"
@@ -44,7 +45,8 @@ CGlobalUnit::CGlobalUnit()
       m_dwStageCounter(1),
       m_cbStageHeader(1),
       m_pSmallTip(nullptr),
-      m_pMessageDlg(nullptr) {
+      m_pMessageDlg(nullptr),
+      m_pSystemDlg(nullptr) {
   std::memset(m_szMatchName, 0, sizeof m_szMatchName);
   std::memset(m_szCaption, 0, sizeof m_szCaption);
   std::memset(m_szFieldHost, 0, sizeof m_szFieldHost);
@@ -120,10 +122,13 @@ bool CGlobalUnit::CreateGlobalViews(NEngine::CUIRoot* root) {
   m_pMessageDlg->InitMessageDlg();
   m_pSmallTip = new NEngine::CTipControl;
   m_pSmallTip->InitTipControl("circus\\notify\\tips.png");
+  m_pSystemDlg = new CSystemDlg;
+  m_pSystemDlg->InitSystemDlg();
   m_pGlobalTip = new NEngine::CTipControlEx;
   root->AddPeakLevel(m_pGlobalTip);
   m_pGlobalTip->InitTipControl("circus\\TIPS1.PNG");
   root->AddChild(m_pSmallTip);
+  root->AddPeakLevel(m_pSystemDlg);
   root->AddPeakLevel(m_pMessageDlg);
   return true;
 }
@@ -133,6 +138,8 @@ bool CGlobalUnit::ReleaseGlobalViews() {
   m_pMessageDlg = nullptr;
   delete m_pSmallTip;
   m_pSmallTip = nullptr;
+  delete m_pSystemDlg;
+  m_pSystemDlg = nullptr;
   delete m_pGlobalTip;
   m_pGlobalTip = nullptr;
   return true;

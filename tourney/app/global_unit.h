@@ -15,6 +15,7 @@ class CTipControl;
 class CTipControlEx;
 }  // namespace NEngine
 class CMessageDlg;
+class CSystemDlg;
 
 class CGlobalUnit : public IGlobalSinkEX {
  public:
@@ -33,7 +34,7 @@ class CGlobalUnit : public IGlobalSinkEX {
   // The program folder, the game library's path and folder, the web links of config.ini and the
   // picture and sound folder "data\circus"; false for an empty game name or paths that do not fit.
   bool InitGlobalUnit(const char* gameName);
-  // The message box and the global tip windows, added to the scene root.
+  // The message box, the global tip windows and the settings panel, added to the scene root.
   bool CreateGlobalViews(NEngine::CUIRoot* root);
   bool ReleaseGlobalViews();
   // The match hall's box for errors and notices: shown centred with the text, the caption and
@@ -78,6 +79,7 @@ class CGlobalUnit : public IGlobalSinkEX {
   uint8_t m_cbStageHeader;
   NEngine::CTipControl* m_pSmallTip;
   CMessageDlg* m_pMessageDlg;
+  CSystemDlg* m_pSystemDlg;
 };
 
 // The match hall's global state, built before the entry runs and destroyed at process exit.

@@ -74,6 +74,7 @@ bool CCircusStage::LoadGame(uint16_t kindValue, const char* gamePath) {
       root->GetSuboLevel()->Raise(dialog);
     }
   }
+  ApplySoundVolumes();
   g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "加载游戏: %s", unit.m_szGameName);
   return true;
 }

@@ -48,6 +48,7 @@ CCircusStage::~CCircusStage() {
   // while its library is still loaded.
   UnloadGame();
   if (NEngine::CUIRoot* root = NEngine::CUIRoot::SingletonPtr()) root->UnHookEventAll();
+  ReleaseFrameViews();
   m_GameSocket.CloseSocket();
   m_GameSocket.UnHookEventAll();
   m_LobbyLink.CloseSocket();
@@ -66,12 +67,13 @@ bool CCircusStage::InitStage(const char* faceSpec, int32_t level) {
     root->AddPeakLevel(&m_OccludeDlg);
     for (NEngine::CDxElement* element :
          std::initializer_list<NEngine::CDxElement*>{&m_imgBackground, &m_HeadImage, &m_txtNickName, &m_btnExit,
-                                                     &m_imgLevel, &m_numLevel, &m_numMoney, &m_numQVGold,
-                                                     &m_btnBarter, &m_SystemTips}) {
+                                                     &m_MissionView, &m_CaptionView, &m_imgLevel, &m_numLevel,
+                                                     &m_numMoney, &m_numQVGold, &m_btnBarter, &m_SystemTips}) {
       root->AddSuboLevel(element);
     }
   }
   InitMatchViews(NEngine::CUIRoot::SingletonPtr());
+  InitFrameViews();
   m_SystemTips.InitSystemTips();
   m_numQVGold.initImage("circus\\common\\QVGold.png", 11, 1, 6, false, false, 1);
   m_numMoney.initImage("circus\\common\\Gold.png", 11, 1, 10, false, false, 1);
@@ -127,6 +129,8 @@ bool CCircusStage::ApplyWindowMode(uint32_t mode) {
     return false;
   }
   const bool normal = mode == 1;
+  m_CaptionView.PermuteWndMode(static_cast<uint8_t>(mode));
+  m_MissionView.RefreshExperience();
   const struct {
     NEngine::CDxElement* element;
     tagPlace place;
@@ -134,7 +138,7 @@ bool CCircusStage::ApplyWindowMode(uint32_t mode) {
       {&m_imgBackground, {0, 73, 0, 9}},   {&m_HeadImage, {18, 87, 18, 48}},  {&m_txtNickName, {74, 120, 74, 81}},
       {&m_btnExit, {900, 607, 900, 418}},  {&m_imgLevel, {130, 78, 131, 39}}, {&m_numLevel, {151, 83, 152, 44}},
       {&m_numMoney, {75, 170, 75, 125}},   {&m_numQVGold, {75, 145, 75, 104}}, {&m_btnBarter, {165, 144, 165, 103}},
-      {&m_SystemTips, {217, 370, 217, 320}},
+      {&m_SystemTips, {217, 370, 217, 320}}, {&m_MissionView, {220, 671, 220, 479}},
   };
   for (const auto& row : places) {
     row.element->_SetPos(normal ? SPoint(row.place.x1, row.place.y1) : SPoint(row.place.x2, row.place.y2));
@@ -186,6 +190,7 @@ void CCircusStage::SetUserInfo(int32_t experience, int32_t span, int32_t level, 
   if (span != 0 && experience != 0) {
     unit.m_nExperience = experience;
     unit.m_nLevelSpan = span;
+    ShowExperience(experience, span);
   }
   unit.m_nMoney = money;
   unit.m_nQVGold = qvGold;

@@ -15,6 +15,8 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/number_image.h"
 #include "gadgets/head_image.h"
+#include "tourney/frame/caption_view.h"
+#include "tourney/frame/mission_view.h"
 #include "tourney/hosting/expand_socket_proxy.h"
 #include "tourney/hosting/user_manage.h"
 #include "tourney/plugin/circus_stage_interface.h"
@@ -70,6 +72,9 @@ class CCircusStage : public NEngine::CDxContainer,
   // The badge and the global state take the lobby's figures; the progress only when both the
   // experience and the span are non-zero.
   void SetUserInfo(int32_t experience, int32_t span, int32_t level, int32_t money, int32_t qvGold);
+  // The settings panel's music and sound volumes reach the engine's game and other sounds (0
+  // while muted).
+  void ApplySoundVolumes();
   // Shows a system notice: the strip slides up from its start and then fades out.
   void ShowNotice(const char* text);
   bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
@@ -157,6 +162,8 @@ class CCircusStage : public NEngine::CDxContainer,
   int32_t GetNoticeAlpha() const { return m_nNoticeAlpha; }
   // The title bar's clock as "timeFresh" set it last.
   const int32_t* GetClock() const { return m_nClock; }
+  CCaptionView& GetCaptionView() { return m_CaptionView; }
+  CMissionView& GetMissionView() { return m_MissionView; }
   CGameBalance& GetGameBalance() { return m_GameBalance; }
   CGameBewrite& GetGameBewrite() { return m_GameBewrite; }
   CUserConvene& GetUserConvene() { return m_UserConvene; }
@@ -181,6 +188,16 @@ class CCircusStage : public NEngine::CDxContainer,
   NEngine::TResult OnFaceClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceMove(const NEngine::CEventArgs& args);
   NEngine::TResult OnFaceLeave(const NEngine::CEventArgs& args);
+  NEngine::TResult OnCaptionFinish(const NEngine::CEventArgs& args);
+  NEngine::TResult OnOpenAward(const NEngine::CEventArgs& args);
+  NEngine::TResult OnCloseSound(const NEngine::CEventArgs& args);
+  // The title bar and the mission strip, built after the match views; the settings panel's
+  // sound changes come to the stage.
+  void InitFrameViews();
+  // The settings panel outlives the stage: it lets go of the stage's strip and hooks.
+  void ReleaseFrameViews();
+  // The mission strip's bar and "经验：experience/span", 20 pixels from the strip's end.
+  void ShowExperience(int32_t experience, int32_t span);
   // "OpenIndexUml" [{"openindex": n}] on the lobby link.
   void OpenIndexUml(int index);
   void ShutdownEngine();
@@ -214,6 +231,8 @@ class CCircusStage : public NEngine::CDxContainer,
   CCloseCiresDlg m_CloseCiresDlg;
   CResurrect m_Resurrect;
   Cmatchwaitinfo m_MatchWaitInfo;
+  CMissionView m_MissionView;
+  CCaptionView m_CaptionView;
   CGameBalance m_GameBalance;
   CGameBewrite m_GameBewrite;
   CUserConvene m_UserConvene;

@@ -112,6 +112,7 @@ TResult CCircusStage::OnSendMsg(const SocketEvent& event) {
     return NEngine::TR_UNHANDLED;
   }
   ShowNotice(args[1u].asCString());
+  m_MissionView.GetEconomy().ViseEconomyCahe(args[1u].asCString(), ECONOMY_STILL);
   return NEngine::TR_HANDLED;
 }
 
@@ -130,5 +131,6 @@ TResult CCircusStage::OnTimeFresh(const SocketEvent& event) {
     clock[i] = args[0u][i].asInt();
   }
   for (int i = 0; i < 3; ++i) m_nClock[i] = clock[i];
+  m_CaptionView.SetClock(clock[0], clock[1], clock[2]);
   return NEngine::TR_HANDLED;
 }

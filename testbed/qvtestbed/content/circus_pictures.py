@@ -1,10 +1,12 @@
 """Pictures of the match hall's stage ("circus\\"), in the pack the match hall registers,
 "data\\circus.enc" (and its sound pack "data\\circus.aud"): the background of both window modes, the notice strip, the badge's level icon
 and digit strips, the barter and exit buttons (cells side by side), the global tip windows, the
-message box and the close confirm; and the match-start animation's pictures and sound
+message box and the close confirm; the title bar, mission strip and settings panel
+(frame_pictures.py); and the match-start animation's pictures and sound
 (begin_pictures.py)."""
 
 from .begin_pictures import BEGIN_ENTRIES, START_SOUND
+from .frame_pictures import CIRCUS_FRAME_ENTRIES
 
 DIGITS = [str(d) for d in range(10)]
 
@@ -56,7 +58,7 @@ CIRCUS_ENTRIES = [
     _button("circus\\meed\\insure.png", 60, 24, "ok", 4),
     _button("circus\\meed\\exit.png", 60, 24, "exit", 4),
     _picture("circus\\egg\\lottry.png", 360, 150, "golden egg", alpha=230, sized=False, labels=[""]),
-] + BEGIN_ENTRIES
+] + BEGIN_ENTRIES + CIRCUS_FRAME_ENTRIES
 
 CIRCUS_PACK = {"path": "data\\circus.enc", "entries": CIRCUS_ENTRIES}
 # The match hall registers the same folder as its sound pack too.

@@ -1,6 +1,8 @@
 """Pictures of the lobby's frame, its global dialogs and the pictures the lobby's panels name
 (Expand's windows have theirs in expand.py)."""
 
+from .frame_pictures import LOBBY_TOOL_FILES
+
 
 def _picture(path, width, height, label, **more):
     return {"path": path, "picture": dict(width=width, height=height, label=label, **more)}
@@ -9,8 +11,8 @@ def _picture(path, width, height, label, **more):
 LOBBY_FILES = [
     # The title bar: its band in the normal window, the sliding strip of the small one with the
     # pull tab and the border, the minimise, screen-size ("cross") and close buttons of both
-    # (normal, hover, down side by side), the clock's back and digits, and the tool buttons'
-    # background, labels (one per tool row) and hover frames.
+    # (normal, hover, down side by side) and the clock's back and digits (its tool buttons' pictures
+    # are frame_pictures.py's).
     _picture("QV\\roof_1\\menu_b.png", 1024, 64, "title bar"),
     _picture("QV\\roof_1\\menu_s.png", 500, 54, "title strip"),
     _picture("QV\\roof_1\\light.png", 80, 14, "pull"),
@@ -19,11 +21,6 @@ LOBBY_FILES = [
       for name, label in (("min", "_"), ("cross", "[]"), ("close", "x")) for size in ("b", "s")],
     _picture("QV\\timer\\back.png", 90, 22, "clock", labels=[""], alpha=160),
     _picture("QV\\timer\\num.png", 100, 14, "digits", columns=10, labels=[str(d) for d in range(10)]),
-    _picture("QV\\tool\\effect.png", 144, 48, "tool", columns=3, labels=["", "", ""], alpha=200),
-    _picture("QV\\tool\\depict.png", 252, 14, "labels", columns=7,
-             labels=["match", "adequate", "market", "player", "goal", "help", "more"]),
-    *[_picture(f"QV\\tool\\{row}\\{frame}.png", 40, 40, f"{row}.{frame}")
-      for row in (3, 6, 1, 4, 8, 2) for frame in range(1, 5)],
     # The tool strip: its band, the experience bar (back, bar, front) and the award button's tip;
     # its buttons' cartoons are TOOL_CARTOONS.
     _picture("QV\\Common\\right_low.png", 800, 50, "tool strip", alpha=220, sized=False),
@@ -123,3 +120,5 @@ TOOL_CARTOONS = [
     for n in range(1, frames + 1)]
 
 LOBBY_FILES += TOOL_CARTOONS
+# The title bar's tool buttons (frame_pictures.py).
+LOBBY_FILES += LOBBY_TOOL_FILES

@@ -25,8 +25,15 @@ class NodeRenderSystem : public NEngine::CDxRenderSystem {
     return found == nodes.end() ? nullptr : &found->second;
   }
   void TakeDefaultFont() { m_pDefaultFont = GetFont(DefaultFontDesc()); }
+  // The window's drawing area as the test sets it (empty: no window).
+  int GetRenderRect(RECT* rect) override {
+    if (!rect) return 0;
+    *rect = renderRect;
+    return 1;
+  }
 
   std::map<std::string, NEngine::SVeinNodeV2> nodes;
+  RECT renderRect = {0, 0, 0, 0};
 };
 
 class LeafSceneTest : public DeviceTest {

@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"LatinBreaksAtSpaces",
                  "Internet connection error: the update server did not answer in time, please check the "
                  "network settings and try again later.",
+                 {}},
+        // One word wider than the box (a path): cut inside it rather than running off the box.
+        WrapCase{"LongWordBreaksInside",
+                 "/home/player/.local/share/qv/downloads/update/Parlor-1.0.0.42-linux-x86_64/resources/"
+                 "pictures/hall/background-large.png",
                  {}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 

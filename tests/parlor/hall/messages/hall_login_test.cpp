@@ -15,6 +15,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/messages/hall_protocol.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/views/over_item_view.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/stand_ins/match_hall.h"
 #include "platform/test/msgbox_hook.h"
@@ -295,6 +296,35 @@ TEST_F(HallLocalLink, AWithdrawnMatchIsClosedInEveryMatchHall) {
     EXPECT_EQ(hall->status(), 42);
     EXPECT_EQ(hall->Output(), "recv RegisterResult [\"OK\"]\nrecv CloseCircus [5000000001]\n");
   }
+}
+
+// Every tick of timer 24 hands the match halls the player's figures and the title bar's clock,
+// the clock as one array inside the arguments, as the match hall reads it.
+TEST_F(HallLocalLink, TheFiguresTimerHandsTheMatchHallTheFiguresAndTheClock) {
+  tagLoginUser& user = g_GlobalUnit.m_UserData;
+  const tagLoginUser savedUser = user;
+  user.nLevel = 3, user.nExper = 40, user.nNextExper = 200, user.nMoney = 1500, user.nQVGold = 7;
+  COverItemView title;
+  title.SetTimeFresh(21, 5, 9);
+  COverItemView* const savedTitle = g_GlobalUnit.m_pOverItemView;
+  g_GlobalUnit.m_pOverItemView = &title;
+
+  const std::string token = hall_.IssueLaunchToken();
+  MatchHall peer(folder_, port_, {"register:" + token, "expect:RegisterResult", "expect:UpdateUserInfo", "expect:timeFresh"},
+                 "peer");
+  ASSERT_TRUE(hall_.BindLaunchToken(token, peer.pid()));
+  CCycleEngine& link = hall_.GetCycleEngine();
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return link.GetLinks().size() == 1 && link.IsLinkAdmitted(link.GetLinks()[0]); }));
+  hall_.SetGameTimer(CHallViewItem::kTimerFigures, 7000, NEngine::CGameTimer::INFINITE_FIRES);
+  EXPECT_EQ(hall_.FireWithin(7000).count(CHallViewItem::kTimerFigures), 1u);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return peer.Ended(); }));
+  EXPECT_EQ(peer.status(), 42) << peer.Output();
+  EXPECT_EQ(peer.Output(),
+            "recv RegisterResult [\"OK\"]\n"
+            "recv UpdateUserInfo [{\"Degree\":3,\"NextExper\":200,\"UserExper\":40,\"UserGold\":1500,\"UserQVGold\":7}]\n"
+            "recv timeFresh [[21,5,9]]\n");
+  g_GlobalUnit.m_pOverItemView = savedTitle;
+  user = savedUser;
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The mission strip: its music and sound buttons dressed from the game's settings and toggling
+// the settings panel's boxes, the experience text, and the award link; with the stage, the
+// changes reach the settings file and the engine's sounds.
+#include "tourney/frame/mission_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/event_names.h"
+#include "engine/core/input_events.h"
+#include "gadgets/cartoon_event.h"
+#include "tests/tourney/frame/frame_scene.h"
+#include "tourney/frame/frame_events.h"
+#include "tourney/frame/system_dlg.h"
+#include "tourney/stage/circus_stage.h"
+
+namespace {
+
+class MissionViewTest : public qvtest::FrameSceneTest {
+ protected:
+  void Build() {
+    ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&ui_));
+    ui_.AddSuboLevel(&strip_);
+    ASSERT_TRUE(strip_.InitMissionView());
+  }
+
+  CMissionView strip_;
+};
+
+TEST_F(MissionViewTest, WithoutTheFileTheButtonsShowSoundAndMusicOn) {
+  Build();
+  EXPECT_EQ(strip_.GetMusicButton().GetResourceName(), BaseString("circus\\Music.png"));
+  EXPECT_EQ(strip_.GetSoundButton().GetResourceName(), BaseString("circus\\Sound.png"));
+  EXPECT_EQ(strip_.GetMusicButton()._GetPos(), SPoint(718, 32));
+  EXPECT_EQ(strip_.GetSoundButton()._GetPos(), SPoint(753, 32));
+  EXPECT_EQ(strip_.GetEconomy()._GetPos(), SPoint(3, 19));
+  EXPECT_EQ(strip_.GetBackground()._GetPos(), SPoint(0, 17));
+}
+
+TEST_F(MissionViewTest, MutedSettingsDressTheButtonsMuted) {
+  WriteSettings("[sample]\r\nCloseMusic=1\r\nCloseSound=7\r\n");
+  Build();
+  EXPECT_EQ(strip_.GetMusicButton().GetResourceName(), BaseString("circus\\Music1.png"));
+  EXPECT_EQ(strip_.GetSoundButton().GetResourceName(), BaseString("circus\\Sound1.png"));
+  strip_.SetSoundButton(0, false);
+  strip_.SetSoundButton(5, false);
+  EXPECT_EQ(strip_.GetMusicButton().GetResourceName(), BaseString("circus\\Music.png"));
+  EXPECT_EQ(strip_.GetSoundButton().GetResourceName(), BaseString("circus\\Sound1.png"));
+}
+
+TEST_F(MissionViewTest, TheExperienceTextStandsEightPixelsFromTheEnd) {
+  Build();
+  g_GlobalUnit.m_nExperience = 350;
+  g_GlobalUnit.m_nLevelSpan = 1000;
+  ASSERT_TRUE(strip_.RefreshExperience());
+  EXPECT_EQ(std::string(strip_.GetExpText().GetText().c_str()), "350/1000");
+  const float width = strip_.GetExpText().GetWidth();
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(strip_.GetExpText()._GetX(), 800 - width - 8);
+  // A span of 0 shows an empty bar, never a division by it.
+  g_GlobalUnit.m_nLevelSpan = 0;
+  ASSERT_TRUE(strip_.RefreshExperience());
+  EXPECT_EQ(std::string(strip_.GetExpText().GetText().c_str()), "350/0");
+}
+
+// Hears "OpenUmlaward".
+struct AwardListener {
+  NEngine::TResult OnAward(const NEngine::CEventArgs& args) {
+    typeName = args.GetTypeName().c_str();
+    ++heard;
+    return NEngine::TR_HANDLED;
+  }
+  int heard = 0;
+  std::string typeName;
+};
+
+TEST_F(MissionViewTest, TheAwardLinkFiresOpenAwardAndShowsItsLastFrame) {
+  Build();
+  AwardListener listener;
+  strip_.HookEvent(EVT_OPEN_UMLAWARD, NEngine::TCallBack(&AwardListener::OnAward, &listener));
+  strip_.FireEvent(CCartoonEvent::EVENT_CARTOON_LCLICK, CCartoonEvent(CMissionView::kAwardCartoon));
+  EXPECT_EQ(listener.heard, 1);
+  EXPECT_EQ(listener.typeName, "OpenAwardEvent");
+}
+
+// The strip and the panel as the stage wires them.
+class StageSoundTest : public MissionViewTest {
+ protected:
+  void BuildStage() {
+    ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(&ui_));
+    stage_.InitStage("u10001", 5);
+  }
+  void TearDown() override {
+    g_GlobalUnit.ReleaseGlobalViews();
+    MissionViewTest::TearDown();
+  }
+
+  CCircusStage stage_;
+};
+
+TEST_F(StageSoundTest, TheStripsMusicButtonMutesTheGamesMusicAndIsStored) {
+  BuildStage();
+  CSystemDlg& panel = *g_GlobalUnit.m_pSystemDlg;
+  panel.GetMusicSlider().SetValue(60);
+  CMissionView& strip = stage_.GetMissionView();
+  strip.GetMusicButton().FireEvent(NEngine::EVT_LCLICK, NEngine::SMouseEvent());
+  EXPECT_EQ(panel.GetMusicMute().GetCheck(), 1);
+  EXPECT_EQ(strip.GetMusicButton().GetResourceName(), BaseString("circus\\Music1.png"));
+  EXPECT_NE(Settings().find("CloseMusic=1"), std::string::npos) << Settings();
+  EXPECT_EQ(engine_.GetMusicVolume(NEngine::SOUND_GAME), 0);
+  EXPECT_EQ(engine_.GetMusicVolume(NEngine::SOUND_OTHER), 80);
+
+  strip.GetMusicButton().FireEvent(NEngine::EVT_LCLICK, NEngine::SMouseEvent());
+  EXPECT_EQ(panel.GetMusicMute().GetCheck(), 0);
+  EXPECT_EQ(strip.GetMusicButton().GetResourceName(), BaseString("circus\\Music.png"));
+  EXPECT_NE(Settings().find("CloseMusic=0"), std::string::npos) << Settings();
+  EXPECT_EQ(engine_.GetMusicVolume(NEngine::SOUND_GAME), 60);
+}
+
+TEST_F(StageSoundTest, TheSoundButtonAndSliderReachTheOtherSounds) {
+  BuildStage();
+  CSystemDlg& panel = *g_GlobalUnit.m_pSystemDlg;
+  panel.GetSoundSlider().SetValue(25);
+  panel.OnSliderChange(&panel.GetSoundSlider());
+  EXPECT_EQ(engine_.GetMusicVolume(NEngine::SOUND_OTHER), 25);
+  EXPECT_NE(Settings().find("Sound=25"), std::string::npos) << Settings();
+  stage_.GetMissionView().GetSoundButton().FireEvent(NEngine::EVT_LCLICK, NEngine::SMouseEvent());
+  EXPECT_EQ(engine_.GetMusicVolume(NEngine::SOUND_OTHER), 0);
+  EXPECT_EQ(stage_.GetMissionView().GetSoundButton().GetResourceName(), BaseString("circus\\Sound1.png"));
+  EXPECT_NE(Settings().find("CloseSound=1"), std::string::npos) << Settings();
+}
+
+TEST_F(StageSoundTest, TheStageSetsTheClockAndLaysOutTheStripForEachMode) {
+  BuildStage();
+  ASSERT_TRUE(stage_.ApplyWindowMode(1));
+  EXPECT_EQ(stage_.GetMissionView()._GetPos(), SPoint(220, 671));
+  EXPECT_EQ(stage_.GetCaptionView()._GetPos(), SPoint(0, 0));
+  ASSERT_TRUE(stage_.ApplyWindowMode(2));
+  EXPECT_EQ(stage_.GetMissionView()._GetPos(), SPoint(220, 479));
+  EXPECT_EQ(stage_.GetCaptionView().GetStripShown(), 0);
+}
+
+}  // namespace
