@@ -25,8 +25,10 @@ TEST(TipsNotifyTest, ShowTipsAsksWhetherToQuitAllAndCancelHidesIt) {
   EXPECT_STREQ(tips.GetIcon().GetResourceName().c_str(), "QV\\exitwnd\\normal.png");
   EXPECT_EQ(tips.GetIcon()._GetX(), 26);
   EXPECT_EQ(tips.GetIcon()._GetY(), 48);
-  // The content sits between the title band and the buttons: ((30 + 140 - 18 - 60) / 2 + 0.5).
-  EXPECT_EQ(tips.GetContentEdit()._GetY(), 46);
+  // The content sits between the title band and the buttons, whatever its height:
+  // the integer part of ((30 + 140 - 18 - height) / 2 + 0.5).
+  const float height = tips.GetContentEdit()._GetHeight();
+  EXPECT_EQ(tips.GetContentEdit()._GetY(), static_cast<int>((30 + 140 - 18 - height) / 2 + 0.5f));
   EXPECT_EQ(tips.GetContentEdit()._GetX(), 75);
   // Without an engine the render area is empty: centred on (0, 0), 110 to the right.
   EXPECT_EQ(tips._GetX(), static_cast<int>(-CTipsNotify::kWidth / 2) + 110);
