@@ -82,6 +82,11 @@ function(qv_module target kind)
   cmake_parse_arguments(ARG "" "FILE;VERSION" "SOURCES" ${ARGN})
   if(kind STREQUAL "SHARED")
     add_library(${target} SHARED ${ARG_SOURCES})
+    # A library's calls to its own functions (and its vtables' entries for them) bind inside the
+    # library when it is linked, not by a symbol search through every loaded library at each
+    # start: most of a program's start-up relocations. Data still resolves process-wide, so
+    # singletons and other shared objects stay one.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   elseif(kind STREQUAL "EXECUTABLE")
     add_executable(${target} ${ARG_SOURCES})
   else()

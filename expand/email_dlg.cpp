@@ -164,6 +164,8 @@ void CEmailDlg::BuildChildren() {
 
 bool CEmailDlg::InitEmailDlg(IGlobalSink* sink) {
   if (!sink) return false;
+  // Built hidden: its pictures decode when it first shows.
+  CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   BuildChildren();
   m_pItemTable = static_cast<ItemTable*>(sink->GetItemTable());

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
 #include "engine/core/game_timer.h"
 #include "engine/core/image.h"
 #include "engine/core/safe_ptr_array.h"
@@ -20,9 +19,10 @@
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"
 #include "expand/item_leal.h"
+#include "expand/picture_window.h"
 #include "expand/sink_interfaces.h"
 
-class CEmailDlg : public NEngine::CDxContainer, public IParcelSink, public NEngine::CGameTimer {
+class CEmailDlg : public CPictureWindow, public IParcelSink, public NEngine::CGameTimer {
  public:
   static constexpr int kRows = 10;
   static constexpr int kAttachmentCells = 5;

@@ -28,6 +28,8 @@ CMerchandise::~CMerchandise() { RemoveAllChild(); }
 
 bool CMerchandise::InitParcelDlg(IGlobalSink* sink) {
   if (!sink) return false;
+  // Built hidden: its pictures decode when it first shows.
+  CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   m_ePageState = PAGE_BUY;
   m_BuyPage.InitBuyPage(sink);

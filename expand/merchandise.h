@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
@@ -14,8 +13,9 @@
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"
 #include "expand/oversell_page.h"
+#include "expand/picture_window.h"
 
-class CMerchandise : public NEngine::CDxContainer {
+class CMerchandise : public CPictureWindow {
  public:
   enum empageState { PAGE_BUY = 0, PAGE_SELL = 1 };
 

@@ -32,6 +32,8 @@ CParcelDlg::~CParcelDlg() {
 
 bool CParcelDlg::InitParcelDlg(IGlobalSink* sink) {
   if (!sink) return false;
+  // Built hidden: its pictures decode when it first shows.
+  CQueuedPictureLoads queued;
   m_pGlobalSink = sink;
   AddChild(&m_imgBack);
   AddChild(&m_btnClose);

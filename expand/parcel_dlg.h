@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
 #include "engine/core/image.h"
 #include "engine/widgets/button.h"
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"
 #include "expand/item_leal.h"
+#include "expand/picture_window.h"
 #include "expand/sink_interfaces.h"
 
-class CParcelDlg : public NEngine::CDxContainer, public IParcelSink {
+class CParcelDlg : public CPictureWindow, public IParcelSink {
  public:
   static constexpr int kCellCount = 25;
 

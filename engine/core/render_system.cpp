@@ -123,7 +123,13 @@ bool CDxRenderManager::LoadResource(const char* name, EmResType type, bool async
       return true;
     case RES_PNG_FILE:
       if (name == nullptr || m_pD3DDevice == nullptr) return false;
-      if (FindResource(name) != nullptr) return true;
+      if (SVeinNodeV2* node = FindResource(name)) {
+        // Registered by an earlier load still on its way: a deferred picture is decoded now, as
+        // a first load would, and a load that does not wait for the loader threads returns with
+        // the picture.
+        if (node->m_pTexture == nullptr && !m_Loader.FinishDeferredImage(name) && !async) m_Loader.FinishQueuedJobs();
+        return true;
+      }
       m_Loader.LoadImageFile(name, async);
       return true;
     case RES_IMAGE_FILE: {
@@ -141,6 +147,12 @@ bool CDxRenderManager::LoadResource(const char* name, EmResType type, bool async
     }
   }
   return false;
+}
+
+bool CDxRenderManager::DeferPicture(const char* name) {
+  if (name == nullptr || m_pD3DDevice == nullptr) return false;
+  if (FindResource(name) != nullptr) return true;
+  return m_Loader.DeferImageFile(name);
 }
 
 void CDxRenderManager::StopLoader() {

@@ -61,6 +61,15 @@ class CDxRenderManager : public CDxDevice {
   // Loads by kind; async queues the expensive work for the loader threads, otherwise it is done
   // before the call returns.
   bool LoadResource(const char* name, EmResType type, bool async);
+  // Registers a picture file at once and decodes it only when the loader's deferred jobs are
+  // finished (CDxResourceLoader::FinishDeferredJobs) or the picture is loaded again; false when
+  // it cannot be read.
+  bool DeferPicture(const char* name);
+  // While at least one deferral is open, the windows' picture helpers register pictures with
+  // DeferPicture instead of decoding them (windows built hidden at start).
+  void OpenPictureDeferral() { ++m_nPictureDeferrals; }
+  void ClosePictureDeferral() { --m_nPictureDeferrals; }
+  bool DefersPictures() const { return m_nPictureDeferrals > 0; }
   // pack/sound; the item part of the name is ignored.
   CMusic* FindMusic(const char* name);
   SoundResMap& GetSoundMap() { return m_mapSounds; }
@@ -85,6 +94,7 @@ class CDxRenderManager : public CDxDevice {
   CDxResourceLoader m_Loader;
   LONG m_nVolumes[kSoundTypeCount] = {100, 100, 100, 100};
   SoundResMap m_mapSounds;
+  int m_nPictureDeferrals = 0;
 };
 
 class CDxRenderSystem : public CDxRenderManager, public CRenderWndW, public CSingleton<CDxRenderSystem> {

@@ -188,6 +188,8 @@ CDxResourceLoader::CDxResourceLoader(ImageResMap* images, SoundResMap* sounds, C
 CDxResourceLoader::~CDxResourceLoader() {
   StopLoaders();
   ClearJobs();
+  for (SLoadJob* job : m_Deferred) delete job;
+  m_Deferred.clear();
   delete[] m_pLoaders;
   m_pLoaders = nullptr;
   if (m_hWakeEvent != nullptr) CloseHandle(m_hWakeEvent);
@@ -355,9 +357,68 @@ bool CDxResourceLoader::OnWndMsg(UINT message, WPARAM, LPARAM lParam) {
   auto* job = reinterpret_cast<SLoadJob*>(lParam);
   // Once stopped, the queue may already be cleared: a late hand-back names a freed job.
   if (m_bStopping) return true;
+  HandBack(job);
+  return true;
+}
+
+void CDxResourceLoader::HandBack(SLoadJob* job) {
   CompleteJob(job);
   if (job != nullptr && ++m_nCompleted >= GetQueuedCount()) ClearJobs();
-  return true;
+}
+
+SLoadJob* CDxResourceLoader::TakeWaitingJob() {
+  m_Lock.Lock();
+  SLoadJob* job = nullptr;
+  if (!m_bStopping && m_nCursor < static_cast<int>(m_Jobs.size()) && m_Jobs[m_nCursor] != nullptr) {
+    job = m_Jobs[m_nCursor++];
+  }
+  m_Lock.Unlock();
+  return job;
+}
+
+void CDxResourceLoader::FinishDeferredJobs() {
+  // Deferred jobs are this thread's alone: no hand-back, no batch.
+  std::vector<SLoadJob*> deferred;
+  deferred.swap(m_Deferred);
+  for (SLoadJob* job : deferred) {
+    DecodeJob(job);
+    CompleteJob(job);
+    delete job;
+  }
+}
+
+bool CDxResourceLoader::FinishDeferredImage(const char* path) {
+  if (path == nullptr || m_Deferred.empty()) return false;
+  BaseString lower = LowerName(path);
+  for (auto it = m_Deferred.begin(); it != m_Deferred.end(); ++it) {
+    SLoadJob* job = *it;
+    if (job->m_strPath != lower) continue;
+    m_Deferred.erase(it);
+    DecodeJob(job);
+    CompleteJob(job);
+    delete job;
+    return true;
+  }
+  return false;
+}
+
+void CDxResourceLoader::FinishQueuedJobs() {
+  while (!m_bStopping && GetQueuedCount() > 0) {
+    if (SLoadJob* job = TakeWaitingJob()) {
+      DecodeJob(job);
+      HandBack(job);
+      continue;
+    }
+    // Every job left is on a thread: only the loader's own hand-backs are taken meanwhile, the
+    // rest of the queue keeps its order.
+    MSG msg{};
+    if (m_hWnd == nullptr || GetMessageA(&msg, m_hWnd, kLoadJobDoneMessage, kLoadJobDoneMessage) <= 0) {
+      // The loop's quit passes every filter: it is put back for the loop.
+      if (m_hWnd != nullptr && msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    DispatchMessageA(&msg);
+  }
 }
 
 void CDxResourceLoader::ClearJobs() {
@@ -496,9 +557,32 @@ bool CDxResourceLoader::LoadRecordPack(SPackRecord* pack, bool async) {
 }
 
 bool CDxResourceLoader::LoadImageFile(const char* path, bool async) {
-  if (path == nullptr) return false;
+  BaseString lower = RegisterImageFile(path);
+  if (lower.empty()) return false;
+  SLoadJob local;
+  SLoadJob* job = async ? new SLoadJob : &local;
+  job->m_dwKind = JOB_FILE_IMAGE;
+  job->m_strPack = kDefault;
+  job->m_strPath = lower;
+  QueueJob(job, async);
+  return true;
+}
+
+bool CDxResourceLoader::DeferImageFile(const char* path) {
+  BaseString lower = RegisterImageFile(path);
+  if (lower.empty()) return false;
+  auto* job = new SLoadJob;
+  job->m_dwKind = JOB_FILE_IMAGE;
+  job->m_strPack = kDefault;
+  job->m_strPath = lower;
+  m_Deferred.push_back(job);
+  return true;
+}
+
+BaseString CDxResourceLoader::RegisterImageFile(const char* path) {
+  if (path == nullptr) return BaseString();
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return BaseString();
   BYTE header[33];
   std::memset(header, 0, sizeof(header));
   DWORD read = 0;
@@ -512,13 +596,7 @@ bool CDxResourceLoader::LoadImageFile(const char* path, bool async) {
   PngHeaderSize(header, read, &node.m_fWidth, &node.m_fHeight);
   node.m_fFullWidth = node.m_fWidth;
   node.m_fFullHeight = node.m_fHeight;
-  SLoadJob local;
-  SLoadJob* job = async ? new SLoadJob : &local;
-  job->m_dwKind = JOB_FILE_IMAGE;
-  job->m_strPack = kDefault;
-  job->m_strPath = lower;
-  QueueJob(job, async);
-  return true;
+  return lower;
 }
 
 bool CDxResourceLoader::LoadSoundFile(const char* path, bool async) {

@@ -112,12 +112,24 @@ class CDxResourceLoader : public CQVWnd {
   bool LoadSoundPack(SPackRecord* pack, bool async);
   bool LoadRecordPack(SPackRecord* pack, bool async);
   bool LoadImageFile(const char* path, bool async);
+  // Registers the picture at once, as LoadImageFile does, and keeps its decoding until
+  // FinishQueuedJobs: for pictures of windows that may not be shown for a long time, or never.
+  bool DeferImageFile(const char* path);
   bool LoadSoundFile(const char* path, bool async);
 
   // The queue takes ownership of job when async; otherwise the job runs at once.
   void QueueJob(SLoadJob* job, bool async);
   SLoadJob* TakeJob();
   void DecodeJob(SLoadJob* job);
+  // Returns once every queued job is decoded and attached: jobs no thread has taken yet are
+  // decoded here, those a thread has are awaited through their hand-back. For pictures about to
+  // be drawn that were queued earlier, so that they never show missing.
+  void FinishQueuedJobs();
+  // Decodes and attaches every deferred picture, or only the one of path; false when path names
+  // none.
+  void FinishDeferredJobs();
+  bool FinishDeferredImage(const char* path);
+  int GetDeferredCount() const { return static_cast<int>(m_Deferred.size()); }
   void CompleteJob(SLoadJob* job);
   void ClearJobs();
 
@@ -127,12 +139,22 @@ class CDxResourceLoader : public CQVWnd {
   int GetKeptPackCount() const { return static_cast<int>(m_Packs.size()); }
 
  private:
+  // Registers the picture file under its lower-cased path (size from its header) and returns
+  // that name; empty when the file cannot be opened.
+  BaseString RegisterImageFile(const char* path);
+  // The next job no thread has taken, or null; never waits.
+  SLoadJob* TakeWaitingJob();
+  // Attaches a decoded job; the batch is cleared once its last job is back.
+  void HandBack(SLoadJob* job);
+
   ImageResMap* m_pImages;
   SoundResMap* m_pSounds;
   CDxDevice* m_pDevice;
   CThreadLock m_Lock;
   std::vector<SPackRecord*> m_Packs;
   std::vector<SLoadJob*> m_Jobs;
+  // Jobs no thread sees: decoded on the main thread when FinishQueuedJobs asks for them.
+  std::vector<SLoadJob*> m_Deferred;
   int m_nCursor = 0;
   HANDLE m_hWakeEvent;
   int m_nCompleted = 0;

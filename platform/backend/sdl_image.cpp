@@ -28,28 +28,48 @@ ImageKind KindOf(SDL_RWops* source) {
   return ImageKind::kOther;  // TGA has no signature; SDL_image tries it last
 }
 
+// Appends the surface's rows (32-bit texels) to out->pixels, filled row by row rather than zeroed
+// first; swapRedBlue turns ABGR8888 texels into 0xAARRGGBB.
+void TakeRows(SDL_Surface* surface, bool swapRedBlue, Image* out) {
+  out->width = surface->w;
+  out->height = surface->h;
+  out->pixels.clear();
+  out->pixels.reserve(static_cast<size_t>(surface->w) * surface->h);
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                        static_cast<size_t>(y) * surface->pitch);
+    const size_t start = out->pixels.size();
+    out->pixels.insert(out->pixels.end(), row, row + surface->w);
+    if (!swapRedBlue) continue;
+    for (size_t i = start; i < out->pixels.size(); ++i) {
+      const uint32_t p = out->pixels[i];
+      out->pixels[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
 bool FromSurface(SDL_Surface* surface, Image* out) {
   if (!surface) return false;
+  if (surface->w <= 0 || surface->h <= 0) {
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  // Pictures with alpha (PNG above all) come as 32-bit texels in one byte order or the other:
+  // read straight from the decoded surface instead of through a converted copy of it.
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) && !SDL_HasColorKey(surface)) {
+    TakeRows(surface, format == SDL_PIXELFORMAT_ABGR8888, out);
+    SDL_FreeSurface(surface);
+    return true;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
   if (!argb) return false;
-  bool ok = argb->w > 0 && argb->h > 0;
-  if (ok) {
-    out->width = argb->w;
-    out->height = argb->h;
-    // Filled row by row from the surface, not zeroed first.
-    out->pixels.clear();
-    out->pixels.reserve(static_cast<size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                          static_cast<size_t>(y) * argb->pitch);
-      out->pixels.insert(out->pixels.end(), row, row + argb->w);
-    }
-    SDL_UnlockSurface(argb);
-  }
+  TakeRows(argb, false, out);
   SDL_FreeSurface(argb);
-  return ok;
+  return true;
 }
 
 // SDL keeps per-thread state (its error text) that it frees only for threads it started

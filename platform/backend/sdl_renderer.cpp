@@ -101,12 +101,18 @@ class SdlRenderer final : public Renderer {
     }
     SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(front_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, front_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Both start black. The software renderer's targets are zero-filled when made, which is
+    // black wherever shown (the window and the pictures read back take no alpha): a second pass
+    // would only write every pixel of two window-sized pictures again. Other renderers promise
+    // nothing about a new target's contents.
+    if (!IsSoftware()) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_SetRenderTarget(renderer_, front_);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, back_);
+      SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderTarget(renderer_, back_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     presented_ = false;
     lost_ = false;
     redraw_ = true;
@@ -267,6 +273,11 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  bool IsSoftware() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+
   // Whether `area`, cut to the clip, is the whole back buffer.
   bool CoversBackBuffer(SDL_Rect area) const {
     if (clipped_ && !SDL_IntersectRect(&area, &clip_, &area)) return false;

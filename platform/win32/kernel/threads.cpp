@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -327,7 +328,26 @@ DWORD GetCurrentThreadId() {
   return id;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+namespace {
+
+// getpid is a system call, and every window handle's check asks for the process id, so each
+// posted or dispatched message paid one. Kept once read; a forked child reads its own.
+std::atomic<DWORD> g_processId{0};
+
+void ForgetProcessId() { g_processId.store(0, std::memory_order_relaxed); }
+
+}  // namespace
+
+DWORD GetCurrentProcessId() {
+  static const bool forgottenInForkedChildren = pthread_atfork(nullptr, nullptr, ForgetProcessId) == 0;
+  (void)forgottenInForkedChildren;
+  DWORD id = g_processId.load(std::memory_order_relaxed);
+  if (id == 0) {
+    id = static_cast<DWORD>(getpid());
+    g_processId.store(id, std::memory_order_relaxed);
+  }
+  return id;
+}
 
 HANDLE GetCurrentThread() { return kCurrentThread; }
 

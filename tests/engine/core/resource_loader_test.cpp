@@ -47,6 +47,13 @@ class ResourceLoaderTest : public ::testing::Test {
     while (loader.GetQueuedCount() > 0 && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   }
   std::string Path(const std::string& file) { return folder + "/" + file; }
+  // A loose picture's name, as the programs give it: backslashes only, since a slash would split
+  // the name into pack, folder and item when it is looked up.
+  std::string PicturePath(const std::string& file) {
+    std::string path = Path(file);
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    return path;
+  }
 
   static std::string folder;
   static Json::Value listing;
@@ -177,6 +184,85 @@ TEST_F(ResourceLoaderTest, UndecodablePicturesRegisterWithoutATexture) {
   ASSERT_TRUE(engine.LoadResource(Path("bad\\k_jpeg_not_decodable.mfd").c_str(), RES_RECORD_PACK, false));
   ASSERT_NE(system->FindResource("k_jpeg_not_decodable.mfd/pic/left"), nullptr);
   EXPECT_EQ(system->FindResource("k_jpeg_not_decodable.mfd/pic")->m_pTexture, nullptr);
+}
+
+TEST_F(ResourceLoaderTest, FinishQueuedJobsAttachesEveryQueuedPictureWithoutTheLoop) {
+  const Json::Value& pack = listing["packs"][0];
+  std::string name = Path(pack["file"].asString());
+  name.resize(name.size() - 4);
+  ASSERT_TRUE(engine.LoadResource(name.c_str(), RES_IMAGE_PACK, true));
+  std::string ground = PicturePath("QV\\parcel\\ground.png");
+  ASSERT_TRUE(engine.LoadResource(ground.c_str(), RES_PNG_FILE, true));
+  SVeinNodeV2* picture = system->FindResource(ground.c_str());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->m_fFullWidth, 256.0f) << "registered at once, from the file's header";
+  EXPECT_EQ(picture->m_pTexture, nullptr);
+  system->GetLoader().FinishQueuedJobs();
+  // No message was handled by the caller: the call itself decoded or awaited every job.
+  EXPECT_NE(picture->m_pTexture, nullptr);
+  for (const Json::Value& entry : pack["entries"]) {
+    std::string gbk = NStringUtility::WStringToString(
+                          NStringUtility::StringToWString(BaseString(entry["resource"].asCString()), CP_UTF8), CP_ACP)
+                          .c_str();
+    ASSERT_NE(system->FindResource(gbk.c_str()), nullptr) << gbk;
+    EXPECT_NE(system->FindResource(gbk.c_str())->m_pTexture, nullptr) << gbk;
+  }
+  EXPECT_EQ(system->GetLoader().GetQueuedCount(), 0);
+  EXPECT_EQ(system->GetLoader().GetKeptPackCount(), 0);
+  // Late hand-backs are none: the queue holds nothing the loop could still be handed.
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, system->GetLoader().m_hWnd, kLoadJobDoneMessage, kLoadJobDoneMessage, PM_NOREMOVE));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ResourceLoaderTest, ALoadThatWaitsReturnsWithAPictureAnEarlierLoadQueuedOrDeferred) {
+  struct Case {
+    const char* picture;
+    bool deferred;
+    const char* other;  // deferred beside it
+  } cases[] = {{"QV\\parcel\\close.png", false, "QV\\parcel\\0.png"},
+               {"QV\\parcel\\TIPS.PNG", true, "QV\\parcel\\1.png"}};
+  for (const Case& c : cases) {
+    std::string path = PicturePath(c.picture);
+    if (c.deferred) {
+      ASSERT_TRUE(system->DeferPicture(path.c_str())) << c.picture;
+    } else {
+      ASSERT_TRUE(engine.LoadResource(path.c_str(), RES_PNG_FILE, true)) << c.picture;
+    }
+    ASSERT_NE(system->FindResource(path.c_str()), nullptr) << c.picture;
+    EXPECT_EQ(system->FindResource(path.c_str())->m_pTexture, nullptr) << c.picture;
+    // Another deferred picture stays deferred: only the one asked for is decoded.
+    ASSERT_TRUE(system->DeferPicture(PicturePath(c.other).c_str()));
+    ASSERT_TRUE(engine.LoadResource(path.c_str(), RES_PNG_FILE, false)) << c.picture;
+    EXPECT_NE(system->FindResource(path.c_str())->m_pTexture, nullptr) << c.picture;
+    EXPECT_EQ(system->GetLoader().GetDeferredCount(), 1) << c.picture;
+    system->GetLoader().FinishDeferredJobs();
+    EXPECT_EQ(system->GetLoader().GetQueuedCount(), 0) << c.picture;
+    EXPECT_EQ(system->GetLoader().GetDeferredCount(), 0) << c.picture;
+  }
+}
+
+TEST_F(ResourceLoaderTest, DeferredPicturesRegisterAtOnceAndDecodeOnlyWhenFinished) {
+  std::string ground = PicturePath("QV\\parcel\\ground.png");
+  ASSERT_TRUE(system->DeferPicture(ground.c_str()));
+  // Deferred again: registered already, nothing more to do.
+  ASSERT_TRUE(system->DeferPicture(ground.c_str()));
+  EXPECT_FALSE(system->DeferPicture(PicturePath("QV\\parcel\\missing.png").c_str()));
+  SVeinNodeV2* node = system->FindResource(ground.c_str());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->m_fWidth, 256.0f);
+  EXPECT_EQ(node->m_fFullHeight, 345.0f);
+  EXPECT_EQ(system->GetLoader().GetDeferredCount(), 1);
+  // The loader threads never see it: handling every message brings no texture.
+  EXPECT_EQ(system->GetLoader().GetQueuedCount(), 0);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(node->m_pTexture, nullptr);
+  system->GetLoader().FinishQueuedJobs();
+  EXPECT_EQ(node->m_pTexture, nullptr) << "the thread queue's jobs only";
+  system->GetLoader().FinishDeferredJobs();
+  EXPECT_NE(node->m_pTexture, nullptr);
+  EXPECT_EQ(system->GetLoader().GetDeferredCount(), 0);
 }
 
 // Jobs still queued when the engine goes: the threads stop first, then the device and the maps

@@ -54,6 +54,20 @@ TEST_F(DeviceTest, PngFromMemoryKeepsItsAlpha) {
   texture->Release();
 }
 
+TEST_F(DeviceTest, PngFromMemoryKeepsEachChannelInItsPlace) {
+  // Every channel of every texel differs, so an exchanged pair of channels shows.
+  const std::vector<uint32_t> pixels = {0x80112233u, 0xFF445566u, 0x01778899u, 0x00AABBCCu, 0x7FDDEEF0u, 0xC0010203u};
+  std::string png = qvtest::MakePng(3, 2, pixels);
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(FromMemory(device_, png, nullptr, &texture), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto* bits = static_cast<const uint32_t*>(locked.pBits);
+  for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(bits[i], pixels[i]) << i;
+  texture->UnlockRect(0);
+  texture->Release();
+}
+
 TEST_F(DeviceTest, MalformedPicturesAreRefusedWithoutATexture) {
   const std::string cases[] = {"", "not a picture", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
                                qvtest::MakeBmp(4, 4, std::vector<uint32_t>(16)).substr(0, 40)};

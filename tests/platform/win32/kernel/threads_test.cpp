@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -242,6 +243,17 @@ TEST(Threads, SleepZeroYieldsAndReturns) {
   Sleep(0);
   Sleep(1);
   SUCCEED();
+}
+
+TEST(Threads, AForkedChildReportsItsOwnProcessId) {
+  ASSERT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) _exit(GetCurrentProcessId() == static_cast<DWORD>(getpid()) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw its parent's id";
+  EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "expand/picture_window.h"
+
+#include "engine/core/render_system.h"
+
+bool CPictureWindow::RenderAt(NEngine::CDxRenderManager* manager, SPoint at, const SRect& clip) {
+  // Hidden, nothing is drawn and nothing need wait; after its first showing nothing is left.
+  if (manager != nullptr && _GetVisiable()) {
+    manager->GetLoader().FinishDeferredJobs();
+    manager->GetLoader().FinishQueuedJobs();
+  }
+  return NEngine::CDxContainer::RenderAt(manager, at, clip);
+}
