@@ -51,9 +51,7 @@ bool CGameFrame::RunStartupChain() {
   if (!g_GlobalUnit.InitGlobalUnit()) return false;
   m_pHallView = new CHallViewItem;
   m_pUIRoot->AddChildAt(m_pHallView, 0);
-  // The title bar's about box floats over everything.
   if (!g_GlobalUnit.CreateGlobalViews(m_pUIRoot, m_szLoginCaption, m_strTitle.c_str())) return false;
-  m_pUIRoot->AddPeakLevel(&g_GlobalUnit.m_pOverItemView->GetAbout());
   m_pHallView->InitHallView(g_GlobalUnit.m_cbStartScreenMode);
   return true;
 }

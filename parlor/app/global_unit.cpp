@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/dx_engine.h"
+#include "engine/core/folder_processes.h"
 #include "engine/core/ui_root.h"
 #include "engine/widgets/tip_control.h"
 #include "expand/email_dlg.h"
@@ -150,16 +151,10 @@ void CGlobalUnit::WriteLog(const char* text, uint8_t flags) {
 }
 
 bool CGlobalUnit::IsProcessRunning(const char* exeName) {
-  if (!exeName) return false;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32 entry;
-  entry.dwSize = sizeof entry;
+  // Only the programs of this installation count: a stranger's program of the same name is not
+  // the lobby's match hall or Login.
   bool running = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
-    running = _stricmp(entry.szExeFile, exeName) == 0;
-  }
-  CloseHandle(snapshot);
+  NEngine::ForEachOwnFolderProcess(exeName, [&running](const PROCESSENTRY32&) { running = true; });
   return running;
 }
 

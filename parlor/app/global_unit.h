@@ -55,6 +55,7 @@ class CGlobalUnit : public IGlobalSink, public NEngine::CEventSet {
   void SetToolCartoon(int32_t button, uint8_t flag) override;
   bool OpenLogFile(const char* name) override;
   void WriteLog(const char* text, uint8_t flags) override;
+  // Whether a program of the name runs from the lobby's own folder.
   bool IsProcessRunning(const char* exeName) override;
 
   // The start-up step: seeds rand, reads the program folder and config.ini, registers the

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/kernel/crt.h"
+#include "engine/core/folder_processes.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/processes/process_access.h"
 #include "platform/win32/user/dialogs/msgbox.h"
@@ -25,14 +25,10 @@ bool EndProcess(DWORD processId) {
 CCloseTask::CCloseTask(const char* exeName) {
   std::memset(&m_ProcessEntry, 0, sizeof(m_ProcessEntry));
   m_ProcessEntry.dwSize = sizeof(m_ProcessEntry);
-  if (!exeName) return;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (!snapshot || snapshot == INVALID_HANDLE_VALUE) return;
-  for (BOOL more = Process32First(snapshot, &m_ProcessEntry); more; more = Process32Next(snapshot, &m_ProcessEntry)) {
-    if (_stricmp(m_ProcessEntry.szExeFile, exeName) != 0) continue;
-    if (!EndProcess(m_ProcessEntry.th32ProcessID)) MessageBoxA(nullptr, "进程关闭失败", "警告", MB_OK);
-  }
-  CloseHandle(snapshot);
+  ForEachOwnFolderProcess(exeName, [this](const PROCESSENTRY32& entry) {
+    m_ProcessEntry = entry;
+    if (!EndProcess(entry.th32ProcessID)) MessageBoxA(nullptr, "进程关闭失败", "警告", MB_OK);
+  });
 }
 
 CCloseTask::~CCloseTask() = default;

@@ -153,8 +153,6 @@ bool CHallViewItem::InitHallView(uint8_t) {
   // 21.
   m_HeadImage._SetEnableMouse(true);
   _SetEnableMouse(true);
-  m_ExitExtend.InitExitExtend();
-  if (root) root->AddPeakLevel(&m_ExitExtend);
   ApplyScreenMode(g_GlobalUnit.m_cbScreenMode);
   // The global views are laid out for the mode the hall is built for.
   g_GlobalUnit.ApplyScreenMode();

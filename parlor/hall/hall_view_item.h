@@ -37,7 +37,6 @@
 #include "parlor/rooms/room_hot_view.h"
 #include "parlor/views/activity.h"
 #include "parlor/views/circus_datum.h"
-#include "parlor/views/exit_extend.h"
 #include "parlor/views/inter_banner.h"
 #include "parlor/views/mete_vision.h"
 #include "parlor/views/rank_datum.h"
@@ -133,7 +132,6 @@ class CHallViewItem : public NEngine::CDxContainer,
   // ---- Start-up view (hall_view_item.cpp)
   // The nickname, the level and the experience figures of the tool strip.
   void UpdateLevelText(const tagLoginUser& user);
-  CExitExtend& GetExitExtend() { return m_ExitExtend; }
   const BaseString& GetNickText() const { return m_txtNickName.GetText(); }
   uint8_t GetViewStep() const { return m_cbLastStep; }
   uint8_t GetViewModeShown() const { return m_cbLastMode; }
@@ -416,7 +414,6 @@ class CHallViewItem : public NEngine::CDxContainer,
   void LeaveView(uint8_t mode);
 
   CAttemper* m_pAttemper;
-  CExitExtend m_ExitExtend;
   uint8_t m_cbLastMode = 0;
   uint8_t m_cbLastStep = 0;
 };

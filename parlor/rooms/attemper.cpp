@@ -10,6 +10,7 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/room_hot_view.h"
 #include "parlor/rooms/room_view_item.h"
+#include "parlor/views/over_item_view.h"
 #include "parlor/views/event_notify.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool ConfirmExit() {
     ShowNotifyOnce("请退出游戏再操作", 1);
     return true;
   }
-  if (attemper && attemper->m_pHallView) attemper->m_pHallView->GetExitExtend().ShowExitExtend(1);
+  if (COverItemView* title = g_GlobalUnit.m_pOverItemView) title->GetExitExtend().ShowExitExtend(1);
   return true;
 }
 

@@ -4,23 +4,11 @@
 
 #include "expand/picture_loading.h"
 #include "parlor/app/common/bounded_text.h"
+#include "parlor/views/view_support.h"
 
 namespace {
 
 constexpr int kFrameInterval = 120;
-constexpr int kMostFramePictures = 32;
-
-// The manager finds a cartoon's frames among the loaded pictures: the slot folder's pictures
-// 1.png, 2.png, ... are loaded from the program folder first, as many as it holds.
-void PreloadFrames(const char* folder) {
-  for (int n = 1; n <= kMostFramePictures; ++n) {
-    char name[300];
-    std::snprintf(name, sizeof name, "%s\\%d.png", folder, n);
-    NEngine::CDxImage probe;
-    if (!LoadPictureInto(probe, name)) break;
-  }
-}
-
 }  // namespace
 
 CCartoonItem::CCartoonItem(CCartoonManger* manager, const char* const names[kSlots], const uint8_t frames[kSlots])
@@ -45,7 +33,8 @@ bool CCartoonItem::AddCartoons(const char* folder, const SRect& rect, uint8_t ba
       all = false;
       continue;
     }
-    PreloadFrames(path);
+    // The manager finds a cartoon's frames among the loaded pictures.
+    lobby_view::PreloadFrames(path);
     all = m_pManager->AddCartoon(path, static_cast<unsigned short>(baseId + slot), rect, m_cbFrames[slot],
                                  kFrameInterval, total) && all;
   }

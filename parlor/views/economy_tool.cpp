@@ -350,7 +350,7 @@ bool CEconomyTool::OnHotKey(const tagKeyCapture& capture) {
   if (!BuildKeyName(capture, name)) return false;
   const uint16_t command = HotKeyCommand(name);
   if (command == 0) return false;
-  m_pMissionSink->OnMissionCommand(command);
+  if (m_pMissionSink->IsReady()) m_pMissionSink->OnMission(command);
   return true;
 }
 

@@ -1,20 +1,30 @@
 #include "parlor/views/exit_extend.h"
 
-#include "engine/core/dx_engine.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 
+CExitExtend::CExitExtend() { SetModeCtrl(true); }
+
+CExitExtend::~CExitExtend() { RemoveAllChild(); }
+
 void CExitExtend::InitExitExtend() {
-  LoadPictureInto(m_imgBack, "QV\\exitwnd\\ground.png");
-  AddChild(&m_imgBack);
-  LoadPictureInto(m_imgLeave, "QV\\exitwnd\\insure.png");
-  m_imgLeave._SetPos(SPoint(kLeaveX, kLeaveY));
-  m_imgLeave._SetEnableMouse(true);
-  m_imgLeave.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CExitExtend::OnLeave, this));
-  AddChild(&m_imgLeave);
-  _SetSize(m_imgBack._GetSize());
-  _SetEnableMouse(true);
+  AddChild(&m_imgPanel);
+  AddChild(&m_btnQuit);
+  AddChild(&m_btnCancel);
+  AddChild(&m_btnSwitch);
+  LoadPictureInto(m_imgPanel, "QV\\exitwnd\\panel.png");
+  lobby_view::InitButton(m_btnQuit, "QV\\exitwnd\\quit.png", 3);
+  m_btnQuit._SetPos(SPoint(kQuitX, kButtonsY));
+  lobby_view::InitButton(m_btnSwitch, "QV\\exitwnd\\switch.png", 3);
+  m_btnSwitch._SetPos(SPoint(kSwitchX, kButtonsY));
+  lobby_view::InitButton(m_btnCancel, "QV\\exitwnd\\cancel.png", 4);
+  m_btnCancel._SetPos(SPoint(kCancelX, kButtonsY));
+  m_btnCancel.HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CExitExtend::OnCancelClick, this));
   _SetVisiable(false);
+  _SetPos(SPoint(470, 280));
+  _SetSize(SSize(kWidth, kHeight));
+  _SetEnableDrag(true);
+  _SetEnableMouse(true);
 }
 
 void CExitExtend::ShowExitExtend(unsigned char flags) {
@@ -22,12 +32,11 @@ void CExitExtend::ShowExitExtend(unsigned char flags) {
     _SetVisiable(false);
     return;
   }
-  lobby_view::CenterInRender(*this, 110);
   _SetVisiable(true);
+  lobby_view::CenterInRender(*this, 110);
 }
 
-NEngine::TResult CExitExtend::OnLeave(const NEngine::CEventArgs&) {
+NEngine::TResult CExitExtend::OnCancelClick(const NEngine::CEventArgs&) {
   _SetVisiable(false);
-  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->ShutdownEnginePtr();
   return NEngine::TR_HANDLED;
 }

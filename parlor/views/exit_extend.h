@@ -1,24 +1,40 @@
-// The exit window: its leave button ends the lobby's loop.
+// The exit window: quit everything, switch the account (back to the login program) or cancel.
+// The title bar hooks the quit and switch buttons (it knows what runs); cancel hides the window.
 #pragma once
 
 #include "engine/core/container.h"
 #include "engine/core/event_args.h"
 #include "engine/core/image.h"
+#include "engine/widgets/button.h"
 
 class CExitExtend : public NEngine::CDxContainer {
  public:
-  // Where the leave button sits inside the window.
-  static constexpr float kLeaveX = 138;
-  static constexpr float kLeaveY = 60;
+  static constexpr float kWidth = 248;
+  static constexpr float kHeight = 70;
+  // Where the buttons sit inside the window (left, top).
+  static constexpr float kSwitchX = 20, kQuitX = 99, kCancelX = 178, kButtonsY = 40;
 
-  CExitExtend() = default;
+  CExitExtend();
+  ~CExitExtend() override;
+  // Its children point at one another's pictures and hooks: never copied.
+  CExitExtend(const CExitExtend&) = delete;
+  CExitExtend& operator=(const CExitExtend&) = delete;
+
+  // Builds the window hidden at (470, 280), draggable, modal.
   void InitExitExtend();
-  // Bit 1 shows the window centred in the render area (110 to the right); without it, hides it.
+  // Bit 0 shows the window and centres it by its panel (110 to the right of the render area's
+  // middle); without it, hides it.
   void ShowExitExtend(unsigned char flags);
-  // The leave button: the engine's loop ends and the lobby shuts down.
-  NEngine::TResult OnLeave(const NEngine::CEventArgs& args);
+
+  NEngine::CButton& GetQuitButton() { return m_btnQuit; }
+  NEngine::CButton& GetSwitchButton() { return m_btnSwitch; }
+  NEngine::CButton& GetCancelButton() { return m_btnCancel; }
 
  private:
-  NEngine::CDxImage m_imgBack;
-  NEngine::CDxImage m_imgLeave;
+  NEngine::TResult OnCancelClick(const NEngine::CEventArgs& args);
+
+  NEngine::CDxImage m_imgPanel;
+  NEngine::CButton m_btnQuit;
+  NEngine::CButton m_btnCancel;
+  NEngine::CButton m_btnSwitch;
 };

@@ -1,5 +1,7 @@
 #include "parlor/views/view_support.h"
 
+#include <cstdio>
+
 #include "engine/core/dx_engine.h"
 
 namespace lobby_view {
@@ -14,6 +16,16 @@ void CenterInRender(NEngine::CDxElement& element, float xShift) {
 
 void PreloadPicture(const char* name) {
   if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->LoadResource(name, NEngine::RES_PNG_FILE, false);
+}
+
+void PreloadFrames(const char* folder) {
+  constexpr int kMostFramePictures = 32;
+  for (int n = 1; n <= kMostFramePictures; ++n) {
+    char name[300];
+    std::snprintf(name, sizeof name, "%s\\%d.png", folder, n);
+    NEngine::CDxImage probe;
+    if (!LoadPictureInto(probe, name)) break;
+  }
 }
 
 void InitButton(NEngine::CButton& button, const char* picture, DWORD cells, bool stacked) {

@@ -15,6 +15,9 @@ void CenterInRender(NEngine::CDxElement& element, float xShift);
 // Loads a picture of the program folder into the engine's resources, for widgets that find their
 // pictures by name; nothing without an engine.
 void PreloadPicture(const char* name);
+// Loads a folder's animation frames 1.png, 2.png, ... of the program folder into the engine's
+// resources, as many as it holds (32 at most): animations find their frames by name.
+void PreloadFrames(const char* folder);
 // Loads the picture into the engine's resources and makes the button's cells of it, side by side
 // (or stacked when `stacked`); buttons find their pictures by name.
 void InitButton(NEngine::CButton& button, const char* picture, DWORD cells, bool stacked = false);

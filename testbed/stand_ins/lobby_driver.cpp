@@ -6,6 +6,8 @@
 //       clicks the lobby window "QV游戏大厅_<n>" (n 0 to 2) at client coordinates: the pointer
 //       moves there, the left button goes down and up (posted to the window, as the display
 //       posts them).
+//   lobby_driver command ID
+//       posts the menu command ID to the lobby window, as its tray menu does (1128: the about box).
 //   lobby_driver type TEXT
 //       types the text (printable ASCII) into the lobby window's focused input: one character
 //       message a character, posted to the window as the keyboard's are.
@@ -110,6 +112,17 @@ int Click(int x, int y) {
     return kNoLobby;
   }
   PostClick(lobby, x, y);
+  return kDone;
+}
+
+// A menu command for the lobby window, posted as the tray menu posts its choice.
+int Command(int id) {
+  HWND lobby = FindLobby();
+  if (!lobby) {
+    std::fprintf(stderr, "lobby_driver: no lobby window for the command\n");
+    return kNoLobby;
+  }
+  PostMessageA(lobby, WM_COMMAND, static_cast<WPARAM>(id), 0);
   return kDone;
 }
 
@@ -498,6 +511,7 @@ int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lobby_driver click X Y [--window CAPTION]\n"
+               "       lobby_driver command ID\n"
                "       lobby_driver type TEXT\n"
                "       lobby_driver key KEYS\n"
                "       lobby_driver desktop-key KEYS\n"
@@ -522,6 +536,7 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "click") return Click(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+  if (args.size() == 2 && args[0] == "command") return Command(std::atoi(args[1].c_str()));
   if (args.size() == 2 && args[0] == "type") return Type(args[1]);
   if (args.size() == 2 && args[0] == "key") return PressKeys(args[1]);
   if (args.size() == 2 && args[0] == "desktop-key") return PressDesktopKeys(args[1]);

@@ -31,7 +31,7 @@ SCRAMBLED_KEYS = frozenset([
     "web_DownFace"])
 
 LAYOUT_NUMBERS = {"psrb_y": 170, "psrs_y": 120, "pstlb_y": 671, "pstls_y": 479, "pxpet_x": 0,
-                  "psblb_x": 860, "psblb_y": 8, "psbis_x": 860, "psbis_y": 6,
+                  "psblb_x": 560, "psblb_y": 8, "psbis_x": 170, "psbis_y": 6,
                   "pslkb_x": 0, "pslkb_y": 0, "pslks_x": 0, "pslks_y": 0}
 
 

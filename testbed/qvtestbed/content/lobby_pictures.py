@@ -9,11 +9,18 @@ def _picture(path, width, height, label, **more):
 
 
 LOBBY_FILES = [
-    # The title bar and its screen-size button.
-    _picture("QV\\title\\back.png", 1024, 64, "title bar"),
-    _picture("QV\\title\\size.png", 40, 24, "size"),
-    *[_picture(f"QV\\title\\btn{command}.png", 40, 24, str(command))
-      for command in (101, 102, 103, 104, 105, 106, 107, 111, 112)],
+    # The title bar: its band in the normal window, the sliding strip of the small one with the
+    # pull tab and the border, the minimise, screen-size ("cross") and close buttons of both
+    # (normal, hover, down side by side) and the clock's back and digits (its tool buttons' pictures
+    # are frame_pictures.py's).
+    _picture("QV\\roof_1\\menu_b.png", 1024, 64, "title bar"),
+    _picture("QV\\roof_1\\menu_s.png", 500, 54, "title strip"),
+    _picture("QV\\roof_1\\light.png", 80, 14, "pull"),
+    _picture("QV\\roof_1\\border.png", 1024, 6, "", labels=[""]),
+    *[_picture(f"QV\\roof_1\\{name}_{size}.png", 120, 30, name, columns=3, labels=[label] * 3)
+      for name, label in (("min", "_"), ("cross", "[]"), ("close", "x")) for size in ("b", "s")],
+    _picture("QV\\timer\\back.png", 90, 22, "clock", labels=[""], alpha=160),
+    _picture("QV\\timer\\num.png", 100, 14, "digits", columns=10, labels=[str(d) for d in range(10)]),
     # The tool strip: its band, the experience bar (back, bar, front) and the award button's tip;
     # its buttons' cartoons are TOOL_CARTOONS.
     _picture("QV\\Common\\right_low.png", 800, 50, "tool strip", alpha=220, sized=False),
@@ -42,6 +49,11 @@ LOBBY_FILES = [
     _picture("QV\\parcel\\Levelaward.png", 240, 140, "level award"),
     _picture("QV\\parcel\\LevelGet.png", 84, 120, "get", rows=4, labels=["normal", "hover", "down", "off"]),
     _picture("QV\\exitwnd\\notify.png", 320, 170, "notice"),
+    # The exit window: its panel and the quit and switch-account buttons (its cancel button is the
+    # leave-game dialog's).
+    _picture("QV\\exitwnd\\panel.png", 248, 70, "exit", labels=["exit"]),
+    _picture("QV\\exitwnd\\quit.png", 180, 24, "quit", columns=3, labels=["quit"] * 3),
+    _picture("QV\\exitwnd\\switch.png", 180, 24, "switch", columns=3, labels=["switch"] * 3),
     _picture("QV\\exitwnd\\cancel.png", 84, 30, "cancel"),
     _picture("QV\\exitwnd\\error.png", 40, 40, "error"),
     _picture("QV\\exitwnd\\normal.png", 40, 40, "normal"),

@@ -38,7 +38,7 @@ TEST_F(LobbyConfig, DecodesTheTestBedsGeneratedConfig) {
   EXPECT_STREQ(config.szXml_Log, "");
   EXPECT_STREQ(config.szUnused, "");
   EXPECT_EQ(config.pstlb_y, 671.0f);
-  EXPECT_EQ(config.psblb_x, 860.0f);
+  EXPECT_EQ(config.psblb_x, 560.0f);
   EXPECT_EQ(config.pslks_y, 0.0f);
 }
 

@@ -1,6 +1,7 @@
 // The bag, the mail window and the trading exchange end to end through the lobby: the hall view
 // with the lobby's global windows logs in to the test bed's login and hall servers as Login's
-// account hand-over makes it, the windows open from the title bar's buttons, injected mouse and
+// account hand-over makes it, the windows open from the title bar (the exchange's tool button, the
+// bag's and the mail's commands as the hot keys send them), injected mouse and
 // keyboard input drives them, the hall view's handlers carry their requests to the hall server
 // and its replies back, and the server's record tells what arrived. Drawn by the software
 // renderer with the generated program folder's pictures and item file; the pictures are saved in
@@ -49,10 +50,8 @@ constexpr int kHeight = 738;
 constexpr UINT kLeftButton = 0x0001;  // the mouse's key state with the left button down
 // The MD5 hex of "pw", alice's password, as Login hands it over.
 const char kAliceDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
-// The title bar's buttons, left to right: 101, 102, 103 (exchange), ..., 111 (bag), 112 (mail).
+// The title bar's tool buttons, left to right: 102, 101, 103 (exchange), 104, 105, 106.
 constexpr int kExchangeButton = 2;
-constexpr int kBagButton = 7;
-constexpr int kMailButton = 8;
 
 // Alice at level 5 (2200 experience points) with a bag of tickets, a card counter, a purse and
 // two gift packs (levels 3 and 20); the hall tells of two mails, one unread, right after the login,
@@ -162,8 +161,10 @@ class HallExpandWindows : public ::testing::Test {
     }
     Type(text);
   }
-  // A title bar button, as the player presses it.
-  void PressTitleButton(int index) { Click(g_GlobalUnit.m_pOverItemView->GetButton(index)); }
+  // A title bar tool button, as the player presses it.
+  void PressTitleButton(int index) { Click(g_GlobalUnit.m_pOverItemView->GetToolButton(index).GetEffect()); }
+  // A lobby command as the player's hot key sends it to the title bar (the bag 111, the mail 112).
+  void SendHotKeyCommand(uint16_t command) { EXPECT_TRUE(g_GlobalUnit.m_pOverItemView->GetMissionSink()->OnMission(command)); }
 
   // Draws the whole root and keeps the frame among the sample pictures.
   void SavePicture(const std::string& name) {
@@ -201,7 +202,7 @@ TEST_F(HallExpandWindows, TheBagShowsTheLoginItemsWithTipsAndADoubleClickUsesAnI
   // The login reply's bag, in its order, one item a cell.
   const uint16_t items[] = {1, 301, 302, 305, 310, 311};
   ASSERT_EQ(bag().getUserBagItem()->size(), 6u);
-  PressTitleButton(kBagButton);
+  SendHotKeyCommand(COverItemView::CMD_BAG);
   ASSERT_TRUE(bag()._GetVisiable());
   EXPECT_EQ(bag().GetRealX(), 700);
   EXPECT_EQ(bag().GetRealY(), 320);
@@ -254,7 +255,7 @@ TEST_F(HallExpandWindows, TheMailWindowListsReadsCollectsDeletesAndSendsWithTheU
   // The hall's mail counts after the login: one unread, and the list is due.
   ASSERT_TRUE(PumpUntil([&] { return CEmailDlg::m_Static_Is_Send; }));
   EXPECT_STREQ(strip.GetEmailCountText().c_str(), "1");
-  PressTitleButton(kMailButton);
+  SendHotKeyCommand(COverItemView::CMD_MAIL);
   ASSERT_TRUE(mail()._GetVisiable());
   ASSERT_TRUE(PumpUntil([&] { return mail().GetEmailCount() == 3; }));
   // Three mails, more than the two told of: two unread on the mail button; newest first.

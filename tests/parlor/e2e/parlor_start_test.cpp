@@ -57,16 +57,15 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   ASSERT_NE(window, nullptr);
 
   // The tray menu's about command shows the about box; closing the window (what the menu's exit
-  // command posts) shows the exit window; its leave button ends the lobby.
-  // The title bar's bag button (the eighth, 111) opens the bag.
+  // command posts) shows the exit window over it; its quit button ends the lobby.
   PostMessageA(window, WM_COMMAND, kMenuAbout, 0);
-  Click(window, 1024 - 200 - 44 * 2 + 20, 4 + 12);
   PostMessageA(window, WM_CLOSE, 0, 0);
   // The lobby stays hidden until it is logged in; closing shows it, and its first frame is
   // awaited before the click, so the picture holds the dialogs.
   EXPECT_TRUE(TickUntil([&] { return fs::exists(screenshot) && fs::file_size(screenshot) > 0; }));
-  const int exitX = (1024 - 360) / 2 + 110, exitY = (738 - 200) / 2;
-  Click(window, exitX + static_cast<int>(CExitExtend::kLeaveX) + 20, exitY + static_cast<int>(CExitExtend::kLeaveY) + 20);
+  const int exitX = static_cast<int>((1024 - CExitExtend::kWidth) / 2) + 110;
+  const int exitY = static_cast<int>((738 - CExitExtend::kHeight) / 2);
+  Click(window, exitX + static_cast<int>(CExitExtend::kQuitX) + 10, exitY + static_cast<int>(CExitExtend::kButtonsY) + 10);
   EXPECT_TRUE(TickUntil([&] { return exited = waitpid(lobby, &status, WNOHANG) == lobby; }));
   if (!exited) {
     kill(lobby, SIGKILL);
@@ -96,7 +95,7 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   EXPECT_NE(text.find(starting), std::string::npos) << text;
   EXPECT_NE(text.find("] _____________________________;\r\n"), std::string::npos);
 
-  // Its last frame: the title bar across the top and the bag below it, from the generated pictures.
+  // Its last frame: the title bar across the top, from the generated pictures.
   ASSERT_TRUE(fs::exists(screenshot));
   if (const char* keep = std::getenv("QV_KEEP_SCREENSHOTS")) {
     fs::copy_file(screenshot, fs::path(keep) / "parlor_start.png", fs::copy_options::overwrite_existing);
@@ -107,7 +106,6 @@ TEST(ParlorStartTest, StartsFromLoginsCommandLineShowsItsFrameLogsAndShutsDownIn
   ASSERT_EQ(image.height, 738);
   auto pixel = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
   EXPECT_NE(pixel(300, 40), pixel(300, 600));  // the title bar
-  EXPECT_NE(pixel(760, 400), pixel(300, 600));  // the bag at (700, 320), opened from the title bar
   fs::remove_all(folder);
 }
 

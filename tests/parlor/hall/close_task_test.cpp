@@ -1,5 +1,6 @@
-// Ending programs by file name: every process of the user with that name ends, other processes
-// are left alone, and each one that cannot be ended is reported once.
+// Ending programs by file name: every process of the user with that name whose program lies in the
+// lobby's own folder (this test program's) ends; other processes, and programs of the same name
+// in another folder or another user's that cannot be looked into, are left alone.
 #include "parlor/hall/close_task.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,18 +26,29 @@ class CloseTask : public ::testing::Test {
       return 1;
     });
   }
-  void TearDown() override { qvwin::test::ClearMessageBoxHandler(); }
-  // A program of this test's own name, so that parallel tests never meet.
+  void TearDown() override {
+    qvwin::test::ClearMessageBoxHandler();
+    for (const std::string& path : made_) std::filesystem::remove(path);
+  }
+  // A program of this test's own name in the program folder, so that parallel tests never meet.
   std::string Program(const std::string& stem) {
-    const std::string name = stem + std::to_string(getpid()) + ".exe";
-    const std::string path = folder_.Host(name);
+    const std::string path = (OwnFolder() / (stem + std::to_string(getpid()) + ".exe")).string();
+    EXPECT_TRUE(qvtest::MakeIdleProgram(path));
+    made_.push_back(path);
+    return path;
+  }
+  // The same name in a folder of its own: another installation's program.
+  std::string StrangerOf(const std::string& program) {
+    const std::string path = folder_.Host(NameOf(program));
     EXPECT_TRUE(qvtest::MakeIdleProgram(path));
     return path;
   }
+  static std::filesystem::path OwnFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
   static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
   qvtest::ScratchFolder folder_;
   std::vector<std::string> boxes_;
+  std::vector<std::string> made_;
 };
 
 TEST_F(CloseTask, EndsEveryProcessOfTheNameWithoutRegardToCase) {
@@ -44,9 +57,11 @@ TEST_F(CloseTask, EndsEveryProcessOfTheNameWithoutRegardToCase) {
   const pid_t second = qvtest::StartIdleChild(path);
   const std::string other = Program("qvother");
   const pid_t bystander = qvtest::StartIdleChild(other);
+  const pid_t stranger = qvtest::StartIdleChild(StrangerOf(path));
   ASSERT_GT(first, 0);
   ASSERT_GT(second, 0);
   ASSERT_GT(bystander, 0);
+  ASSERT_GT(stranger, 0);
 
   std::string upper = NameOf(path);
   for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -55,12 +70,18 @@ TEST_F(CloseTask, EndsEveryProcessOfTheNameWithoutRegardToCase) {
   EXPECT_EQ(qvtest::ReapChild(first), SIGKILL);
   EXPECT_EQ(qvtest::ReapChild(second), SIGKILL);
   EXPECT_TRUE(qvtest::ChildRuns(bystander));
+  // The same name run from another folder is not the lobby's program.
+  EXPECT_TRUE(qvtest::ChildRuns(stranger));
   EXPECT_TRUE(boxes_.empty());
-  kill(bystander, SIGKILL);
-  qvtest::ReapChild(bystander);
+  for (pid_t child : {bystander, stranger}) {
+    kill(child, SIGKILL);
+    qvtest::ReapChild(child);
+  }
 }
 
-TEST_F(CloseTask, LeavesAnotherUsersProcessAndReportsItOnce) {
+// Another user's process cannot be looked into: it is not known as this installation's program,
+// so it is neither ended nor reported.
+TEST_F(CloseTask, LeavesAnotherUsersProcessAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can start a process as another user";
   const std::string path = Program("qvforeign");
   const pid_t mine = qvtest::StartIdleChild(path);
@@ -72,7 +93,7 @@ TEST_F(CloseTask, LeavesAnotherUsersProcessAndReportsItOnce) {
 
   EXPECT_EQ(qvtest::ReapChild(mine), SIGKILL);
   EXPECT_TRUE(qvtest::ChildRuns(foreign));
-  EXPECT_EQ(boxes_, std::vector<std::string>{"警告|进程关闭失败"});
+  EXPECT_TRUE(boxes_.empty());
   kill(foreign, SIGKILL);
   qvtest::ReapChild(foreign);
 }

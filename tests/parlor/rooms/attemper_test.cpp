@@ -1,4 +1,5 @@
 #include "parlor/rooms/attemper.h"
+#include "parlor/views/over_item_view.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(AttemperRooms, AModuleThatIsNotReadyGoesToTheUpdaterInsteadOfTheRoom) {
 
 TEST_F(AttemperRooms, ClosingTheWindowAsksForTheExitWindow) {
   EXPECT_TRUE(ConfirmExit());
-  EXPECT_TRUE(hall_->GetExitExtend()._GetVisiable());
+  EXPECT_TRUE(g_GlobalUnit.m_pOverItemView->GetExitExtend()._GetVisiable());
 }
 
 TEST_F(AttemperRooms, RefreshMoneyShowsTheUsersMoney) {

@@ -24,6 +24,8 @@ namespace {
 
 class Commands : public IMissionSink {
  public:
+  bool IsReady() override { return true; }
+  bool OnMission(uint16_t command) override { return OnMissionCommand(command); }
   bool OnMissionCommand(uint16_t command) override {
     sent.push_back(command);
     return true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/event_names.h"
 #include "engine/core/input_events.h"
+#include "expand/merchandise.h"
 #include "engine/core/ui_root.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
@@ -84,7 +86,7 @@ class ToolClicks {
   int command = -1;
 };
 
-TEST(TitleBarTest, AButtonFiresItsCommandAndRunsIt) {
+TEST(TitleBarTest, AToolButtonFiresItsCommandAndRunsIt) {
   NEngine::CUIRoot root;
   CHallViewItem hall;
   root.AddChildAt(&hall, 0);
@@ -92,14 +94,15 @@ TEST(TitleBarTest, AButtonFiresItsCommandAndRunsIt) {
   COverItemView& title = *g_GlobalUnit.m_pOverItemView;
   ToolClicks clicks;
   title.HookEvent("EVT_LCLICK_Tool", NEngine::TCallBack(&ToolClicks::OnTool, &clicks));
-  // The eighth button is the bag (111).
-  NEngine::SMouseEvent click;
-  click.m_pObject = &title.GetButton(7);
-  ASSERT_FALSE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
-  EXPECT_EQ(title.OnButtonClick(click), NEngine::TR_HANDLED);
-  EXPECT_EQ(clicks.command, 111);
-  EXPECT_TRUE(g_GlobalUnit.m_pParcelDlg->_GetVisiable());
-  EXPECT_EQ(title.OnButtonClick(NEngine::CEventArgs()), NEngine::TR_UNHANDLED);
+  // The third tool button is the trading exchange (103), open from level 3; the press sends its
+  // command.
+  const int32_t level = g_GlobalUnit.m_UserData.nLevel;
+  g_GlobalUnit.m_UserData.nLevel = 3;
+  ASSERT_FALSE(g_GlobalUnit.m_pMerchandise->GetVisiable());
+  title.GetToolButton(2).GetEffect().FireEvent(NEngine::EVT_LDOWN, NEngine::SMouseEvent());
+  EXPECT_EQ(clicks.command, 103);
+  EXPECT_TRUE(g_GlobalUnit.m_pMerchandise->GetVisiable());
+  g_GlobalUnit.m_UserData.nLevel = level;
   g_GlobalUnit.ReleaseGlobalViews();
 }
 
