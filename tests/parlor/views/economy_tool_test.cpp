@@ -17,20 +17,12 @@
 #include "platform/test/input.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"
+#include "tests/parlor/views/mission_recorder.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {
 
-class Commands : public IMissionSink {
- public:
-  bool IsReady() override { return true; }
-  bool OnMission(uint16_t command) override { return OnMissionCommand(command); }
-  bool OnMissionCommand(uint16_t command) override {
-    sent.push_back(command);
-    return true;
-  }
-  std::vector<uint16_t> sent;
-};
+using Commands = qvtest::MissionRecorder;
 
 // A file of 152 bytes: the given hot-key and basis blocks.
 std::string OptionFile(const tagHotKeyOption& hotKey, const tagBasisOption& basis) {

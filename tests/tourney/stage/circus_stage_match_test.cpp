@@ -25,18 +25,7 @@ using NEngine::SocketEvent;
 class CircusStageMatchTest : public qvtest::StageFixture {
  protected:
   void SetUp() override {
-    CGlobalUnit& unit = g_GlobalUnit;
-    std::strcpy(unit.m_szNickName, "Alice");
-    std::strcpy(unit.m_szAccount, "alice");
-    std::strcpy(unit.m_szMatchName, "欢乐斗地主 第1场");
-    std::strcpy(unit.m_szCaption, "欢乐斗地主比赛大厅");
-    std::strcpy(unit.m_szGameHost, "127.0.0.1");
-    std::strcpy(unit.m_szLoginToken, "tok-1");
-    unit.m_wGamePort = 7400;
-    unit.m_lItemSerial = 11;
-    unit.m_wConnectCode = 5;
-    unit.m_dwStageCounter = 1;
-    unit.m_cbStartWndMode = 1;
+    SetAlicesMatch(7400);
     StartStage();
   }
 

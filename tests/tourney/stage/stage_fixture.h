@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/ui_root.h"
@@ -18,6 +20,22 @@ namespace qvtest {
 
 class StageFixture : public ::testing::Test {
  protected:
+  // The match the stage tests play: Alice's first match of the card game, its game server on
+  // the loopback address at `gamePort`, in the small window.
+  static void SetAlicesMatch(uint16_t gamePort) {
+    CGlobalUnit& unit = g_GlobalUnit;
+    std::strcpy(unit.m_szNickName, "Alice");
+    std::strcpy(unit.m_szAccount, "alice");
+    std::strcpy(unit.m_szMatchName, "欢乐斗地主 第1场");
+    std::strcpy(unit.m_szCaption, "欢乐斗地主比赛大厅");
+    std::strcpy(unit.m_szGameHost, "127.0.0.1");
+    std::strcpy(unit.m_szLoginToken, "tok-1");
+    unit.m_wGamePort = gamePort;
+    unit.m_lItemSerial = 11;
+    unit.m_wConnectCode = 5;
+    unit.m_dwStageCounter = 1;
+    unit.m_cbStartWndMode = 1;
+  }
   // Builds the stage for the global state the test set, with the stage header due.
   void StartStage() {
     g_GlobalUnit.m_cbStageHeader = 1;

@@ -26,21 +26,11 @@ using NEngine::CButton;
 class MatchDialogs : public qvtest::StageFixture {
  protected:
   void SetUp() override {
+    SetAlicesMatch(game_.Port());
     CGlobalUnit& unit = g_GlobalUnit;
-    std::strcpy(unit.m_szNickName, "Alice");
-    std::strcpy(unit.m_szAccount, "alice");
-    std::strcpy(unit.m_szMatchName, "欢乐斗地主 第1场");
-    std::strcpy(unit.m_szCaption, "欢乐斗地主比赛大厅");
-    std::strcpy(unit.m_szGameHost, "127.0.0.1");
     std::strcpy(unit.m_szFieldHost, "127.0.0.1");
-    std::strcpy(unit.m_szLoginToken, "tok-1");
-    unit.m_wGamePort = game_.Port();
     unit.m_wFieldPort = 7100;
     unit.m_nMatchID = 1001;
-    unit.m_lItemSerial = 11;
-    unit.m_wConnectCode = 5;
-    unit.m_dwStageCounter = 1;
-    unit.m_cbStartWndMode = 1;
     StartStage();
     ASSERT_TRUE(stage_.ConnectLobby("127.0.0.1", lobby_.Port()));
     ASSERT_TRUE(qvtest::PumpUntil([&] { return !lobby_.heard.empty(); }));
