@@ -4,9 +4,10 @@
 
 bool CPictureWindow::RenderAt(NEngine::CDxRenderManager* manager, SPoint at, const SRect& clip) {
   // Hidden, nothing is drawn and nothing need wait; after its first showing nothing is left.
-  if (manager != nullptr && _GetVisiable()) {
+  if (!m_bPicturesFinished && manager != nullptr && _GetVisiable()) {
     manager->GetLoader().FinishDeferredJobs();
     manager->GetLoader().FinishQueuedJobs();
+    m_bPicturesFinished = true;
   }
   return NEngine::CDxContainer::RenderAt(manager, at, clip);
 }

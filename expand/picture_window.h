@@ -8,4 +8,9 @@
 class CPictureWindow : public NEngine::CDxContainer {
  public:
   bool RenderAt(NEngine::CDxRenderManager* manager, SPoint at, const SRect& clip) override;
+
+ private:
+  // Set once the first visible draw has had every load finished: later pictures of the window
+  // are decoded when they are loaded, so later frames need not wait on the loader.
+  bool m_bPicturesFinished = false;
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace tourney {
 
@@ -35,6 +36,12 @@ inline size_t GbkBoundary(const char* text, size_t limit) {
     kept += width;
   }
   return kept;
+}
+
+// The longest start of text (null is empty) of at most limit bytes that ends on a character
+// boundary, for texts that are only shown.
+inline std::string CutGbk(const char* text, size_t limit) {
+  return text ? std::string(text, GbkBoundary(text, limit)) : std::string();
 }
 
 // Copies as much of text (null copies as empty) as fits into out with its terminating zero, cut

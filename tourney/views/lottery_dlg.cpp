@@ -7,9 +7,9 @@
 
 #include "engine/core/dx_engine.h"
 #include "engine/core/event_names.h"
+#include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/stage/circus_stage.h"
-#include "tourney/views/gbk_text.h"
 #include "tourney/views/panel_text.h"
 
 namespace {
@@ -94,9 +94,9 @@ bool CLotteryDlg::SetAward(const char* title, CCircusStage* stage, int32_t rank,
   if (!nickname || !title || !stage) return false;
   m_pStage = stage;
   // Server texts reach the texts only as arguments, and only as much as the dialog can hold.
-  const std::string name = CutGbk(nickname, kNameLimit);
-  const std::string match = CutGbk(title, kTitleLimit);
-  m_txtPrizes.SetText(CutGbk(prizes, kPrizesLimit).c_str());
+  const std::string name = tourney::CutGbk(nickname, kNameLimit);
+  const std::string match = tourney::CutGbk(title, kTitleLimit);
+  m_txtPrizes.SetText(tourney::CutGbk(prizes, kPrizesLimit).c_str());
   m_txtNickname.SetTextFmt("%s:", name.c_str());
   if (rank == 1) {
     m_txtResult.SetTextFmt("恭喜您在“%s” 中获得了", match.c_str());
