@@ -113,8 +113,7 @@ TEST(Toolhelp, AProcessNameWithSpacesAndParenthesesKeepsItsParentAndThreads) {
     prctl(PR_SET_NAME, "a) (b 2 3", 0, 0, 0);
     char byte = 0;
     if (write(gate[1], &byte, 1) != 1) _exit(1);
-    (void)!read(gate[0], &byte, 1);
-    _exit(0);
+    for (;;) pause();  // until the test ends it
   }
   char byte = 0;
   ASSERT_EQ(read(gate[0], &byte, 1), 1);  // the child has its name
