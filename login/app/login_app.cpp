@@ -10,6 +10,7 @@
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/input/cursor.h"
 #include "platform/win32/user/window.h"
+#include "platform/wininet/wininet.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ BOOL CLoginApp::InitInstance() {
   m_pLoginFrame->SetWindowText(name);
   m_pMainWnd = m_pLoginFrame.get();
   m_pLoginFrame->ShowWindow(SW_SHOW);
+  // The update check and the login's hall file go over WinINet: it opens behind the window, not
+  // when the player clicks.
+  PrepareInternetInBackground();
   return TRUE;
 }
 

@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "platform/win32/kernel/processes/system_library.h"
+#include "platform/wininet/wininet.h"
 
 namespace qvwin::detail {
 
 const CurlLibrary* LoadedCurl() {
   static CurlLibrary curl{};
-  static SystemLibrary library(
+  // Never destroyed: a thread may still be opening it while the program ends.
+  static SystemLibrary& library = *new SystemLibrary(
       "libcurl.so.4",
       {
           {"curl_global_init", &curl.global_init},
@@ -30,7 +33,7 @@ const CurlLibrary* LoadedCurl() {
           {"curl_slist_free_all", &curl.slist_free_all},
       });
   static std::once_flag once;
-  static bool ready = false;
+  static bool ready = false;  // trivially destroyed, as the once flag is
   std::call_once(once, [] {
     if (!library.Load()) {
       std::fprintf(stderr, "qvplatform: %s; URL requests fail\n", library.error().c_str());
@@ -48,3 +51,8 @@ const CurlLibrary* LoadedCurl() {
 }
 
 }  // namespace qvwin::detail
+
+void PrepareInternetInBackground() {
+  // Detached: a program that ends meanwhile waits at its exit for the loader's lock, no longer.
+  std::thread([] { qvwin::detail::LoadedCurl(); }).detach();
+}

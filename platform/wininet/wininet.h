@@ -107,6 +107,12 @@ typedef LPVOID HINTERNET;
 #define ERROR_HTTP_INVALID_QUERY_REQUEST 12154u
 #define ERROR_HTTP_REDIRECT_FAILED 12156u
 
+// Not a WinINet function: opens the library behind these functions on a thread of its own and
+// returns at once. A Windows program that imports WinINet has it loaded with the program; one
+// that calls this as it starts has it ready for its first request in the same way, where without
+// it the first request would wait for libcurl and the thirty-odd libraries it needs.
+void PrepareInternetInBackground();
+
 BOOL InternetGetConnectedState(LPDWORD flags, DWORD reserved);
 HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR proxyBypass, DWORD flags);
 HINTERNET InternetOpenUrlA(HINTERNET internet, LPCSTR url, LPCSTR headers, DWORD headersLength, DWORD flags,

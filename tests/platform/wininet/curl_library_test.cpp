@@ -6,6 +6,7 @@
 
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/processes/mapped_library.h"
+#include "platform/win32/kernel/threads.h"
 #include "platform/wininet/http_test_server.h"
 #include "platform/wininet/wininet.h"
 
@@ -33,6 +34,16 @@ TEST(CurlLibrary, IsMappedFromTheFirstUrlRequestOn) {
   EXPECT_FALSE(LibraryMapped("libsecret-1.so"));
   InternetCloseHandle(request);
   InternetCloseHandle(session);
+}
+
+TEST(CurlLibrary, IsMappedAheadOfTheFirstRequestWhenAProgramPreparesIt) {
+  EXPECT_FALSE(LibraryMapped("libcurl.so"));
+  PrepareInternetInBackground();
+  // The library opens on a thread of its own; a long patience only bounds a broken build.
+  bool mapped = false;
+  for (int wait = 0; wait < 3000 && !(mapped = LibraryMapped("libcurl.so.4")); ++wait) Sleep(10);
+  EXPECT_TRUE(mapped);
+  EXPECT_FALSE(LibraryMapped("libsecret-1.so"));
 }
 
 }  // namespace
