@@ -136,6 +136,10 @@ class FontFace {
   virtual std::string Description() const = 0;
 };
 
+// SDL_ttf faces open now. Font faces of the same file, size, style and smoothing share one, and
+// it closes with the last of them. For tests.
+int OpenTtfFontCount();
+
 }  // namespace qvwin::backend
 
 namespace qvwin::backend {

@@ -13,65 +13,24 @@
 // come from the Chinese face at the same pixel height, on the Latin face's baseline.
 // Unsmoothed glyphs come from the bitmap strikes where the face has them, else from the outline
 // with FreeType's light hinting, which keeps thin stems that its normal hinting drops.
+//
+// A program makes dozens of font objects of a few faces: a family is matched once a process
+// (font_match.h) and the fonts of one file, size and style draw with one opened face
+// (ttf_fonts.h).
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <strings.h>
 
+#include "platform/backend/font_match.h"
 #include "platform/backend/renderer.h"
+#include "platform/backend/ttf_fonts.h"
 
 namespace qvwin::backend {
 
 namespace {
-
-// SDL_ttf shares one FreeType library between its fonts; every call goes through this lock.
-std::mutex& TtfLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
-
-bool StartTtf() {
-  static bool started = [] { return TTF_Init() == 0; }();
-  return started;
-}
-
-struct FoundFile {
-  std::string path;
-  int index = 0;
-  std::string family;
-};
-
-bool Match(const std::string& family, bool cjk, FoundFile* out) {
-  static std::once_flag once;
-  std::call_once(once, [] { FcInit(); });
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (cjk) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return false;
-  FcChar8* file = nullptr;
-  FcChar8* name = nullptr;
-  int index = 0;
-  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
-  if (ok) {
-    out->path = reinterpret_cast<const char*>(file);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out->index = index;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
-      out->family = reinterpret_cast<const char*>(name);
-  }
-  FcPatternDestroy(match);
-  return ok;
-}
 
 // Windows faces for Chinese text, by their Chinese and English names (UTF-8).
 bool IsChineseFace(const std::string& face) {
@@ -87,17 +46,17 @@ bool IsChineseFace(const std::string& face) {
 }
 
 // The Chinese face for unsmoothed or smoothed text: AR PL UMing CN, else WenQuanYi Zen Hei.
-bool MatchChinese(bool antialiased, FoundFile* out) {
-  if (Match("AR PL UMing CN", true, out) && out->family.rfind("AR PL UMing", 0) == 0) return true;
-  return Match(antialiased ? "WenQuanYi Zen Hei" : "WenQuanYi Zen Hei Sharp", true, out);
+bool MatchChinese(bool antialiased, FontFile* out) {
+  if (MatchFontFile("AR PL UMing CN", true, out) && out->family.rfind("AR PL UMing", 0) == 0) return true;
+  return MatchFontFile(antialiased ? "WenQuanYi Zen Hei" : "WenQuanYi Zen Hei Sharp", true, out);
 }
 
 class TtfFace final : public FontFace {
  public:
   ~TtfFace() override {
     std::lock_guard<std::mutex> lock(TtfLock());
-    if (primary_.font) TTF_CloseFont(primary_.font);
-    if (fallback_.font) TTF_CloseFont(fallback_.font);
+    ReleaseTtfFont(primary_);
+    ReleaseTtfFont(fallback_);
   }
 
   bool Open(const FontRequest& request) {
@@ -105,32 +64,34 @@ class TtfFace final : public FontFace {
     int height = request.height == 0 ? 12 : request.height;
     int em = height > 0 ? height : -height;
     bool cjk = IsChineseFace(request.face);
-    FoundFile primaryFile, chineseFile;
+    FontFile primaryFile, chineseFile;
     bool haveChinese = MatchChinese(antialiased_, &chineseFile);
     if (cjk) {
       if (!haveChinese) return false;
       primaryFile = chineseFile;
-    } else if (!Match(request.face.empty() ? std::string("Liberation Sans") : request.face, false, &primaryFile)) {
+    } else if (!MatchFontFile(request.face.empty() ? std::string("Liberation Sans") : request.face, false,
+                              &primaryFile)) {
       return false;
     }
     description_ = primaryFile.family + " (" + primaryFile.path + ")";
 
     std::lock_guard<std::mutex> lock(TtfLock());
-    if (!StartTtf()) return false;
     int style = (request.weight >= 600 ? TTF_STYLE_BOLD : 0) | (request.italic ? TTF_STYLE_ITALIC : 0);
     if (cjk) {
-      if (!primary_.Load(primaryFile, -em, style, antialiased_)) return false;
+      primary_ = AcquireTtfFont(primaryFile, -em, style, antialiased_);
+      if (!primary_) return false;
       // The cell is the em; the characters stand on the baseline that leaves the face's descent
       // below them, which puts every strike's full-height glyphs inside the cell.
       cell_ = em;
-      baseline_ = cell_ + TTF_FontDescent(primary_.font);
+      baseline_ = cell_ + TTF_FontDescent(primary_->font);
       return true;
     }
-    if (!primary_.Load(primaryFile, height, style, antialiased_)) return false;
-    cell_ = height > 0 ? height : primary_.fontHeight;
+    primary_ = AcquireTtfFont(primaryFile, height, style, antialiased_);
+    if (!primary_) return false;
+    cell_ = height > 0 ? height : primary_->fontHeight;
     // A positive height's extra rows are leading above the characters, as in a Windows cell.
-    baseline_ = cell_ - primary_.fontHeight + primary_.ascent;
-    if (haveChinese && !fallback_.Load(chineseFile, -em, style, antialiased_)) fallback_ = Face{};
+    baseline_ = cell_ - primary_->fontHeight + primary_->ascent;
+    if (haveChinese) fallback_ = AcquireTtfFont(chineseFile, -em, style, antialiased_);
     return true;
   }
 
@@ -145,7 +106,7 @@ class TtfFace final : public FontFace {
 
   bool Render(char32_t c, GlyphBitmap* out) override {
     std::lock_guard<std::mutex> lock(TtfLock());
-    Face& face = FaceFor(c);
+    const SharedTtfFont& face = FaceFor(c);
     int minx = 0, advance = 0;
     TTF_GlyphMetrics32(face.font, c, &minx, nullptr, nullptr, nullptr, &advance);
     out->advance = std::max(0, advance);
@@ -180,42 +141,15 @@ class TtfFace final : public FontFace {
   std::string Description() const override { return description_; }
 
  private:
-  struct Face {
-    TTF_Font* font = nullptr;
-    int fontHeight = 0;
-    int ascent = 0;
-
-    // A height as Windows takes it: > 0 the line's, < 0 the characters' (the pixel size).
-    bool Load(const FoundFile& file, int height, int style, bool antialiased) {
-      int size = height > 0 ? height : -height;
-      font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
-      if (!font) return false;
-      TTF_SetFontStyle(font, style);
-      if (!antialiased) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-      if (height > 0) {
-        // The largest size whose line fits the requested cell height.
-        while (size > 1 && TTF_FontHeight(font) > height) TTF_SetFontSize(font, --size);
-        while (true) {
-          TTF_SetFontSize(font, size + 1);
-          if (TTF_FontHeight(font) > height) break;
-          ++size;
-        }
-        TTF_SetFontSize(font, size);
-      }
-      fontHeight = TTF_FontHeight(font);
-      ascent = TTF_FontAscent(font);
-      return true;
-    }
-  };
-
-  Face& FaceFor(char32_t c) {
-    if (fallback_.font && !TTF_GlyphIsProvided32(primary_.font, c) && TTF_GlyphIsProvided32(fallback_.font, c))
-      return fallback_;
-    return primary_;
+  const SharedTtfFont& FaceFor(char32_t c) const {
+    if (fallback_ && !TTF_GlyphIsProvided32(primary_->font, c) && TTF_GlyphIsProvided32(fallback_->font, c))
+      return *fallback_;
+    return *primary_;
   }
 
-  Face primary_;
-  Face fallback_;
+  // Shared with every other text face of the same file, size and style.
+  const SharedTtfFont* primary_ = nullptr;
+  const SharedTtfFont* fallback_ = nullptr;
   int cell_ = 0;
   int baseline_ = 0;  // rows from the cell's top to the baseline
   bool antialiased_ = true;
