@@ -1,6 +1,8 @@
 // Renderer over SDL_Renderer: the back buffer is a target texture of the size the device asked
-// for, and a second target texture, the size of the window, holds what was last shown, because
-// reading the window after SDL_RenderPresent is not reliable on every driver.
+// for. What was last shown is read from a second target texture, the size of the window, because
+// reading the window after SDL_RenderPresent is not reliable on every driver; the software
+// renderer's window picture is plain memory that keeps what was shown, so there the window's own
+// picture serves and each present copies one window-sized picture instead of two.
 #include <SDL.h>
 
 #include <algorithm>
@@ -93,18 +95,20 @@ class SdlRenderer final : public Renderer {
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     frontWidth_ = std::max(1, windowWidth);
     frontHeight_ = std::max(1, windowHeight);
-    front_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frontWidth_,
-                               frontHeight_);
-    if (!back_ || !front_) {
+    if (!IsSoftware()) {
+      front_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frontWidth_,
+                                 frontHeight_);
+    }
+    if (!back_ || (!front_ && !IsSoftware())) {
       DestroyRenderer();
       return false;
     }
     SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(front_, SDL_BLENDMODE_NONE);
-    // Both start black. The software renderer's targets are zero-filled when made, which is
-    // black wherever shown (the window and the pictures read back take no alpha): a second pass
-    // would only write every pixel of two window-sized pictures again. Other renderers promise
-    // nothing about a new target's contents.
+    if (front_) SDL_SetTextureBlendMode(front_, SDL_BLENDMODE_NONE);
+    // Both start black. The software renderer's back buffer and window picture are zero-filled
+    // when made, which is black wherever shown (the window and the pictures read back take no
+    // alpha): a second pass would only write every pixel again. Other renderers promise nothing
+    // about a new target's contents.
     if (!IsSoftware()) {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_SetRenderTarget(renderer_, front_);
@@ -251,10 +255,13 @@ class SdlRenderer final : public Renderer {
     SDL_Rect to{0, 0, from.w, from.h};
     if (dest) to = SDL_Rect{dest->x, dest->y, dest->w, dest->h};
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Without a front texture the window's own picture keeps what was shown (see the top).
     SDL_SetRenderTarget(renderer_, front_);
     if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, back_, &from, &to);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, front_, nullptr, nullptr);
+    if (front_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, front_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, back_);
     if (clipped_) SetClip(reinterpret_cast<const RenderRect*>(&clip_));

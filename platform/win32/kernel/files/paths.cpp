@@ -1,6 +1,5 @@
 #include "platform/win32/kernel/files/paths.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/files/folder_names.h"
 #include "platform/win32/kernel/handles.h"
 
 namespace qvwin::detail {
@@ -144,22 +144,6 @@ bool SplitWindowsPath(const char* path, bool wildcardLeaf, std::vector<Component
   return true;
 }
 
-// The entry of a folder whose name equals the given one without regard to ASCII case; the
-// first such name in byte order, so the choice does not depend on the listing order.
-bool FindCaseVariant(const std::string& folder, const std::string& name, std::string* match) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (!EqualsIgnoringAsciiCase(candidate, name)) continue;
-    if (!found || candidate < *match) *match = candidate;
-    found = true;
-  }
-  closedir(dir);
-  return found;
-}
-
 void Resolve(const std::vector<Component>& components, bool lookUpLeaf, TranslatedPath* out) {
   struct stat info;
   std::string exact;
@@ -190,7 +174,7 @@ void Resolve(const std::vector<Component>& components, bool lookUpLeaf, Translat
         current = candidate;
         continue;
       }
-      if (FindCaseVariant(current, name, &variant)) {
+      if (FolderNames::Shared().FindCaseVariant(current, name, &variant)) {
         current += "/" + variant;
         continue;
       }

@@ -1,11 +1,11 @@
 #include "platform/win32/kernel/processes/toolhelp.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,23 +60,37 @@ class Snapshot : public qvwin::detail::KernelObject {
   size_t next_ = 0;
 };
 
-bool ReadStatus(const std::string& folder, ProcessRecord& record) {
-  std::ifstream status(folder + "/status");
-  if (!status) return false;
-  bool haveThreads = false;
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 5, "PPid:") == 0) {
-      record.parentId = static_cast<DWORD>(std::strtoul(line.c_str() + 5, nullptr, 10));
-    } else if (line.compare(0, 8, "Threads:") == 0) {
-      record.threads = static_cast<DWORD>(std::strtoul(line.c_str() + 8, nullptr, 10));
-      haveThreads = true;
-    }
+// Reads /proc/<id>/stat in one read: "id (name) state parent ... threads ...". The name may hold
+// spaces and parentheses, so the fields count from the last ')'.
+bool ReadStat(const std::string& folder, ProcessRecord& record, std::string* name) {
+  int fd = open((folder + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[1024];
+  ssize_t length = read(fd, text, sizeof(text) - 1);
+  close(fd);
+  if (length <= 0) return false;
+  text[length] = '\0';
+  const char* nameStart = std::strchr(text, '(');
+  const char* nameEnd = std::strrchr(text, ')');
+  if (nameStart == nullptr || nameEnd == nullptr || nameEnd < nameStart) return false;
+  name->assign(nameStart + 1, nameEnd);
+  // After the name: state (3), parent (4), ... threads (20).
+  const char* field = nameEnd + 1;
+  unsigned long values[20] = {};
+  for (int number = 3; number <= 20; ++number) {
+    while (*field == ' ') ++field;
+    if (*field == '\0') return false;
+    char* end = nullptr;
+    values[number - 1] = std::strtoul(field, &end, 10);
+    if (end == field) ++end;  // the state letter
+    field = end;
   }
-  return haveThreads;
+  record.parentId = static_cast<DWORD>(values[3]);
+  record.threads = static_cast<DWORD>(values[19]);
+  return true;
 }
 
-std::string ExeFileName(const std::string& folder) {
+std::string ExeFileName(const std::string& folder, const std::string& processName) {
   char target[4096];
   ssize_t length = readlink((folder + "/exe").c_str(), target, sizeof(target) - 1);
   std::string name;
@@ -89,11 +103,8 @@ std::string ExeFileName(const std::string& folder) {
     size_t slash = name.rfind('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
   }
-  if (name.empty()) {
-    // Other users' processes and kernel threads: the process name is all there is.
-    std::ifstream comm(folder + "/comm");
-    std::getline(comm, name);
-  }
+  // Other users' processes and kernel threads: the process name is all there is.
+  if (name.empty()) name = processName;
   return qvwin::detail::Utf8ToGbkLossy(name);
 }
 
@@ -108,8 +119,9 @@ std::vector<ProcessRecord> ListProcesses() {
     ProcessRecord record;
     record.id = static_cast<DWORD>(id);
     std::string folder = std::string("/proc/") + item->d_name;
-    if (!ReadStatus(folder, record)) continue;  // ended meanwhile
-    record.exeFile = ExeFileName(folder);
+    std::string processName;
+    if (!ReadStat(folder, record, &processName)) continue;  // ended meanwhile
+    record.exeFile = ExeFileName(folder, processName);
     if (access(folder.c_str(), F_OK) != 0) continue;
     processes.push_back(std::move(record));
   }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/win32/kernel/handles.h"
@@ -87,6 +89,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TrimCase{"a large freed heap", {{kKeptMiB + 32, true}}},
                       TrimCase{"a load's worth after a trim", {{kKeptMiB + 32, true}, {kKeptMiB / 4, false}}},
                       TrimCase{"a large freed heap after a trim", {{kKeptMiB + 32, true}, {kKeptMiB + 32, true}}}));
+
+bool HugePagesOnRequest() {
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(setting, modes);
+  return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+}
+
+// Bytes of the heap's mappings whose flags ask for huge pages.
+long HeapMarkedForHugePages() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inHeap = false;
+  long size = 0, marked = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long start = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {  // a mapping's first line
+      inHeap = line.find("[heap]") != std::string::npos;
+      size = static_cast<long>(end - start);
+    } else if (inHeap && line.compare(0, 8, "VmFlags:") == 0 && line.find(" hg") != std::string::npos) {
+      marked += size;
+    }
+  }
+  return marked;
+}
+
+TEST(ProcessMemory, TheHeapsFirstBytesAreFilledWithHugePages) {
+  if (!HugePagesOnRequest()) GTEST_SKIP() << "huge pages are off on this machine";
+  // Up to one huge page is lost at each end to alignment.
+  EXPECT_GE(HeapMarkedForHugePages(), static_cast<long>(qvwin::kHugePageHeapBytes) - 4 * kMiB);
+}
 
 TEST(ProcessMemory, OnlyTheCurrentProcessCanBeTrimmed) {
   EXPECT_FALSE(SetProcessWorkingSetSize(reinterpret_cast<HANDLE>(0x1234), static_cast<SIZE_T>(-1),

@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -98,6 +101,31 @@ TEST(Toolhelp, SmallRecordSizeAndBadHandlesAreRefused) {
   EXPECT_FALSE(Process32First(snapshot, &entry));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_FALSE(Process32Next(nullptr, &entry));
+}
+
+TEST(Toolhelp, AProcessNameWithSpacesAndParenthesesKeepsItsParentAndThreads) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only calls that are safe after fork in a process with threads.
+    prctl(PR_SET_NAME, "a) (b 2 3", 0, 0, 0);
+    char byte = 0;
+    if (write(gate[1], &byte, 1) != 1) _exit(1);
+    for (;;) pause();  // until the test ends it
+  }
+  char byte = 0;
+  ASSERT_EQ(read(gate[0], &byte, 1), 1);  // the child has its name
+  Found found = FindProcess(static_cast<DWORD>(child));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(gate[0]);
+  close(gate[1]);
+  ASSERT_TRUE(found.found);
+  EXPECT_EQ(found.entry.th32ParentProcessID, static_cast<DWORD>(getpid()));
+  EXPECT_EQ(found.entry.cntThreads, 1u);
+  EXPECT_EQ(std::string(found.entry.szExeFile), OwnFileName());
 }
 
 TEST(Toolhelp, FirstStartsTheWalkAgain) {
