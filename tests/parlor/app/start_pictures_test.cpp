@@ -5,7 +5,6 @@
 // The frame runs in a child process: it changes the current directory to the program folder and
 // builds the process's one engine, hall and global object.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +16,9 @@
 #include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/d3d9_hooks.h"
-#include "platform/test/msgbox_hook.h"
 #include "platform/test/window_capture.h"
-#include "tests/platform/d3d9/d3d9_fixture.h"
+#include "tests/parlor/support/frame_child.h"
 #include "tests/platform/win32/child_process.h"
-#include "tests/support/content_generator.h"
 
 namespace {
 
@@ -38,11 +35,7 @@ TEST(StartPicturesChild, ViewsPicturesDecodeOnTheLoaderThreadsAndTheFirstFrameIs
   const std::string folder = qvtest::ChildRole("QV_START_PICTURES_FOLDER");
   if (folder.empty()) GTEST_SKIP() << "runs as a child only";
   fs::current_path(folder);
-  // Login's window, which the lobby's channel to Login is made against.
-  HWND stand_in = qvtest::MakeWindow();
-  ASSERT_NE(stand_in, nullptr);
-  HWND login = CreateWindowExA(0, "D3D9TestWindow", "login", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(login, nullptr);
+  ASSERT_NE(qvtest::MakeLoginStandIn(), nullptr);
   auto* frame = new CGameFrame(0, "login");
   ASSERT_TRUE(frame->InitFrame());
   NEngine::CDxRenderSystem* system = frame->GetRenderSystem();
@@ -79,10 +72,8 @@ TEST(StartPicturesChild, ViewsPicturesDecodeOnTheLoaderThreadsAndTheFirstFrameIs
 }
 
 TEST(StartPicturesTest, ViewsPicturesDecodeOnTheLoaderThreadsAndTheFirstFrameIsWhole) {
-  const fs::path folder = fs::temp_directory_path() / ("qv-start-pictures-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  ASSERT_FALSE(qvtest::GenerateContent(folder.string()).isNull());
+  const fs::path folder = qvtest::GeneratedProgramFolder("start-pictures");
+  ASSERT_FALSE(folder.empty()) << "the content generator did not run";
   const pid_t child = qvtest::StartChildTest("StartPicturesChild.ViewsPicturesDecodeOnTheLoaderThreadsAndTheFirstFrameIsWhole",
                                              {"QV_START_PICTURES_FOLDER=" + folder.string()});
   EXPECT_EQ(qvtest::WaitChildTest(child), qvtest::kChildPassed);
