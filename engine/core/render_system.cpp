@@ -69,8 +69,9 @@ bool CDxRenderManager::InitManager(CDxRootContainer* root) {
 }
 
 bool CDxRenderManager::RenderRoot() {
-  // Pictures queued while decodes were queued are drawn whole or not at all.
-  if (m_Loader.HasAwaitedJobs()) m_Loader.FinishQueuedJobs();
+  // Pictures queued while decodes were queued are drawn whole or not at all; sounds and packs
+  // loaded without waiting still come when they come.
+  if (m_Loader.HasAwaitedJobs()) m_Loader.FinishAwaitedJobs();
   m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
   if (m_pRoot != nullptr) m_pRoot->RenderAt(this, SPoint(0, 0), SRect(0, 0, 0, 0));
   m_pSprite->End();

@@ -408,8 +408,12 @@ bool CDxResourceLoader::FinishDeferredImage(const char* path) {
   return false;
 }
 
-void CDxResourceLoader::FinishQueuedJobs() {
-  while (!m_bStopping && GetQueuedCount() > 0) {
+void CDxResourceLoader::FinishQueuedJobs() { FinishJobs(false); }
+
+void CDxResourceLoader::FinishAwaitedJobs() { FinishJobs(true); }
+
+void CDxResourceLoader::FinishJobs(bool awaitedOnly) {
+  while (!m_bStopping && GetQueuedCount() > 0 && (!awaitedOnly || m_nAwaited > 0)) {
     if (SLoadJob* job = TakeWaitingJob()) {
       DecodeJob(job);
       HandBack(job);

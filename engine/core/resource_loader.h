@@ -132,6 +132,9 @@ class CDxResourceLoader : public CQVWnd {
   // decoded here, those a thread has are awaited through their hand-back. For pictures about to
   // be drawn that were queued earlier, so that they never show missing.
   void FinishQueuedJobs();
+  // The same, returning once every job HasAwaitedJobs waits for is attached: the jobs queued
+  // before them are decoded or under way by then, and may still be.
+  void FinishAwaitedJobs();
   // Decodes and attaches every deferred picture, or only the one of path; false when path names
   // none.
   void FinishDeferredJobs();
@@ -155,6 +158,8 @@ class CDxResourceLoader : public CQVWnd {
   static void SetImageFileJob(SLoadJob* job, const BaseString& lower);
   // The next job no thread has taken, or null; never waits.
   SLoadJob* TakeWaitingJob();
+  // FinishQueuedJobs, or FinishAwaitedJobs when awaitedOnly.
+  void FinishJobs(bool awaitedOnly);
   // Attaches a decoded job; the batch is cleared once its last job is back.
   void HandBack(SLoadJob* job);
 
