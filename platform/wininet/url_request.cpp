@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/win32/kernel/threads.h"
+#include "platform/wininet/curl_library.h"
 
 namespace qvwin::detail {
 namespace {
@@ -90,23 +91,19 @@ bool EscapeUrl(const char* url, std::string* out) {
   return true;
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 UrlRequest::~UrlRequest() {
-  if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
-  if (easy_) curl_easy_cleanup(easy_);
-  if (multi_) curl_multi_cleanup(multi_);
-  curl_slist_free_all(requestHeaders_);
+  if (curl_ == nullptr) return;  // curl was never loaded, so nothing of it is held
+  if (multi_ && easy_) curl_->multi_remove_handle(multi_, easy_);
+  if (easy_) curl_->easy_cleanup(easy_);
+  if (multi_) curl_->multi_cleanup(multi_);
+  curl_->slist_free_all(requestHeaders_);
 }
 
 void UrlRequest::Close() {
   InternetObject::Close();
-  if (multi_) curl_multi_wakeup(multi_);
+  if (multi_) curl_->multi_wakeup(multi_);
 }
 
 bool UrlRequest::Start(const InternetSession& session, const char* url, const char* headers, DWORD headersLength,
@@ -126,9 +123,14 @@ bool UrlRequest::Start(const InternetSession& session, const char* url, const ch
     return false;
   }
 
-  InitCurlOnce();
-  easy_ = curl_easy_init();
-  multi_ = curl_multi_init();
+  curl_ = LoadedCurl();
+  if (curl_ == nullptr) {
+    // As when WinINet itself cannot be set up: the open fails, nothing is sent.
+    SetLastError(ERROR_INTERNET_INTERNAL_ERROR);
+    return false;
+  }
+  easy_ = curl_->easy_init();
+  multi_ = curl_->multi_init();
   if (!easy_ || !multi_) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
@@ -144,38 +146,38 @@ bool UrlRequest::Start(const InternetSession& session, const char* url, const ch
       if (end == std::string::npos) end = text.size();
       std::string line = text.substr(start, end - start);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find(':') != std::string::npos) requestHeaders_ = curl_slist_append(requestHeaders_, line.c_str());
+      if (line.find(':') != std::string::npos) requestHeaders_ = curl_->slist_append(requestHeaders_, line.c_str());
       start = end + 1;
     }
   }
-  if (flags & INTERNET_FLAG_RELOAD) requestHeaders_ = curl_slist_append(requestHeaders_, "Cache-Control: no-cache");
-  if (flags & INTERNET_FLAG_PRAGMA_NOCACHE) requestHeaders_ = curl_slist_append(requestHeaders_, "Pragma: no-cache");
+  if (flags & INTERNET_FLAG_RELOAD) requestHeaders_ = curl_->slist_append(requestHeaders_, "Cache-Control: no-cache");
+  if (flags & INTERNET_FLAG_PRAGMA_NOCACHE) requestHeaders_ = curl_->slist_append(requestHeaders_, "Pragma: no-cache");
   followRedirects_ = (flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
 
-  curl_easy_setopt(easy_, CURLOPT_URL, target.c_str());
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  if (!session.agent().empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, session.agent().c_str());
-  if (requestHeaders_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
-  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &UrlRequest::OnHeader);
-  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &UrlRequest::OnBody);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_->easy_setopt(easy_, CURLOPT_URL, target.c_str());
+  curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
+  curl_->easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  if (!session.agent().empty()) curl_->easy_setopt(easy_, CURLOPT_USERAGENT, session.agent().c_str());
+  if (requestHeaders_) curl_->easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
+  curl_->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &UrlRequest::OnHeader);
+  curl_->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &UrlRequest::OnBody);
+  curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   const InternetTimeouts timeouts = session.timeouts();
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs));
+  curl_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs));
   receiveTimeout_ = std::chrono::milliseconds(timeouts.receiveMs);
   // The body is handed out as the server sent it, so its length matches Content-Length.
-  curl_easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_->easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_->easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   if (session.accessType() == INTERNET_OPEN_TYPE_DIRECT) {
-    curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+    curl_->easy_setopt(easy_, CURLOPT_PROXY, "");
   } else if (session.accessType() == INTERNET_OPEN_TYPE_PROXY) {
-    curl_easy_setopt(easy_, CURLOPT_PROXY, session.proxy().c_str());
+    curl_->easy_setopt(easy_, CURLOPT_PROXY, session.proxy().c_str());
   }
-  if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+  if (curl_->multi_add_handle(multi_, easy_) != CURLM_OK) {
     SetLastError(ERROR_INTERNET_INTERNAL_ERROR);
     return false;
   }
@@ -259,7 +261,7 @@ size_t UrlRequest::OnBody(char* data, size_t size, size_t count, void* self) {
 
 void UrlRequest::CollectResult() {
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* message = curl_->multi_info_read(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     finished_ = true;
     CURLcode code = message->data.result;
@@ -277,14 +279,14 @@ bool UrlRequest::Pump(const std::function<bool()>& ready) {
       paused_ = false;
       // The wait was the reader's, not the server's.
       lastHeard_ = std::chrono::steady_clock::now();
-      curl_easy_pause(easy_, CURLPAUSE_CONT);  // may deliver the held bytes at once
+      curl_->easy_pause(easy_, CURLPAUSE_CONT);  // may deliver the held bytes at once
       continue;
     }
     const auto now = std::chrono::steady_clock::now();
     if (!connected_) {
       // The connect has a time-out of its own; the receive time-out runs from its end.
       curl_off_t connectTime = 0;
-      connected_ = curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+      connected_ = curl_->easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
       lastHeard_ = now;
     }
     if (connected_ && !paused_ && now - lastHeard_ >= receiveTimeout_) {
@@ -294,7 +296,7 @@ bool UrlRequest::Pump(const std::function<bool()>& ready) {
       continue;
     }
     int running = 0;
-    if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+    if (curl_->multi_perform(multi_, &running) != CURLM_OK) {
       finished_ = true;
       failure_ = ERROR_INTERNET_INTERNAL_ERROR;
       continue;
@@ -303,7 +305,7 @@ bool UrlRequest::Pump(const std::function<bool()>& ready) {
     if (finished_ || ready() || closed()) continue;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastHeard_ + receiveTimeout_ - now);
     const int waitMs = paused_ ? kPollMs : static_cast<int>(std::clamp<int64_t>(left.count() + 1, 0, kPollMs));
-    curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+    curl_->multi_poll(multi_, nullptr, 0, waitMs, nullptr);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wininet/curl_library.h"
 #include "platform/wininet/internet_object.h"
 
 namespace qvwin::detail {
@@ -55,6 +56,7 @@ class UrlRequest : public InternetObject {
   std::atomic<HINTERNET> handle_{nullptr};
   // One thread at a time drives the curl handles.
   std::mutex use_;
+  const CurlLibrary* curl_ = nullptr;  // set once the transfer is being prepared
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* requestHeaders_ = nullptr;

@@ -39,6 +39,46 @@ char16_t DecodeWithIconv(iconv_t decoder, unsigned lead, unsigned trail) {
   return out[0];
 }
 
+// Decodes a lead byte's row of pairs in as few passes as iconv allows: the pairs one after
+// another, each of which decodes to one UTF-16 unit or to nothing. One call per pair made the
+// first conversion of every program cost some 48,000 calls.
+void DecodeRow(iconv_t decoder, unsigned lead, char16_t* row) {
+  char in[2 * kTrailCount];
+  unsigned trails[kTrailCount];
+  size_t pairs = 0;
+  for (unsigned trail = kFirstTrail; trail <= 0xFE; ++trail) {
+    if (!IsTrail(trail)) continue;
+    in[2 * pairs] = static_cast<char>(lead);
+    in[2 * pairs + 1] = static_cast<char>(trail);
+    trails[pairs++] = trail;
+  }
+  size_t done = 0;
+  while (done < pairs) {
+    char16_t out[kTrailCount];
+    char* start = in + 2 * done;
+    char* inPointer = start;
+    size_t inLeft = 2 * (pairs - done);
+    char* outPointer = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof(out);
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    const bool stopped = iconv(decoder, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1);
+    const size_t consumed = static_cast<size_t>(inPointer - start);
+    const size_t units = (sizeof(out) - outLeft) / sizeof(char16_t);
+    if (consumed % 2 != 0 || units != consumed / 2) {
+      // Not one unit for each pair: the rest of the row one pair at a time.
+      for (; done < pairs; ++done) row[trails[done] - kFirstTrail] = DecodeWithIconv(decoder, lead, trails[done]);
+      return;
+    }
+    for (size_t k = 0; k < units; ++k) row[trails[done + k] - kFirstTrail] = out[k];
+    done += units;
+    if (stopped && done < pairs) {
+      // The pair iconv stopped at, taken alone (it names no character, as a rule).
+      row[trails[done] - kFirstTrail] = DecodeWithIconv(decoder, lead, trails[done]);
+      ++done;
+    }
+  }
+}
+
 // Windows' code page 936 gives the user-defined areas of GBK private-use characters.
 void AddUserDefinedAreas(GbkTables& tables) {
   auto put = [&](unsigned lead, unsigned trail, unsigned wide) {
@@ -66,9 +106,7 @@ const GbkTables* BuildTables() {
   if (decoder == reinterpret_cast<iconv_t>(-1)) {
     std::fprintf(stderr, "qvplatform: iconv has no CP936; GBK text converts as ASCII only\n");
   } else {
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
-      for (unsigned trail = kFirstTrail; trail <= 0xFE; ++trail)
-        if (IsTrail(trail)) tables->dbcs[lead - kFirstLead][trail - kFirstTrail] = DecodeWithIconv(decoder, lead, trail);
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) DecodeRow(decoder, lead, tables->dbcs[lead - kFirstLead]);
     iconv_close(decoder);
   }
   AddUserDefinedAreas(*tables);

@@ -6,7 +6,8 @@
 // session bus is named (DBUS_SESSION_BUS_ADDRESS, or the socket "$XDG_RUNTIME_DIR/bus") and a
 // program owns "org.freedesktop.secrets" on it: no service is started on demand, and nothing is
 // launched where no bus runs. Every exchange is bounded (a few seconds, then cancelled), so a
-// service that hangs or a prompt nobody answers counts as no service.
+// service that hangs or a prompt nobody answers counts as no service, and so does a machine
+// where libsecret cannot be loaded (it is opened only once a bus is found).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
@@ -194,6 +195,42 @@ TEST(CodePage, EveryGbkPairRoundTrips) {
   }
   EXPECT_GT(pairs, 21000);  // GBK's 21886 characters and the user-defined areas
   EXPECT_EQ(mismatches, 0);
+}
+
+// What the C library's converter makes of one pair taken alone; 0 when it names no character.
+char16_t IconvAlone(iconv_t decoder, int lead, int trail) {
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  char16_t out[2] = {0, 0};
+  char* inPointer = in;
+  size_t inLeft = 2;
+  char* outPointer = reinterpret_cast<char*>(out);
+  size_t outLeft = sizeof(out);
+  iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(decoder, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<size_t>(-1)) return 0;
+  return inLeft == 0 && outLeft == sizeof(char16_t) ? out[0] : 0;
+}
+
+TEST(CodePage, EveryGbkPairDecodesAsTheConverterDecodesItAlone) {
+  iconv_t decoder = iconv_open("UTF-16LE", "CP936");
+  ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1));
+  int differ = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const char16_t alone = IconvAlone(decoder, lead, trail);
+      const bool userDefined = (lead >= 0xAA && lead <= 0xAF && trail >= 0xA1) ||
+                               (lead >= 0xF8 && trail >= 0xA1) || (lead >= 0xA1 && lead <= 0xA7 && trail <= 0xA0);
+      if (alone == 0 && userDefined) continue;  // the code page's own private-use characters
+      const char text[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      WCHAR wide = 0;
+      const int made = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, text, 2, &wide, 1);
+      if (alone == 0 ? made != 0 : made != 1 || wide != alone) {
+        if (++differ <= 5) ADD_FAILURE() << std::hex << lead << " " << trail;
+      }
+    }
+  }
+  iconv_close(decoder);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(CodePage, LeadBytes) {
