@@ -69,6 +69,9 @@ bool CDxRenderManager::InitManager(CDxRootContainer* root) {
 }
 
 bool CDxRenderManager::RenderRoot() {
+  // Pictures queued while decodes were queued are drawn whole or not at all; sounds and packs
+  // loaded without waiting still come when they come.
+  if (m_Loader.HasAwaitedJobs()) m_Loader.FinishAwaitedJobs();
   m_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
   if (m_pRoot != nullptr) m_pRoot->RenderAt(this, SPoint(0, 0), SRect(0, 0, 0, 0));
   m_pSprite->End();
@@ -126,11 +129,17 @@ bool CDxRenderManager::LoadResource(const char* name, EmResType type, bool async
       if (SVeinNodeV2* node = FindResource(name)) {
         // Registered by an earlier load still on its way: a deferred picture is decoded now, as
         // a first load would, and a load that does not wait for the loader threads returns with
-        // the picture.
-        if (node->m_pTexture == nullptr && !m_Loader.FinishDeferredImage(name) && !async) m_Loader.FinishQueuedJobs();
+        // the picture, unless decodes are queued (the next frame waits for them).
+        if (node->m_pTexture == nullptr && !m_Loader.FinishDeferredImage(name) && !async && !QueuesDecodes()) {
+          m_Loader.FinishQueuedJobs();
+        }
         return true;
       }
-      m_Loader.LoadImageFile(name, async);
+      if (QueuesDecodes()) {
+        m_Loader.QueueImageFile(name);
+      } else {
+        m_Loader.LoadImageFile(name, async);
+      }
       return true;
     case RES_IMAGE_FILE: {
       if (name == nullptr) return false;

@@ -70,6 +70,13 @@ class CDxRenderManager : public CDxDevice {
   void OpenPictureDeferral() { ++m_nPictureDeferrals; }
   void ClosePictureDeferral() { --m_nPictureDeferrals; }
   bool DefersPictures() const { return m_nPictureDeferrals > 0; }
+  // While at least one decode queue is open, pictures loaded by file name are registered at once
+  // and decoded on the loader threads (CDxResourceLoader::QueueImageFile), and the next frame
+  // waits for them, so none is drawn missing. For a program's start: its views load many
+  // pictures before anything is shown, and the decoding overlaps what the start does next.
+  void OpenDecodeQueue() { ++m_nDecodeQueues; }
+  void CloseDecodeQueue() { --m_nDecodeQueues; }
+  bool QueuesDecodes() const { return m_nDecodeQueues > 0; }
   // pack/sound; the item part of the name is ignored.
   CMusic* FindMusic(const char* name);
   SoundResMap& GetSoundMap() { return m_mapSounds; }
@@ -95,6 +102,7 @@ class CDxRenderManager : public CDxDevice {
   LONG m_nVolumes[kSoundTypeCount] = {100, 100, 100, 100};
   SoundResMap m_mapSounds;
   int m_nPictureDeferrals = 0;
+  int m_nDecodeQueues = 0;
 };
 
 class CDxRenderSystem : public CDxRenderManager, public CRenderWndW, public CSingleton<CDxRenderSystem> {

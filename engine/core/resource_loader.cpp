@@ -310,9 +310,8 @@ void CDxResourceLoader::DecodeJob(SLoadJob* job) {
       }
       break;
     case JOB_FILE_IMAGE:
-      if (!CreateTextureFromFile(&job->m_Node, device, job->m_strPath.c_str())) {
-        MessageBoxA(nullptr, job->m_strPath.c_str(), "从文件创建纹理失败!", MB_OK);
-      }
+      // Said when the job is attached, on the main thread, whichever thread decoded it.
+      job->m_bFailed = !CreateTextureFromFile(&job->m_Node, device, job->m_strPath.c_str());
       break;
     case JOB_FILE_SOUND:
       if (m_pSound != nullptr) {
@@ -327,6 +326,13 @@ void CDxResourceLoader::DecodeJob(SLoadJob* job) {
 
 void CDxResourceLoader::CompleteJob(SLoadJob* job) {
   if (job == nullptr) return;
+  if (job->m_bAwaited) {
+    job->m_bAwaited = false;
+    --m_nAwaited;
+  }
+  if (job->m_dwKind == JOB_FILE_IMAGE && job->m_bFailed) {
+    MessageBoxA(nullptr, job->m_strPath.c_str(), "从文件创建纹理失败!", MB_OK);
+  }
   BaseString name;
   if (job->m_dwKind == JOB_RECORD_IMAGE) {
     name = job->m_pRecord->m_strName;
@@ -402,8 +408,12 @@ bool CDxResourceLoader::FinishDeferredImage(const char* path) {
   return false;
 }
 
-void CDxResourceLoader::FinishQueuedJobs() {
-  while (!m_bStopping && GetQueuedCount() > 0) {
+void CDxResourceLoader::FinishQueuedJobs() { FinishJobs(false); }
+
+void CDxResourceLoader::FinishAwaitedJobs() { FinishJobs(true); }
+
+void CDxResourceLoader::FinishJobs(bool awaitedOnly) {
+  while (!m_bStopping && GetQueuedCount() > 0 && (!awaitedOnly || m_nAwaited > 0)) {
     if (SLoadJob* job = TakeWaitingJob()) {
       DecodeJob(job);
       HandBack(job);
@@ -433,6 +443,7 @@ void CDxResourceLoader::ClearJobs() {
   m_nCursor = 0;
   m_nCompleted = 0;
   m_Lock.Unlock();
+  m_nAwaited = 0;
   for (SPackRecord* pack : m_Packs) delete pack;
   m_Packs.clear();
   SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
@@ -556,15 +567,30 @@ bool CDxResourceLoader::LoadRecordPack(SPackRecord* pack, bool async) {
   return true;
 }
 
+void CDxResourceLoader::SetImageFileJob(SLoadJob* job, const BaseString& lower) {
+  job->m_dwKind = JOB_FILE_IMAGE;
+  job->m_strPack = kDefault;
+  job->m_strPath = lower;
+}
+
 bool CDxResourceLoader::LoadImageFile(const char* path, bool async) {
   BaseString lower = RegisterImageFile(path);
   if (lower.empty()) return false;
   SLoadJob local;
   SLoadJob* job = async ? new SLoadJob : &local;
-  job->m_dwKind = JOB_FILE_IMAGE;
-  job->m_strPack = kDefault;
-  job->m_strPath = lower;
+  SetImageFileJob(job, lower);
   QueueJob(job, async);
+  return true;
+}
+
+bool CDxResourceLoader::QueueImageFile(const char* path) {
+  BaseString lower = RegisterImageFile(path);
+  if (lower.empty()) return false;
+  auto* job = new SLoadJob;
+  SetImageFileJob(job, lower);
+  job->m_bAwaited = true;
+  ++m_nAwaited;
+  QueueJob(job, true);
   return true;
 }
 
@@ -572,9 +598,7 @@ bool CDxResourceLoader::DeferImageFile(const char* path) {
   BaseString lower = RegisterImageFile(path);
   if (lower.empty()) return false;
   auto* job = new SLoadJob;
-  job->m_dwKind = JOB_FILE_IMAGE;
-  job->m_strPack = kDefault;
-  job->m_strPath = lower;
+  SetImageFileJob(job, lower);
   m_Deferred.push_back(job);
   return true;
 }

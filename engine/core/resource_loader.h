@@ -48,6 +48,10 @@ struct SLoadJob {
   // Made from the decoded sound; the job holds its reference until the sound takes it.
   IDirectSoundBuffer* m_pSoundBuffer = nullptr;
   BaseString m_strPath;
+  // A frame waits for it to be attached (see CDxResourceLoader::QueueImageFile).
+  bool m_bAwaited = false;
+  // The picture file could not be decoded: said on the main thread when the job is attached.
+  bool m_bFailed = false;
 };
 
 // One loaded pack file; jobs point into its bytes, so it lives until they are all back.
@@ -115,6 +119,9 @@ class CDxResourceLoader : public CQVWnd {
   // Registers the picture at once, as LoadImageFile does, and keeps its decoding until
   // FinishQueuedJobs: for pictures of windows that may not be shown for a long time, or never.
   bool DeferImageFile(const char* path);
+  // Registers the picture at once, as LoadImageFile does, and queues its decoding for the loader
+  // threads; until it is attached, HasAwaitedJobs says a frame must wait for it.
+  bool QueueImageFile(const char* path);
   bool LoadSoundFile(const char* path, bool async);
 
   // The queue takes ownership of job when async; otherwise the job runs at once.
@@ -125,6 +132,9 @@ class CDxResourceLoader : public CQVWnd {
   // decoded here, those a thread has are awaited through their hand-back. For pictures about to
   // be drawn that were queued earlier, so that they never show missing.
   void FinishQueuedJobs();
+  // The same, returning once every job HasAwaitedJobs waits for is attached: the jobs queued
+  // before them are decoded or under way by then, and may still be.
+  void FinishAwaitedJobs();
   // Decodes and attaches every deferred picture, or only the one of path; false when path names
   // none.
   void FinishDeferredJobs();
@@ -133,6 +143,8 @@ class CDxResourceLoader : public CQVWnd {
   void CompleteJob(SLoadJob* job);
   void ClearJobs();
 
+  // Whether a picture queued by QueueImageFile is not attached yet.
+  bool HasAwaitedJobs() const { return m_nAwaited > 0; }
   int GetThreadCount() const { return m_nThreadCount; }
   int GetQueuedCount();
   int GetCompletedCount() const { return m_nCompleted; }
@@ -142,8 +154,12 @@ class CDxResourceLoader : public CQVWnd {
   // Registers the picture file under its lower-cased path (size from its header) and returns
   // that name; empty when the file cannot be opened.
   BaseString RegisterImageFile(const char* path);
+  // Makes job decode the registered picture file of lower.
+  static void SetImageFileJob(SLoadJob* job, const BaseString& lower);
   // The next job no thread has taken, or null; never waits.
   SLoadJob* TakeWaitingJob();
+  // FinishQueuedJobs, or FinishAwaitedJobs when awaitedOnly.
+  void FinishJobs(bool awaitedOnly);
   // Attaches a decoded job; the batch is cleared once its last job is back.
   void HandBack(SLoadJob* job);
 
@@ -158,6 +174,8 @@ class CDxResourceLoader : public CQVWnd {
   int m_nCursor = 0;
   HANDLE m_hWakeEvent;
   int m_nCompleted = 0;
+  // Queued jobs a frame waits for; changed on the main thread only.
+  int m_nAwaited = 0;
   CDxTextureLoader* m_pLoaders = nullptr;
   int m_nThreadCount = 1;
   // Set under the lock when the threads are asked to stop: the wake event then stays set.

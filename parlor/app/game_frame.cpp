@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/render_system.h"
+#include "engine/core/threaded_picture_loads.h"
 #include "engine/core/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
@@ -48,6 +50,9 @@ void CGameFrame::OnAboutBox() {
 bool CGameFrame::RunStartupChain() {
   m_pUIRoot = new NEngine::CUIRoot;
   InitEngine(m_pUIRoot);
+  // The views' pictures decode on the loader threads while the start goes on and then waits for
+  // Login's account and the login server's answer; the first frame waits for them.
+  NEngine::CThreadedPictureLoads threaded(GetRenderSystem());
   if (!g_GlobalUnit.InitGlobalUnit()) return false;
   m_pHallView = new CHallViewItem;
   m_pUIRoot->AddChildAt(m_pHallView, 0);

@@ -5,7 +5,6 @@
 // The frame runs in a child process: it changes the current directory to the program folder and
 // builds the process's one engine, hall and global object.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +26,8 @@
 #include "platform/test/window_capture.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/window_display.h"
-#include "tests/platform/d3d9/d3d9_fixture.h"
+#include "tests/parlor/support/frame_child.h"
 #include "tests/platform/win32/child_process.h"
-#include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"
 
 namespace {
@@ -100,11 +98,7 @@ TEST(HallPicturesChild, DrawsEveryViewModeInBothScreenModes) {
   qvwin::test::UseManualClock(1000000);
   fs::current_path(folder);
   const std::string out = qvtest::SamplePictureFolder();
-  // Login's window, which the lobby's channel to Login is made against.
-  HWND stand_in = qvtest::MakeWindow();
-  ASSERT_NE(stand_in, nullptr);
-  HWND login = CreateWindowExA(0, "D3D9TestWindow", "login", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(login, nullptr);
+  ASSERT_NE(qvtest::MakeLoginStandIn(), nullptr);
   auto* frame = new CGameFrame(0, "login");
   ASSERT_TRUE(frame->InitFrame());
   CHallViewItem* hall = frame->GetHallView();
@@ -147,10 +141,8 @@ TEST(HallPicturesChild, DrawsEveryViewModeInBothScreenModes) {
 }
 
 TEST(HallPicturesTest, TheHallIsDrawnInEveryViewModeOfBothScreenModes) {
-  const fs::path folder = fs::temp_directory_path() / ("qv-hall-pictures-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  ASSERT_FALSE(qvtest::GenerateContent(folder.string()).isNull());
+  const fs::path folder = qvtest::GeneratedProgramFolder("hall-pictures");
+  ASSERT_FALSE(folder.empty()) << "the content generator did not run";
   const std::string out = qvtest::SamplePictureFolder();
   for (int screen : {1, 2}) {
     for (uint8_t view : kViewModes) fs::remove(fs::path(out) / PictureName(screen, view));
