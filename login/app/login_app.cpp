@@ -61,6 +61,10 @@ BOOL CLoginApp::InitInstance() {
   }
   if (mode.copy) CCloseTask ending("Login.exe");
   if (!mode.switchAccount && BringLobbyForward()) return FALSE;
+  // The update check and the login's hall file go over WinINet: it opens while the window is
+  // built, not when the player clicks (the window's creation already answers clicks while it
+  // checks for updates).
+  PrepareInternetInBackground();
   AfxOleInit();
   AfxEnableControlContainer();
   char name[32];
@@ -77,9 +81,6 @@ BOOL CLoginApp::InitInstance() {
   m_pLoginFrame->SetWindowText(name);
   m_pMainWnd = m_pLoginFrame.get();
   m_pLoginFrame->ShowWindow(SW_SHOW);
-  // The update check and the login's hall file go over WinINet: it opens behind the window, not
-  // when the player clicks.
-  PrepareInternetInBackground();
   return TRUE;
 }
 
