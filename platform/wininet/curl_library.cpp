@@ -31,14 +31,12 @@ const CurlLibrary* LoadedCurl() {
           {"curl_multi_cleanup", &curl.multi_cleanup},
           {"curl_slist_append", &curl.slist_append},
           {"curl_slist_free_all", &curl.slist_free_all},
-      });
+      },
+      "URL requests fail");
   static std::once_flag once;
   static bool ready = false;  // trivially destroyed, as the once flag is
   std::call_once(once, [] {
-    if (!library.Load()) {
-      std::fprintf(stderr, "qvplatform: %s; URL requests fail\n", library.error().c_str());
-      return;
-    }
+    if (!library.Load()) return;
     const CURLcode initialised = curl.global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
       std::fprintf(stderr, "qvplatform: libcurl could not be initialised (%d); URL requests fail\n",

@@ -1,15 +1,13 @@
 #include "platform/win32/security/secret_service_library.h"
 
-#include <cstdio>
-#include <mutex>
-
 #include "platform/win32/kernel/processes/system_library.h"
 
 namespace qvwin::detail {
 
 const SecretServiceLibrary* LoadedSecretService() {
   static SecretServiceLibrary secret{};
-  static SystemLibrary library(
+  // Never destroyed, as libcurl's: a thread may still be opening it while the program ends.
+  static SystemLibrary& library = *new SystemLibrary(
       "libsecret-1.so.0",
       {
           {"secret_password_lookup_sync", &secret.password_lookup_sync},
@@ -28,11 +26,8 @@ const SecretServiceLibrary* LoadedSecretService() {
           {"g_variant_get", &secret.variant_get},
           {"g_variant_unref", &secret.variant_unref},
           {"g_clear_error", &secret.clear_error},
-      });
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!library.Load()) std::fprintf(stderr, "qvplatform: %s; no secret service is used\n", library.error().c_str());
-  });
+      },
+      "no secret service is used");
   return library.Load() ? &secret : nullptr;
 }
 

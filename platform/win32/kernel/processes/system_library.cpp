@@ -2,13 +2,18 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 namespace qvwin::detail {
 
-SystemLibrary::SystemLibrary(const char* soname, std::initializer_list<Function> functions)
-    : soname_(soname), functions_(functions) {}
+SystemLibrary::SystemLibrary(const char* soname, std::initializer_list<Function> functions, const char* withoutIt)
+    : soname_(soname), functions_(functions), withoutIt_(withoutIt) {}
 
 bool SystemLibrary::Load() {
-  std::call_once(once_, [this] { Open(); });
+  std::call_once(once_, [this] {
+    Open();
+    if (!loaded_ && withoutIt_ != nullptr) std::fprintf(stderr, "qvplatform: %s; %s\n", error_.c_str(), withoutIt_);
+  });
   return loaded_;
 }
 

@@ -4,7 +4,8 @@
 // The library is opened by its soname (RTLD_NOW | RTLD_LOCAL) once, by whichever thread asks
 // first, and its functions are looked up into the caller's table of function pointers. It is all
 // or nothing: a library that cannot be opened, or that lacks one of the functions, counts as
-// absent and fills no slot; error() then holds the dynamic loader's text for the caller's report.
+// absent and fills no slot; error() then holds the dynamic loader's text, which is also written
+// once to the standard error with what the program goes without, when the caller names it.
 // An opened library stays loaded for the process's life (its own state may outlive any caller).
 #pragma once
 
@@ -36,7 +37,8 @@ class SystemLibrary {
     void (*assign_)(void* slot, void* address);
   };
 
-  SystemLibrary(const char* soname, std::initializer_list<Function> functions);
+  // withoutIt: what fails when the library is absent ("URL requests fail"), for the report.
+  SystemLibrary(const char* soname, std::initializer_list<Function> functions, const char* withoutIt = nullptr);
   SystemLibrary(const SystemLibrary&) = delete;
   SystemLibrary& operator=(const SystemLibrary&) = delete;
 
@@ -51,6 +53,7 @@ class SystemLibrary {
 
   const char* soname_;
   std::vector<Function> functions_;
+  const char* withoutIt_;
   std::once_flag once_;
   bool loaded_ = false;
   std::string error_;
