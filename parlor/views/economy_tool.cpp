@@ -1,7 +1,5 @@
 #include "parlor/views/economy_tool.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "parlor/app/hall_log.h"
 #include "parlor/views/over_item_view.h"
 #include "parlor/views/view_support.h"
+#include "platform/win32/kernel/crt.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr float kSmallY = 100;   // screen mode 2
 constexpr float kLeft = 339;
 constexpr DWORD kCaretInterval = 400;
 constexpr DWORD kCaretFires = 65535;
-constexpr const char kNoKey[] = "无";
 
 constexpr const char kCheckPicture[] = "QV\\Common\\checkbox.png";
 
@@ -302,7 +300,7 @@ void CEconomyTool::RebuildHotKeyTable(uint8_t which) {
 uint16_t CEconomyTool::HotKeyCommand(const char* keyName) const {
   for (int i = 0; i < m_HotKeyTable.GetSize(); ++i) {
     const HotKeyEntry* entry = m_HotKeyTable.GetAt(i);
-    if (keyName && strcasecmp(entry->keyName, keyName) == 0) return entry->command;
+    if (keyName && _stricmp(entry->keyName, keyName) == 0) return entry->command;
   }
   return 0;
 }
@@ -357,8 +355,8 @@ bool CEconomyTool::OnHotKey(const tagKeyCapture& capture) {
 bool CEconomyTool::OnKeyCaptured(const tagKeyCapture& capture, uint8_t phase) {
   if (!m_bEditing) return true;
   if (phase == KEY_STATE_UP && m_LastCapture.keyState != KEY_STATE_UP && capture.keyState == KEY_STATE_UP) return true;
-  if (strncasecmp(capture.keyName, "Back", sizeof capture.keyName) == 0) {
-    m_txtKeyField.SetText(kNoKey);
+  if (_strnicmp(capture.keyName, "Back", sizeof capture.keyName) == 0) {
+    m_txtKeyField.SetText(CCombineBox::kNoKey);
     std::memset(&m_LastCapture, 0, sizeof m_LastCapture);
   } else {
     char name[28];
@@ -369,7 +367,7 @@ bool CEconomyTool::OnKeyCaptured(const tagKeyCapture& capture, uint8_t phase) {
       BuildKeyName(m_LastCapture, name);
       m_txtKeyField.SetText(name);
     } else {
-      m_txtKeyField.SetText(kNoKey);
+      m_txtKeyField.SetText(CCombineBox::kNoKey);
     }
   }
   MoveCaretToTextEnd();

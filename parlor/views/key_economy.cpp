@@ -154,9 +154,8 @@ bool CKeyEconomy::KeyPressed(const NEngine::SKeyboardEvent& event) {
     m_pSink->OnHotKey(m_Capture);
     return true;
   }
-  const bool allUp = m_Capture.ctrlState == KEY_STATE_UP && m_Capture.shiftState == KEY_STATE_UP &&
-                     m_Capture.altState == KEY_STATE_UP && m_Capture.keyState == KEY_STATE_UP;
-  if (!allUp && m_Capture.keyState != KEY_STATE_UP) m_pSink->OnHotKey(m_Capture);
+  // A combination is told once its own key is down (the modifiers alone never are one).
+  if (m_Capture.keyState != KEY_STATE_UP) m_pSink->OnHotKey(m_Capture);
   return true;
 }
 

@@ -94,8 +94,6 @@ void COverItemView::InitOverItemView() {
   m_ExitExtend.GetQuitButton().HookEvent(lobby_events::EVT_LCLICK, TCallBack(&COverItemView::OnQuitClick, this));
   m_ExitExtend.GetSwitchButton().HookEvent(lobby_events::EVT_LCLICK, TCallBack(&COverItemView::OnSwitchClick, this));
   m_TipsNotify.GetConfirmButton().HookEvent(lobby_events::EVT_LCLICK, TCallBack(&COverItemView::OnConfirmClick, this));
-  m_TipsNotify.GetCancelButton().HookEvent(lobby_events::EVT_LCLICK,
-                                           TCallBack(&COverItemView::OnTipsCancelClick, this));
   // 3.
   LoadPictureInto(m_imgLight, "QV\\roof_1\\light.png");
   LoadPictureInto(m_imgBorder, "QV\\roof_1\\border.png");
@@ -166,6 +164,8 @@ void COverItemView::ApplyScreenMode(uint8_t mode) {
     LoadPictureInto(m_imgMenu, "QV\\roof_1\\menu_b.png");
     for (int i = 0; i < kToolButtons; ++i) {
       m_btnTools[i]._SetPos(SPoint(kToolsNormal.x + kToolPitch * static_cast<float>(i), kToolsNormal.y));
+      // The small window's strip may have been pulled up, which disables them; here nothing hides them.
+      m_btnTools[i]._SetEnable(true);
     }
     m_imgClockBack._SetPos(SPoint(config.psblb_x + 234, config.psblb_y + 16));
     for (int place = 0; place < kDigits; ++place) {
@@ -301,11 +301,6 @@ NEngine::TResult COverItemView::OnSwitchClick(const NEngine::CEventArgs&) {
 
 NEngine::TResult COverItemView::OnConfirmClick(const NEngine::CEventArgs&) {
   QuitAll();
-  return NEngine::TR_HANDLED;
-}
-
-NEngine::TResult COverItemView::OnTipsCancelClick(const NEngine::CEventArgs&) {
-  m_TipsNotify._SetVisiable(false);
   return NEngine::TR_HANDLED;
 }
 

@@ -118,7 +118,6 @@ class COverItemView : public NEngine::CDxContainer, public IMissionSink, public 
   NEngine::TResult OnQuitClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnSwitchClick(const NEngine::CEventArgs& args);
   NEngine::TResult OnConfirmClick(const NEngine::CEventArgs& args);
-  NEngine::TResult OnTipsCancelClick(const NEngine::CEventArgs& args);
   void ShowClock();
   void SlideStrip();
   void BlinkLight();

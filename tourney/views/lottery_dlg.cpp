@@ -1,15 +1,14 @@
 #include "tourney/views/lottery_dlg.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
-#include "engine/core/dx_engine.h"
 #include "engine/core/event_names.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/stage/circus_stage.h"
+#include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"
 
 namespace {
@@ -151,14 +150,7 @@ void CLotteryDlg::StartAnimation(bool trophy) {
   }
 }
 
-void CLotteryDlg::ApplyWindowMode(uint32_t mode) {
-  RECT render = {0, 0, 0, 0};
-  if (NEngine::CDxEngine* engine = NEngine::CDxEngine::SingletonPtr()) engine->GetRenderRect(&render);
-  const float raise = mode == 2 ? 40 : 20;
-  const float x = std::floor((static_cast<float>(render.right) - _GetWidth()) / 2) + 110;
-  const float y = std::floor((static_cast<float>(render.bottom) - _GetHeight()) / 2 - raise);
-  _SetPos(SPoint(x, y));
-}
+void CLotteryDlg::ApplyWindowMode(uint32_t mode) { PlaceDialog(*this, mode == 2 ? 40 : 20); }
 
 SPoint CLotteryDlg::NextFlowerPlace(Strip flower) const {
   // Each draw in the order written: the x of a flower is a sum of two draws.

@@ -168,12 +168,14 @@ TEST_F(OverItemViewTest, TheSmallModesStripSlidesUpThenDownAndUpOnThePullTab) {
   Tick(25);
   EXPECT_EQ(title().GetLightAlpha(), 20);
   EXPECT_EQ(title().GetLight()._GetAlpha(), 20);
-  // Back in the normal mode nothing slides.
+  // Back in the normal mode nothing slides, and the tool buttons the pulled-up strip disabled work.
+  ASSERT_FALSE(title().GetToolButton(0)._GetEnable());
   g_GlobalUnit.m_cbScreenMode = 1;
   title().ApplyScreenMode(1);
   Tick(25);
   EXPECT_EQ(title()._GetY(), 0);
   EXPECT_FALSE(title().GetLight()._GetVisiable());
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(title().GetToolButton(i)._GetEnable()) << i;
 }
 
 TEST_F(OverItemViewTest, TheCloseButtonShowsTheExitWindowAndItsCancelHidesIt) {
