@@ -168,14 +168,17 @@ void CDxTextureLoader::Join() {
 }
 
 int CDxTextureLoader::Run() {
+  SLoadJob* job = nullptr;
   while (m_bRunning != 0) {
-    SLoadJob* job = m_pOwner->TakeJob();
+    // The wake event is waited for only when the queue ran dry: while jobs wait, the next one is
+    // taken as the last goes back, under one lock.
+    if (job == nullptr) job = m_pOwner->TakeJob();
     if (job == nullptr) {
       Sleep(1);
       continue;
     }
     m_pOwner->DecodeJob(job);
-    PostMessageA(m_pOwner->m_hWnd, kLoadJobDoneMessage, m_dwIndex, reinterpret_cast<LPARAM>(job));
+    job = m_pOwner->HandOver(job, m_dwIndex);
   }
   return 0;
 }
@@ -250,6 +253,13 @@ int CDxResourceLoader::GetQueuedCount() {
   return count;
 }
 
+int CDxResourceLoader::GetDecodedCount() {
+  m_Lock.Lock();
+  int count = static_cast<int>(m_Decoded.size());
+  m_Lock.Unlock();
+  return count;
+}
+
 void CDxResourceLoader::QueueJob(SLoadJob* job, bool async) {
   if (job == nullptr) return;
   if (!async) {
@@ -266,12 +276,8 @@ void CDxResourceLoader::QueueJob(SLoadJob* job, bool async) {
 SLoadJob* CDxResourceLoader::TakeJob() {
   WaitForSingleObject(m_hWakeEvent, INFINITE);
   m_Lock.Lock();
-  SLoadJob* job = nullptr;
-  if (!m_bStopping && m_nCursor < static_cast<int>(m_Jobs.size()) && m_Jobs[m_nCursor] != nullptr) {
-    job = m_Jobs[m_nCursor++];
-  } else if (!m_bStopping) {
-    ResetEvent(m_hWakeEvent);
-  }
+  SLoadJob* job = TakeWaitingJobLocked();
+  if (job == nullptr && !m_bStopping) ResetEvent(m_hWakeEvent);
   m_Lock.Unlock();
   return job;
 }
@@ -358,12 +364,32 @@ void CDxResourceLoader::CompleteJob(SLoadJob* job) {
   job->m_Node.m_pTexture = nullptr;
 }
 
-bool CDxResourceLoader::OnWndMsg(UINT message, WPARAM, LPARAM lParam) {
+SLoadJob* CDxResourceLoader::HandOver(SLoadJob* decoded, DWORD threadIndex) {
+  m_Lock.Lock();
+  const bool first = m_Decoded.empty();
+  m_Decoded.push_back(decoded);
+  SLoadJob* next = TakeWaitingJobLocked();
+  m_Lock.Unlock();
+  // One message brings back every job decoded until it is handled: the main thread wakes once
+  // for a run of pictures rather than once for each.
+  if (first) PostMessageA(m_hWnd, kLoadJobDoneMessage, threadIndex, reinterpret_cast<LPARAM>(decoded));
+  return next;
+}
+
+bool CDxResourceLoader::OnWndMsg(UINT message, WPARAM, LPARAM) {
   if (message != kLoadJobDoneMessage) return false;
-  auto* job = reinterpret_cast<SLoadJob*>(lParam);
-  // Once stopped, the queue may already be cleared: a late hand-back names a freed job.
-  if (m_bStopping) return true;
-  HandBack(job);
+  // The message's job is the first of those waiting; they are all taken here, so a message
+  // handled after its jobs went back with an earlier one finds none, and never touches a job
+  // the queue has let go.
+  std::vector<SLoadJob*> decoded;
+  m_Lock.Lock();
+  decoded.swap(m_Decoded);
+  m_Lock.Unlock();
+  for (SLoadJob* job : decoded) {
+    // Once stopped, the queue may already be cleared.
+    if (m_bStopping) break;
+    HandBack(job);
+  }
   return true;
 }
 
@@ -374,12 +400,14 @@ void CDxResourceLoader::HandBack(SLoadJob* job) {
 
 SLoadJob* CDxResourceLoader::TakeWaitingJob() {
   m_Lock.Lock();
-  SLoadJob* job = nullptr;
-  if (!m_bStopping && m_nCursor < static_cast<int>(m_Jobs.size()) && m_Jobs[m_nCursor] != nullptr) {
-    job = m_Jobs[m_nCursor++];
-  }
+  SLoadJob* job = TakeWaitingJobLocked();
   m_Lock.Unlock();
   return job;
+}
+
+SLoadJob* CDxResourceLoader::TakeWaitingJobLocked() {
+  if (m_bStopping || m_nCursor >= static_cast<int>(m_Jobs.size()) || m_Jobs[m_nCursor] == nullptr) return nullptr;
+  return m_Jobs[m_nCursor++];
 }
 
 void CDxResourceLoader::FinishDeferredJobs() {
@@ -440,6 +468,7 @@ void CDxResourceLoader::ClearJobs() {
     delete job;
   }
   m_Jobs.clear();
+  m_Decoded.clear();
   m_nCursor = 0;
   m_nCompleted = 0;
   m_Lock.Unlock();

@@ -1,7 +1,7 @@
 // Loading of named pictures and sounds. Registration runs on the main thread at once (sizes come
-// from file headers); texture creation and sound decoding are jobs that loader threads run, each
-// handed back to the main thread by message 2135 to the loader's hidden window, where alone the
-// maps change.
+// from file headers); texture creation and sound decoding are jobs that loader threads run,
+// handed back to the main thread by message 2135 to the loader's hidden window (one message for
+// every job decoded until it is handled), where alone the maps change.
 #pragma once
 
 #include <atomic>
@@ -27,7 +27,7 @@ using ImageResMap = CMapTemplate<BaseString, ImageFolderMap, CMapAlloc>;
 using SoundNameMap = CMapTemplate<BaseString, CMusic, CMapAlloc>;
 using SoundResMap = CMapTemplate<BaseString, SoundNameMap, CMapAlloc>;
 
-// The hand-back message: wParam the thread index, lParam the job.
+// The hand-back message: wParam the thread index, lParam the first of the jobs it brings back.
 const UINT kLoadJobDoneMessage = 2135;
 
 enum LoadJobKind : DWORD {
@@ -128,6 +128,9 @@ class CDxResourceLoader : public CQVWnd {
   void QueueJob(SLoadJob* job, bool async);
   SLoadJob* TakeJob();
   void DecodeJob(SLoadJob* job);
+  // Loader threads: decoded waits for the main thread, which the first job of a run wakes with
+  // the hand-back message; returns the next job no thread has taken, or null, never waiting.
+  SLoadJob* HandOver(SLoadJob* decoded, DWORD threadIndex);
   // Returns once every queued job is decoded and attached: jobs no thread has taken yet are
   // decoded here, those a thread has are awaited through their hand-back. For pictures about to
   // be drawn that were queued earlier, so that they never show missing.
@@ -147,6 +150,8 @@ class CDxResourceLoader : public CQVWnd {
   bool HasAwaitedJobs() const { return m_nAwaited > 0; }
   int GetThreadCount() const { return m_nThreadCount; }
   int GetQueuedCount();
+  // Jobs the threads decoded that wait for the hand-back.
+  int GetDecodedCount();
   int GetCompletedCount() const { return m_nCompleted; }
   int GetKeptPackCount() const { return static_cast<int>(m_Packs.size()); }
 
@@ -158,6 +163,7 @@ class CDxResourceLoader : public CQVWnd {
   static void SetImageFileJob(SLoadJob* job, const BaseString& lower);
   // The next job no thread has taken, or null; never waits.
   SLoadJob* TakeWaitingJob();
+  SLoadJob* TakeWaitingJobLocked();
   // FinishQueuedJobs, or FinishAwaitedJobs when awaitedOnly.
   void FinishJobs(bool awaitedOnly);
   // Attaches a decoded job; the batch is cleared once its last job is back.
@@ -169,6 +175,9 @@ class CDxResourceLoader : public CQVWnd {
   CThreadLock m_Lock;
   std::vector<SPackRecord*> m_Packs;
   std::vector<SLoadJob*> m_Jobs;
+  // Jobs the threads decoded, in the order they finished, until the hand-back takes them; under
+  // the lock.
+  std::vector<SLoadJob*> m_Decoded;
   // Jobs no thread sees: decoded on the main thread when FinishQueuedJobs asks for them.
   std::vector<SLoadJob*> m_Deferred;
   int m_nCursor = 0;

@@ -103,16 +103,21 @@ TEST_F(ThreadedPictureLoadsTest, QueuedPicturesHaveTheirSizesAtOnceAndAreDecoded
   }
   EXPECT_TRUE(Loader().HasAwaitedJobs());
   // Every picture comes back through a loader thread's hand-back message: the calling thread
-  // decodes nothing unless it finishes the queue itself, which nothing here does.
-  std::set<std::string> handedBack;
+  // decodes nothing unless it finishes the queue itself, which nothing here does. A message
+  // names the first of the pictures it brings back.
+  std::set<std::string> queued;
+  for (const std::string& name : names) queued.insert(LowerName(name.c_str()).c_str());
+  int messages = 0;
   MSG msg;
-  while (handedBack.size() < names.size() &&
-         GetMessageA(&msg, Loader().m_hWnd, kLoadJobDoneMessage, kLoadJobDoneMessage) > 0) {
+  while (Loader().HasAwaitedJobs() && GetMessageA(&msg, Loader().m_hWnd, kLoadJobDoneMessage, kLoadJobDoneMessage) > 0) {
+    ++messages;
     EXPECT_LT(static_cast<int>(msg.wParam), Loader().GetThreadCount());
-    handedBack.insert(reinterpret_cast<SLoadJob*>(msg.lParam)->m_strPath.c_str());
+    std::string first = reinterpret_cast<SLoadJob*>(msg.lParam)->m_strPath.c_str();
+    EXPECT_EQ(queued.count(first), 1u) << first;
     DispatchMessageA(&msg);
   }
-  EXPECT_EQ(handedBack.size(), names.size());
+  EXPECT_GE(messages, 1);
+  EXPECT_LE(messages, static_cast<int>(names.size()));
   for (size_t i = 0; i < names.size(); ++i) EXPECT_NE(images[i].GetNode()->m_pTexture, nullptr) << i;
   EXPECT_FALSE(Loader().HasAwaitedJobs());
   EXPECT_EQ(Loader().GetQueuedCount(), 0);
@@ -120,6 +125,36 @@ TEST_F(ThreadedPictureLoadsTest, QueuedPicturesHaveTheirSizesAtOnceAndAreDecoded
   std::string later = WritePicture(9, 8, 8);
   ASSERT_TRUE(engine.LoadResource(later.c_str(), RES_PNG_FILE, false));
   EXPECT_NE(system->FindResource(later.c_str())->m_pTexture, nullptr);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Pictures decoded while the main thread is busy elsewhere come back with one message, not one
+// each: it wakes once for the run.
+TEST_F(ThreadedPictureLoadsTest, PicturesDecodedWhileTheMainThreadIsBusyComeBackWithOneMessage) {
+  const int kPictures = 12;
+  std::vector<CDxImage> images(kPictures);
+  {
+    CThreadedPictureLoads threaded(system);
+    for (int i = 0; i < kPictures; ++i) {
+      std::string name = WritePicture(i, 16 + i, 9);
+      ASSERT_TRUE(engine.LoadResource(name.c_str(), RES_PNG_FILE, false));
+      ASSERT_TRUE(images[i].LoadResource(name.c_str()));
+    }
+  }
+  // The main thread handles nothing until every picture is decoded (bounded, in case one never is).
+  for (int tries = 0; tries < 2000 && Loader().GetDecodedCount() < kPictures; ++tries) usleep(5000);
+  ASSERT_EQ(Loader().GetDecodedCount(), kPictures);
+  int messages = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, Loader().m_hWnd, kLoadJobDoneMessage, kLoadJobDoneMessage, PM_REMOVE)) {
+    ++messages;
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(Loader().GetDecodedCount(), 0);
+  EXPECT_FALSE(Loader().HasAwaitedJobs());
+  EXPECT_EQ(Loader().GetQueuedCount(), 0);
+  for (int i = 0; i < kPictures; ++i) EXPECT_NE(images[i].GetNode()->m_pTexture, nullptr) << i;
   EXPECT_TRUE(boxes.empty());
 }
 
