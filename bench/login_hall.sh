@@ -39,7 +39,7 @@ for delay in 0.05 0.2; do
   (cd "$here/testbed" && python3 -m qvtestbed update-content --out "$work/update" \
     --http-base "http://127.0.0.1:$lobby_http_port/" --files one >/dev/null)
   cp -r "$work/update/web/." "$work/lobby/web/"
-  total=0 started=0
+  total=0 started=0 login=0
   for _ in $(seq "$runs"); do
     # The player waits for Login's log to say the update is done: earlier runs' lines must not.
     rm -f "$program"/log/*登陆日志*
@@ -53,14 +53,16 @@ for delay in 0.05 0.2; do
     ((result == 0)) && [[ -n "$shown" ]] || { echo "login_hall: no hall shown (driver ended with $result)" >&2; exit 1; }
     total=$(awk -v a="$total" -v b="$shown" 'BEGIN {print a + b}')
     # Login logs when it starts the lobby and when the lobby's end of the channel takes the account.
-    channel=$(iconv -f gbk -t utf-8 "$program"/log/*登陆日志* | awk '
+    clicked=$(awk '/^clicked at/ {print $3}' "$work/driver.out")
+    read -r own channel < <(iconv -f gbk -t utf-8 "$program"/log/*登陆日志* | awk -v clicked="$clicked" '
       function ms(line) { split(line, t, /[][ :-]+/); return ((t[3] * 60 + t[4]) * 60 + t[5]) * 1000 + t[6] }
-      /启动大厅进程/ { start = ms($0) } /向大厅进程发送账号密码/ { print ms($0) - start; exit }')
+      /启动大厅进程/ { start = ms($0) } /向大厅进程发送账号密码/ { print start - clicked, ms($0) - start; exit }')
     started=$(awk -v a="$started" -v b="${channel:-0}" 'BEGIN {print a + b}')
+    login=$(awk -v a="$login" -v b="${own:-0}" 'BEGIN {print a + b}')
     end_lobbies
   done
-  awk -v total="$total" -v started="$started" -v runs="$runs" -v delay="$delay" 'BEGIN {
+  awk -v total="$total" -v started="$started" -v login="$login" -v runs="$runs" -v delay="$delay" 'BEGIN {
     mean = total / runs; printf "login click to hall shown with a %.0f ms reply delay: %.1f ms\n", delay * 1000, mean
-    printf "ratio %.2f (suite %.1f ms of it; the lobby'"'"'s start to its end of the channel %.1f ms)\n",
-      mean / (delay * 1000), mean - delay * 1000, started / runs }'
+    printf "ratio %.2f (suite %.1f ms of it: Login from the click to starting the lobby %.1f ms, the lobby'"'"'s start to its end of the channel %.1f ms, the rest %.1f ms)\n",
+      mean / (delay * 1000), mean - delay * 1000, login / runs, started / runs, mean - delay * 1000 - (login + started) / runs }'
 done

@@ -3,13 +3,15 @@
 // update has enabled the login button (Login's log says "下载完成" or "您的平台已是最新版本"), clicks
 // it, and waits until Login has handed over and ended. With --timing it also prints the time
 // from the click to the lobby's shown window ("hall shown after 812.4 ms"; the lobby shows it,
-// its hall, once the login server accepted the account), watched every 2 ms.
+// its hall, once the login server accepted the account), watched every 2 ms, and the click's
+// local time of day ("clicked at 5371204 ms of the day").
 //
 //   login_driver <program folder> <account> <password> [--timing]
 //
 // Exit codes: 0 when Login ended after the hand-over; 3 without a window; 4 on time-out.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,17 @@ constexpr int kTimingPatienceTicks = 60000;
 constexpr char kLobbyTitle[] = "QV\xd3\xce\xcf\xb7\xb4\xf3\xcc\xfc_0";
 
 using logintest::TickUntil;
+
+// The local time of day in milliseconds.
+long long MillisecondOfTheDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + ms;
+}
 
 HWND FindLogin() {
   for (int n = 0; n < 3; ++n) {
@@ -82,6 +95,9 @@ int main(int argc, char** argv) {
   const auto clicked = std::chrono::steady_clock::now();
   PostMessageA(login, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0);
   if (timing) {
+    // On the local clock Login's log keeps, so a reader can tell Login's share from the lobby's.
+    std::printf("clicked at %lld ms of the day\n", MillisecondOfTheDay());
+    std::fflush(stdout);
     const auto shown = [] {
       HWND lobby = FindWindowA(kLobbyTitle, kLobbyTitle);
       return lobby && IsWindowVisible(lobby);
