@@ -140,6 +140,12 @@ bool CPipingSocket::OnPipeNotify(UINT, LONG) {
   return true;
 }
 
+void CPipingSocket::TakeNotifications() {
+  if (m_hPipeWnd == nullptr) return;
+  MSG msg;
+  while (PeekMessageA(&msg, m_hPipeWnd, WM_PIPE_NOTIFY, WM_PIPE_NOTIFY, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 LRESULT CALLBACK CPipingSocket::MessageNet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PIPE_NOTIFY) {
     auto* owner = reinterpret_cast<CPipingSocket*>(GetWindowLongPtrA(window, GWLP_USERDATA));

@@ -61,6 +61,11 @@ class CPipingSocket : public IPipeSocket {
   virtual bool PipeDestory(const char* name);
   virtual bool PipeCreate(const char* name, HWND peer, HWND parent);
 
+  // Whether the channel was made with the peer's window to announce itself to.
+  bool HasPeer() const { return m_hPeerWnd != nullptr; }
+  // Handles the notifications the peer posted that wait in the queue now, ahead of the loop.
+  void TakeNotifications();
+
   // The window procedure of the class "PIPEINFO".
   static LRESULT CALLBACK MessageNet(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -48,6 +48,12 @@ CTcpSocket::~CTcpSocket() {
   }
 }
 
+void CTcpSocket::TakeNotifications() {
+  if (m_QVWnd.m_hWnd == nullptr) return;
+  MSG msg;
+  while (PeekMessageA(&msg, m_QVWnd.m_hWnd, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 bool CTcpSocket::ConnectMesh(const char* host, unsigned short port) {
   if (m_hSocket != INVALID_SOCKET || m_enState != SOCKET_STATE_CLOSED) return false;
   if (host == nullptr) return false;

@@ -60,6 +60,9 @@ class CTcpSocket : public CEventSet {
   // Closes without firing anything. Always true.
   bool CloseSocket();
   enStateSocket GetConnectState() const { return m_enState; }
+  // Handles what waits in the queue for this socket now (its connection's outcome, the bytes
+  // gathered for sending, its timers), ahead of the loop.
+  void TakeNotifications();
   bool GetSockName(BaseString& address, unsigned short& port);
   bool GetPeerName(BaseString& address, unsigned short& port);
 

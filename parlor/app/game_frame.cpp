@@ -50,13 +50,16 @@ void CGameFrame::OnAboutBox() {
 bool CGameFrame::RunStartupChain() {
   m_pUIRoot = new NEngine::CUIRoot;
   InitEngine(m_pUIRoot);
-  // The views' pictures decode on the loader threads while the start goes on and then waits for
-  // Login's account and the login server's answer; the first frame waits for them.
+  // The views' pictures decode on the loader threads while the start goes on and the login server
+  // answers; the first frame waits for them.
   NEngine::CThreadedPictureLoads threaded(GetRenderSystem());
   if (!g_GlobalUnit.InitGlobalUnit()) return false;
   m_pHallView = new CHallViewItem;
   m_pUIRoot->AddChildAt(m_pHallView, 0);
   if (!g_GlobalUnit.CreateGlobalViews(m_pUIRoot, m_szLoginCaption, m_strTitle.c_str())) return false;
+  // The channel to Login is open: the login server is asked as soon as the account comes, and
+  // answers while the hall is built.
+  m_pHallView->TakeLoginAccount(CHallViewItem::kLoginAccountPatienceMs);
   m_pHallView->InitHallView(g_GlobalUnit.m_cbStartScreenMode);
   return true;
 }

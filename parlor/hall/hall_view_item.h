@@ -148,6 +148,10 @@ class CHallViewItem : public NEngine::CDxContainer,
   // Starts the login connection for the account, or for a guest; false (after telling Login
   // with (100, 2)) when config.ini's login host cannot be reached.
   bool ConnectLogin(const AccountOption& record, bool guest);
+  // Takes Login's account if it comes within patienceMs and asks the login server at once, so
+  // that the server answers while the hall is built; see the definition.
+  void TakeLoginAccount(DWORD patienceMs);
+  static constexpr DWORD kLoginAccountPatienceMs = 40;
   // A block from Login: the account or guest request, show, quit or swap. False when ignored.
   bool OnPipeData(DWORD command, const void* data, int size) override;
   LONG OnLinkClose(NEngine::CExpandSocket* link) override;

@@ -4,6 +4,7 @@
 //
 // Credentials travel only as Login handed them over (the account and the password digest); no
 // log line carries either.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +31,7 @@
 #include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/messages.h"
 #include "platform/win32/user/window.h"
 
 using NEngine::CExpandSocket;
@@ -146,6 +148,26 @@ bool CHallViewItem::ConnectLogin(const AccountOption& record, bool guest) {
   const AccountOption terminated = TerminatedRecord(record);
   CopyAccount(m_RecvAccount, terminated.szAccount, terminated.szPassword, terminated.szPassMD5);
   return true;
+}
+
+// Login answers the channel's opening with the account within milliseconds. Taken here, before
+// the hall is built, the login server is asked at once and answers while the hall is built,
+// rather than being asked once the loop runs. Only the channel's and the login connection's own
+// notifications are handled; everything else waits for the loop. Returns once the request is
+// out, or when Login has not answered, or the connection not opened, within patienceMs.
+void CHallViewItem::TakeLoginAccount(DWORD patienceMs) {
+  if (!m_PipingSocket.HasPeer()) return;
+  // Real time: the program's clock may be a test's, standing still.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+  for (;;) {
+    m_PipingSocket.TakeNotifications();
+    // The connection's outcome sends the request, whose bytes go out as its own notification.
+    m_LoginSocket.TakeNotifications();
+    if (m_LoginSocket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
+  }
 }
 
 bool CHallViewItem::OnPipeData(DWORD command, const void* data, int size) {

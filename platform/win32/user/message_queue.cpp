@@ -421,13 +421,19 @@ void ThreadQueue::Pump(int timeoutMs) {
   }
 }
 
-void ThreadQueue::WaitForNew() {
-  Pump(0);
-  {
+void ThreadQueue::WaitForNew() { WaitForNew(-1, true); }
+
+bool ThreadQueue::WaitForNew(int timeoutMs, bool timers) {
+  auto arrived = [this] {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (arrivals_ != seenArrivals_ || !sent_.empty()) return;
-  }
-  Pump(NextTimeout(MessageFilter{}));
+    return arrivals_ != seenArrivals_ || !sent_.empty();
+  };
+  Pump(0);
+  if (arrived()) return true;
+  const int timer = timers ? NextTimeout(MessageFilter{}) : -1;
+  const bool timerFirst = timer >= 0 && (timeoutMs < 0 || timer <= timeoutMs);
+  Pump(timerFirst ? timer : timeoutMs);
+  return arrived() || timerFirst;
 }
 
 LRESULT ThreadQueue::WaitForReply(const std::shared_ptr<SendReply>& reply) {

@@ -89,6 +89,9 @@ class ThreadQueue {
   }
   // WaitMessage: returns at once when something arrived since the last retrieval.
   void WaitForNew();
+  // The same, for at most timeoutMs (-1: no limit); true when something arrived, or when
+  // `timers` and a timer fell due.
+  bool WaitForNew(int timeoutMs, bool timers);
   // Blocks until `reply` is done, handling messages sent to this thread meanwhile.
   LRESULT WaitForReply(const std::shared_ptr<SendReply>& reply);
 

@@ -1,6 +1,9 @@
 // The message functions: retrieval, posting, sending and dispatch.
 #include "platform/win32/user/messages.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/win32/ipc/ipc_windows.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/threads.h"
@@ -187,4 +190,13 @@ LONG GetMessageTime() { return tLastMessageTime; }
 BOOL WaitMessage() {
   ThreadQueue::Current(true)->WaitForNew();
   return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD wakeMask) {
+  if (count > 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return WAIT_FAILED;
+  }
+  const int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX));
+  return ThreadQueue::Current(true)->WaitForNew(timeout, (wakeMask & QS_TIMER) != 0) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }

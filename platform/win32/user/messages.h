@@ -10,7 +10,8 @@
 // thread message of the caller), PostThreadMessageA/W (fails with
 // ERROR_INVALID_THREAD_ID when the thread has no queue), PostQuitMessage, SendMessageA/W,
 // DispatchMessageA/W, TranslateMessage (posts the characters of a key press, see input.h),
-// GetMessageTime, WaitMessage. Input messages carry the pointer's screen position in MSG::pt.
+// GetMessageTime, WaitMessage, MsgWaitForMultipleObjects without handles (a bounded
+// WaitMessage). Input messages carry the pointer's screen position in MSG::pt.
 //
 // Retrieval order is Windows': sent messages (handled inside the call, never returned), posted
 // messages in FIFO order, input, WM_QUIT from PostQuitMessage, WM_PAINT, then WM_TIMER. A queue
@@ -24,7 +25,8 @@
 //
 // The wait sleeps (poll) until a message is posted or sent, a timer falls due, a registered
 // descriptor is ready, or the test clock moves; it never spins.
-// Not implemented: SendMessage to windows of other processes, MsgWaitForMultipleObjects,
+// Not implemented: SendMessage to windows of other processes, MsgWaitForMultipleObjects on
+// handles,
 // SendMessageTimeout, message hooks, the cursor position in MSG::pt of posted messages
 // (0, 0).
 #pragma once
@@ -151,3 +153,23 @@ LRESULT DispatchMessageW(const MSG* msg);
 BOOL TranslateMessage(const MSG* msg);
 LONG GetMessageTime();
 BOOL WaitMessage();
+
+#define QS_KEY 0x0001u
+#define QS_MOUSEMOVE 0x0002u
+#define QS_MOUSEBUTTON 0x0004u
+#define QS_POSTMESSAGE 0x0008u
+#define QS_TIMER 0x0010u
+#define QS_PAINT 0x0020u
+#define QS_SENDMESSAGE 0x0040u
+#define QS_HOTKEY 0x0080u
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
+
+// Sleeps until a message arrives that the thread has not looked at yet (WAIT_OBJECT_0 + count),
+// or `milliseconds` pass (WAIT_TIMEOUT; INFINITE waits for ever). A timer falling due counts
+// only when `wakeMask` holds QS_TIMER; messages are not told apart by kind otherwise. Waiting on
+// handles is not supported: with count > 0 it fails (WAIT_FAILED, ERROR_NOT_SUPPORTED).
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);

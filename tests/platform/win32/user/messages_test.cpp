@@ -80,6 +80,38 @@ TEST_F(Messages, SentMessagesAreHandledBeforePostedOnes) {
   KillTimer(w, 1);
 }
 
+TEST_F(Messages, MsgWaitReturnsForWhatArrivesUnseenOrWhenItsTimeIsUp) {
+  WindowRecorder recorder;
+  HWND w = recorder.Create();
+  MSG msg;
+  // Queued but already looked at: the wait runs its time out.
+  ASSERT_TRUE(PostMessageA(w, WM_USER + 1, 0, 0));
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_APP, WM_APP, PM_NOREMOVE));
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_TIMEOUT);
+  // A post from another thread while the wait sleeps ends it, however long it may be.
+  const DWORD self = GetCurrentThreadId();
+  std::thread poster([&] {
+    ASSERT_TRUE(ThreadIsBlockedInPoll(self));
+    EXPECT_TRUE(PostMessageA(w, WM_USER + 2, 0, 0));
+  });
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+  poster.join();
+  // A timer that fell due counts only when asked for.
+  qvwin::test::UseManualClock(1000);
+  ASSERT_EQ(SetTimer(w, 4, 10, nullptr), 4u);
+  qvwin::test::AdvanceManualClock(10);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_APP, WM_APP, PM_NOREMOVE));
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT & ~QS_TIMER), WAIT_TIMEOUT);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_OBJECT_0);
+  KillTimer(w, 4);
+  // Handles are not waited on.
+  HANDLE event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+  CloseHandle(event);
+  EXPECT_EQ(qvtest::DrainQueue(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+}
+
 TEST_F(Messages, AHiddenWindowReceivesMessagesPostedFromAnotherThread) {
   WindowRecorder recorder;
   HWND loader = recorder.Create("CQVWnd");
