@@ -70,6 +70,9 @@ bool ReadPicture(ByteSource* source, PngDecodeArena* arena, Image* out) {
   png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
   png_set_read_fn(png, source, ReadBytes);
+  // Every chunk's CRC is checked; zlib's second checksum over the inflated rows, a tenth of its
+  // time, adds nothing to that.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
