@@ -19,7 +19,7 @@ from qvtestbed import wire  # noqa: E402
 from qvtestbed.content import packs, pets, table_layout, update  # noqa: E402
 from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
 from qvtestbed.content.picture import Picture  # noqa: E402
-from qvtestbed.content.png import encode_png  # noqa: E402
+from qvtestbed.content.png import SIGNATURE, chunk, encode_png  # noqa: E402
 
 
 def frame_seeds() -> dict:
@@ -98,6 +98,50 @@ def index_pack_seeds() -> dict:
         "table_at_end": packs.index_pack([("QV\\c.png", png), ("d.aud", b"ID3")], table_at_end=True).data,
         "one": packs.index_pack([("名字.png", png)]).data,
     }
+
+
+def png_file(width: int, height: int, depth: int, colour: int, rows: list, interlaced: bool = False,
+             extra: bytes = b"") -> bytes:
+    """A PNG of any kind from its packed rows (filter 0); an interlaced one holds the seven passes'
+    rows of the same bytes, cut to each pass's width."""
+    bits = depth * {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    raw = bytearray()
+    if interlaced:
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        for x0, y0, dx, dy in passes:
+            count = len(range(x0, width, dx))
+            if count == 0:
+                continue
+            for y in range(y0, height, dy):
+                raw += b"\0" + rows[y][:(count * bits + 7) // 8]
+    else:
+        for row in rows:
+            raw += b"\0" + row
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 1 if interlaced else 0)
+    return (SIGNATURE + chunk(b"IHDR", ihdr) + extra + chunk(b"IDAT", zlib.compress(bytes(raw)))
+            + chunk(b"IEND", b""))
+
+
+def png_decode_seeds() -> dict:
+    """A PNG of each kind the decoder turns into texels: palettes with and without tRNS, grey of
+    low and high depth, grey with alpha, a tRNS colour, interlacing, a gamma chunk."""
+    def rows(width: int, height: int, bits: int) -> list:
+        stride = (width * bits + 7) // 8
+        return [bytes((x * 29 + y * 71) & 0xFF for x in range(stride)) for y in range(height)]
+    palette = chunk(b"PLTE", bytes(range(48)))
+    return {
+        "rgba": encode_png(3, 2, bytes(range(24))),
+        "palette4_trns": png_file(5, 3, 4, 3, rows(5, 3, 4), extra=palette + chunk(b"tRNS", b"\0\x80")),
+        "grey1": png_file(9, 2, 1, 0, rows(9, 2, 1)),
+        "grey_alpha16": png_file(2, 2, 16, 4, rows(2, 2, 32)),
+        "rgb_trns_colour": png_file(3, 3, 8, 2, rows(3, 3, 24), extra=chunk(b"tRNS", bytes(6))),
+        "interlaced_rgb": png_file(9, 9, 8, 2, rows(9, 9, 24), interlaced=True,
+                                   extra=chunk(b"gAMA", struct.pack(">I", 45455))),
+    }
+
+
+PNG_DICT = [(name.decode(), name) for name in (b"IHDR", b"PLTE", b"tRNS", b"IDAT", b"IEND", b"gAMA", b"sRGB",
+                                                 b"iCCP", b"zTXt", b"tEXt")]
 
 
 def ui_info_seeds() -> dict:
@@ -245,6 +289,7 @@ def main() -> None:
     write("frame_fuzz", frame_seeds(), FRAME_DICT)
     write("record_pack_fuzz", record_pack_seeds(), RECORD_DICT)
     write("index_pack_fuzz", index_pack_seeds())
+    write("png_decode_fuzz", png_decode_seeds(), PNG_DICT)
     write("ui_info_fuzz", ui_info_seeds(), UI_INFO_DICT)
     write("channel_block_fuzz", channel_block_seeds())
     write("arbor_fuzz", arbor_seeds())

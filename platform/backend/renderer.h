@@ -104,6 +104,9 @@ void ReleaseRenderWindow(void* key);
 // Decodes a picture (PNG, JPEG, BMP, TGA, GIF, ...) to 0xAARRGGBB; any thread.
 bool DecodeImage(const void* data, size_t size, Image* out, ImageKind* kind);
 bool DecodeImageFile(const std::string& hostPath, Image* out, ImageKind* kind);
+// Decodes through SDL_image whatever the kind, PNG too (DecodeImage decodes PNG with libpng
+// directly): the texels the PNG decoder is checked against.
+bool DecodeImageThroughToolkit(const void* data, size_t size, Image* out);
 // Writes a PNG file; any thread.
 bool SavePng(const Image& image, const std::string& hostPath);
 

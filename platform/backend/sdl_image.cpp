@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/backend/png_decode.h"
 #include "platform/backend/renderer.h"
 
 namespace qvwin::backend {
@@ -78,13 +79,25 @@ struct ThreadStateCleanup {
   ~ThreadStateCleanup() { SDL_TLSCleanup(); }
 };
 
-bool Decode(SDL_RWops* source, Image* out, ImageKind* kind) {
+bool ReadFromRw(void* source, uint8_t* into, size_t size) {
+  return SDL_RWread(static_cast<SDL_RWops*>(source), into, 1, size) == size;
+}
+
+// PNG pictures, nearly all of the suite's, are decoded by libpng directly (png_decode.h): through
+// SDL_image each took a dozen blocks of the process's one heap, on which the loader threads
+// queued. `pngThroughLibpng` false keeps SDL_image's decoding for them too.
+bool Decode(SDL_RWops* source, Image* out, ImageKind* kind, bool pngThroughLibpng = true) {
   static thread_local ThreadStateCleanup cleanup;
   (void)cleanup;
   if (!source) return false;
   StartImageLibrary();
   ImageKind found = KindOf(source);
   if (kind) *kind = found;
+  if (found == ImageKind::kPng && pngThroughLibpng) {
+    const bool ok = DecodePng(ReadFromRw, source, out);
+    SDL_RWclose(source);
+    return ok;
+  }
   // TGA is the only format SDL_image recognises by trying; anything else it cannot name is
   // handed over as TGA, whose reader rejects what is not one.
   SDL_Surface* surface = found == ImageKind::kOther ? IMG_LoadTyped_RW(source, 0, "TGA")
@@ -98,7 +111,16 @@ bool Decode(SDL_RWops* source, Image* out, ImageKind* kind) {
 
 bool DecodeImage(const void* data, size_t size, Image* out, ImageKind* kind) {
   if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  if (LooksLikePng(data, size)) {
+    if (kind) *kind = ImageKind::kPng;
+    return DecodePng(data, size, out);
+  }
   return Decode(SDL_RWFromConstMem(data, static_cast<int>(size)), out, kind);
+}
+
+bool DecodeImageThroughToolkit(const void* data, size_t size, Image* out) {
+  if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  return Decode(SDL_RWFromConstMem(data, static_cast<int>(size)), out, nullptr, false);
 }
 
 bool DecodeImageFile(const std::string& hostPath, Image* out, ImageKind* kind) {
