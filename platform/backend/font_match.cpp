@@ -4,21 +4,15 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace qvwin::backend {
 
 namespace {
 
-// Read once per process, by whichever thread needs it first; the others wait for it.
-void StartFontconfig() {
+bool AskFontconfig(const std::string& family, bool cjk, FontFile* out) {
   static std::once_flag once;
   std::call_once(once, [] { FcInit(); });
-}
-
-bool AskFontconfig(const std::string& family, bool cjk, FontFile* out) {
-  StartFontconfig();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -65,11 +59,6 @@ Answers& TheAnswers() {
 }
 
 }  // namespace
-
-void PrepareFontMatching() {
-  static std::once_flag once;
-  std::call_once(once, [] { std::thread(StartFontconfig).detach(); });
-}
 
 bool MatchFontFile(const std::string& family, bool cjk, FontFile* out) {
   Answers& answers = TheAnswers();

@@ -15,9 +15,4 @@ struct FontFile {
 // The file for a family; `cjk` asks for one that covers simplified Chinese. Any thread.
 bool MatchFontFile(const std::string& family, bool cjk, FontFile* out);
 
-// Starts fontconfig's own set-up (reading its configuration and font cache, several
-// milliseconds) on a thread of its own, once per process; a match asked for meanwhile waits for
-// it instead of doing it again. For programs about to show windows, which draw text soon after.
-void PrepareFontMatching();
-
 }  // namespace qvwin::backend

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/font_match.h"
 
 namespace qvwin::backend {
 
@@ -42,8 +41,6 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Windows show text: the fonts get ready while the video starts and the first window is made.
-    PrepareFontMatching();
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   });
   return started;
