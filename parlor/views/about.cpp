@@ -1,5 +1,6 @@
 #include "parlor/views/about.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,16 +81,30 @@ void CAbout::LoadModuleVersionsOf(const BaseString& folder) {
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
+  m_nFirstShown = 0;
   ShowLines();
+}
+
+bool CAbout::OnMouseWheeled(const NEngine::SMouseEvent& e) {
+  // A notch up (a positive delta) goes back towards the top of the list.
+  const int notches = e.m_nWheel / 120;
+  const int last = std::max(0, static_cast<int>(m_arrModules.size()) - kShownLines);
+  const int first = std::clamp(m_nFirstShown - notches, 0, last);
+  if (first != m_nFirstShown) {
+    m_nFirstShown = first;
+    ShowLines();
+  }
+  return false;
 }
 
 void CAbout::ShowLines() {
   for (int i = 0; i < kShownLines; ++i) {
-    if (i >= static_cast<int>(m_arrModules.size())) {
+    const int entry = m_nFirstShown + i;
+    if (entry >= static_cast<int>(m_arrModules.size())) {
       m_txtLines[i].SetText("");
       continue;
     }
-    const tagModuleVersion& module = m_arrModules[static_cast<size_t>(i)];
+    const tagModuleVersion& module = m_arrModules[static_cast<size_t>(entry)];
     char line[96];
     std::snprintf(line, sizeof line, "%s %u.%u.%u.%u", module.szFileName, module.dwVersion[0], module.dwVersion[1],
                   module.dwVersion[2], module.dwVersion[3]);

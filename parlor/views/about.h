@@ -41,12 +41,17 @@ class CAbout : public NEngine::CScrollCtrlEx {
   void LoadModuleVersionsOf(const BaseString& folder);
   // Centred in the render area by its background.
   void CenterAbout();
+  // The wheel moves the shown lines along a list longer than the box, a line a notch; the
+  // wheel's own base behaviour is not used, as the lines are not in its client. Always false.
+  bool OnMouseWheeled(const NEngine::SMouseEvent& e) override;
 
   const std::vector<tagModuleVersion>& GetModuleVersions() const { return m_arrModules; }
-  // The text of a shown line: "<file> a.b.c.d" ("0.0.0.0" for a file without a version).
+  // The text of a shown line: "<file> a.b.c.d" ("0.0.0.0" for a file without a version), the
+  // first shown line being the list's entry GetFirstShown().
   const BaseString& GetVersionLine(int line) const { return m_txtLines[line].GetText(); }
   const BaseString& GetCaption() const { return m_txtCaption.GetText(); }
   NEngine::CButton& GetCloseButton() { return m_btnClose; }
+  int GetFirstShown() const { return m_nFirstShown; }
   // Where the first line starts in the box, and the distance between lines.
   static constexpr float kLinesX = 20, kLinesY = 28, kLinePitch = 13;
 
@@ -60,4 +65,6 @@ class CAbout : public NEngine::CScrollCtrlEx {
   NEngine::CDxText m_txtCaption;
   std::vector<tagModuleVersion> m_arrModules;
   NEngine::CDxText m_txtLines[kShownLines];
+  // The list entry on the first line; the list opens at its top.
+  int m_nFirstShown = 0;
 };

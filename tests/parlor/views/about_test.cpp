@@ -87,6 +87,39 @@ TEST_F(AboutListTest, ListsTheFixedModulesThenEachGameLibraryWithTheVersionsOnDi
   EXPECT_STREQ(about_.GetVersionLine(0).c_str(), "Parlor.exe 3.1.4.2");
 }
 
+// Nine fixed modules and three games: twelve entries for seven lines. The wheel moves the lines
+// a notch at a time and stops at either end; the list opens at its top again.
+TEST_F(AboutListTest, AListLongerThanTheBoxMovesWithTheWheel) {
+  for (const char* game : {"chess", "go", "xiangqi"}) {
+    Write(std::string("games/") + game + "/" + game + ".dll", Versioned(1, 0, 0, 0));
+  }
+  about_.InitAbout();
+  about_.LoadModuleVersionsOf(BaseString((folder_.Windows() + "\\").c_str()));
+  const std::vector<tagModuleVersion>& modules = about_.GetModuleVersions();
+  ASSERT_EQ(modules.size(), CAbout::kFixedModules + 3u);
+  auto shownFirst = [&] { return std::string(about_.GetVersionLine(0).c_str()); };
+  auto shownLast = [&] { return std::string(about_.GetVersionLine(CAbout::kShownLines - 1).c_str()); };
+  auto lineOf = [&](size_t entry) { return std::string(modules[entry].szFileName) + " "; };
+  NEngine::SMouseEvent wheel;
+  struct Step {
+    int delta;  // a notch is 120; negative turns the wheel towards the user
+    int first;  // the entry on the first line after it
+  } steps[] = {{-120, 1}, {-240, 3}, {-1200, 5}, {-120, 5}, {120, 4}, {600, 0}, {120, 0}, {60, 0}};
+  for (const Step& step : steps) {
+    wheel.m_nWheel = step.delta;
+    EXPECT_FALSE(about_.OnMouseWheeled(wheel));
+    EXPECT_EQ(about_.GetFirstShown(), step.first) << step.delta;
+    EXPECT_EQ(shownFirst().rfind(lineOf(static_cast<size_t>(step.first)), 0), 0u) << shownFirst();
+    EXPECT_EQ(shownLast().rfind(lineOf(static_cast<size_t>(step.first + CAbout::kShownLines - 1)), 0), 0u)
+        << shownLast();
+  }
+  wheel.m_nWheel = -1200;
+  about_.OnMouseWheeled(wheel);
+  about_.LoadModuleVersionsOf(BaseString((folder_.Windows() + "\\").c_str()));
+  EXPECT_EQ(about_.GetFirstShown(), 0);
+  EXPECT_EQ(shownFirst().rfind("Parlor.exe ", 0), 0u);
+}
+
 TEST_F(AboutListTest, AGameFolderWhoseLibraryNameDoesNotFitTheRecordIsLeftOut) {
   const std::string longName(70, 'g');
   Write("games/" + longName + "/" + longName + ".dll", Versioned(1, 0, 0, 0));
