@@ -360,7 +360,6 @@ bool CDepictDlg::CheckConditionList(uint16_t id, tagEnterOption* record) {
 void CDepictDlg::OnPaint() {
   CBufferedPaint paint(this);
   CDC& buffer = paint.Dc();
-  const CRect& client = paint.Client();
   {
     CImageHandle back(&m_ImageBack);
     if (back.IsResourceValid()) {

@@ -53,7 +53,6 @@ void CNotifyDlg::OnSize(UINT type, int cx, int cy) {
 void CNotifyDlg::OnPaint() {
   CBufferedPaint paint(this);
   CDC& buffer = paint.Dc();
-  const CRect& client = paint.Client();
   {
     CImageHandle back(&m_ImageBack);
     if (back.IsResourceValid()) back->DrawImage(&buffer, 0, 0, RGB(0, 0, 0));
