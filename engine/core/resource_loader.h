@@ -27,7 +27,9 @@ using ImageResMap = CMapTemplate<BaseString, ImageFolderMap, CMapAlloc>;
 using SoundNameMap = CMapTemplate<BaseString, CMusic, CMapAlloc>;
 using SoundResMap = CMapTemplate<BaseString, SoundNameMap, CMapAlloc>;
 
-// The hand-back message: wParam the thread index, lParam the first of the jobs it brings back.
+// The hand-back message: wParam the thread index, lParam the first job of the run it announces.
+// An earlier message's handling may already have taken that run, so the loader never reads
+// lParam: it takes whatever is decoded when the message comes.
 const UINT kLoadJobDoneMessage = 2135;
 
 enum LoadJobKind : DWORD {
