@@ -166,9 +166,10 @@ bool CExpandSocket::ExtractFrame() {
   if (error != nullptr) {
     // Dropped before the box: its nested loop may deliver this socket's next read.
     m_dwBuffered = 0;
-    // Without a frame's start there is no telling where the next one begins: every later read
-    // would be another bad header, so the connection ends as a failed one.
-    if (ReadInt32(data) != kFrameMagic) FailConnection();
+    // Without a frame's start, or past a payload too long to take (its bytes follow), there is no
+    // telling where the next frame begins: every later read would be another bad header, so the
+    // connection ends as a failed one and its owner hears of it as of a dropped one.
+    if (ReadInt32(data) != kFrameMagic || payload > kMaxReadPayload) FailConnection();
     ShowFrameError(error);
     return false;
   }

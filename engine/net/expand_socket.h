@@ -81,7 +81,8 @@ class CExpandSocket : public CTcpSocket {
 
  protected:
   // Takes the next whole frame from the receive buffer into the packet buffer. False when none is
-  // complete, or after a broken header (then the buffer is dropped and the error shown).
+  // complete, or after a broken frame (then the buffer is dropped and the error shown; a bad
+  // magic or an over-long payload also ends the connection, reported as a close).
   bool ExtractFrame();
   // Handles the whole frames of the receive buffer (all of them, or those that fit the read's
   // slice); false when a handler destroyed the socket.

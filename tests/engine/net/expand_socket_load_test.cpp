@@ -116,27 +116,40 @@ TEST(ExpandSocketLoad, APeerThatStopsReadingEndsTheLinkWithOneBox) {
   peer.Stop();
 }
 
-// After a bad header the stream cannot be found again: one box, and the link ends; the bytes
-// the peer sends after it show nothing more.
-TEST(ExpandSocketLoad, ABadFrameHeaderEndsTheLinkWithOneBox) {
-  SharedBoxes boxes;
-  LoopbackPeer peer;
-  peer.Run([&](SOCKET s) {
-    if (!LoopbackPeer::SendAll(s, qvtest::Frame("{\"func\":\"x\"}", 0xFFFF, 889))) return;
-    boxes.WaitForOne();
-    // The rest of a stream out of step: more bytes that start no frame.
-    LoopbackPeer::SendAll(s, std::string(40, 'z'));
-  });
-  RecordingSocket socket;
-  Connect(socket, peer.port());
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("SOCKET_CLOSE") || boxes.texts().size() > 1; }));
-  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"数据包头错误"});
-  EXPECT_EQ(socket.GetConnectState(), NEngine::SOCKET_STATE_CLOSED);
-  EXPECT_TRUE(qvtest::PumpUntil([&] { return peer.done(); }));
-  qvtest::Drain();
-  EXPECT_EQ(boxes.texts().size(), 1u);
-  EXPECT_EQ(CountOf(socket.fired, "SOCKET_CLOSE"), 1);
-  peer.Stop();
+// After a bad header, or a frame longer than the reader takes (its payload follows it), the
+// stream cannot be found again: one box, and the link ends; the bytes the peer sends after it
+// show nothing more.
+TEST(ExpandSocketLoad, AFrameOutOfStepEndsTheLinkWithOneBox) {
+  const struct {
+    const char* name;
+    std::string frame;
+    const char* box;
+  } cases[] = {
+      {"bad header", qvtest::Frame("{\"func\":\"x\"}", 0xFFFF, 889), "数据包头错误"},
+      // Only the header: the box comes without waiting for the payload.
+      {"too long", qvtest::Frame("xx", 0xFFFF, 888, 10, 999, 200000).substr(0, 10), "数据包超长"},
+  };
+  for (const auto& c : cases) {
+    SharedBoxes boxes;
+    LoopbackPeer peer;
+    peer.Run([&](SOCKET s) {
+      if (!LoopbackPeer::SendAll(s, c.frame)) return;
+      boxes.WaitForOne();
+      // The rest of a stream out of step: more bytes that start no frame.
+      LoopbackPeer::SendAll(s, std::string(40, 'z'));
+    });
+    RecordingSocket socket;
+    Connect(socket, peer.port());
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("SOCKET_CLOSE") || boxes.texts().size() > 1; }))
+        << c.name;
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.box}) << c.name;
+    EXPECT_EQ(socket.GetConnectState(), NEngine::SOCKET_STATE_CLOSED) << c.name;
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return peer.done(); })) << c.name;
+    qvtest::Drain();
+    EXPECT_EQ(boxes.texts().size(), 1u) << c.name;
+    EXPECT_EQ(CountOf(socket.fired, "SOCKET_CLOSE"), 1) << c.name;
+    peer.Stop();
+  }
 }
 
 // A frame that arrives a byte per heartbeat tick is not traffic: after the 60 ticks of the

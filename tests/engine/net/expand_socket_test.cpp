@@ -187,7 +187,6 @@ TEST_F(ExpandSocket, MalformedFramesBehaveAsTheProtocolSays) {
   const std::vector<BadFrameCase> cases = {
       {"bad version", qvtest::Frame("{}", 0xFFFF, 888, 11) + later, "数据包版本错误0", false},
       {"bad tail", qvtest::Frame("{}", 0xFFFF, 888, 10, 998) + later, "数据包尾错误", false},
-      {"too long", qvtest::Frame("xx", 0xFFFF, 888, 10, 999, 200000).substr(0, 10), "数据包超长", false},
       {"two frames in one read", qvtest::Frame("{\"func\":\"x\"}") + later, nullptr, true},
       {"unknown kind", qvtest::Frame("{\"func\":\"later\"}", 0x1234) + later, nullptr, true},
   };

@@ -111,3 +111,16 @@ TEST_F(CircusStageHostileTest, ASilentServerTimesOut) {
 }
 
 }  // namespace
+
+// A connection the engine itself ends (a frame header out of step, a frame longer than any the
+// reader takes) is a lost connection to the stage: the disconnected notice comes up.
+TEST_F(CircusStageHostileTest, AConnectionTheEngineEndsShowsTheDisconnectedNotice) {
+  for (const char* variant : {"malformed:bad_magic", "malformed:too_long"}) {
+    stage_.GetCloseCiresDlg().ShowCloseCires(false);
+    systemBoxes_.clear();
+    ASSERT_TRUE(Start(variant)) << variant;
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return stage_.GetCloseCiresDlg()._GetVisiable(); })) << variant;
+    EXPECT_EQ(stage_.GetGameSocket().GetConnectState(), NEngine::SOCKET_STATE_CLOSED) << variant;
+    stage_.GetGameSocket().CloseSocket();
+  }
+}
