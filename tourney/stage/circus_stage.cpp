@@ -55,7 +55,6 @@ CCircusStage::~CCircusStage() {
   m_LobbyLink.UnHookEventAll();
   m_FieldSocket.CloseSocket();
   m_FieldSocket.UnHookEventAll();
-  KillGameTimer(kTimerChangeServer);
   KillGameTimer(kTimerNoticeSlide);
   KillGameTimer(kTimerNoticeFade);
 }
@@ -161,10 +160,7 @@ void CCircusStage::ShowNotice(const char* text) {
 }
 
 bool CCircusStage::OnGameTimer(WORD id, DWORD, DWORD, DWORD) {
-  if (id == kTimerChangeServer) {
-    KillGameTimer(kTimerChangeServer);
-    ChangeServer();
-  } else if (id == kTimerNoticeSlide) {
+  if (id == kTimerNoticeSlide) {
     if (m_nNoticeY >= m_nNoticeTop) {
       m_nNoticeY -= 2;
       m_SystemTips._SetY(static_cast<float>(m_nNoticeY));

@@ -48,8 +48,6 @@ class CCircusStage : public NEngine::CDxContainer,
   static constexpr WORD kTimerNoticeSlide = 300;
   static constexpr WORD kTimerNoticeFade = 310;
   static constexpr DWORD kNoticeTick = 41;
-  // The move to another game server, run after the message that asked for it has been read.
-  static constexpr WORD kTimerChangeServer = 320;
 
   CCircusStage();
   ~CCircusStage() override;
@@ -214,7 +212,6 @@ class CCircusStage : public NEngine::CDxContainer,
   void RefreshScoreRank();
   // The player's own rank in the contestant list (0 when not listed) and the counter.
   void TellGameViewRank();
-  void ChangeServer();
 
   NEngine::CDxImage m_imgBackground;
   CHeadImage m_HeadImage;

@@ -422,19 +422,16 @@ TResult CCircusStage::OnCertificate(const SocketEvent& event) {
 }
 
 TResult CCircusStage::OnChangeServer(const SocketEvent&) {
-  // The game connection is closed after the message that asked for it has been read, not from
-  // inside its own reading.
-  SetGameTimer(kTimerChangeServer, 1, 1);
-  return NEngine::TR_HANDLED;
-}
-
-void CCircusStage::ChangeServer() {
+  // Closed here, inside its own reading (the connection allows it): a close of the old server's
+  // end that is already on its way then belongs to a connection that has ended and is never
+  // reported, so it cannot show the disconnected notice while the switch goes on.
   const CGlobalUnit& unit = g_GlobalUnit;
   m_GameSocket.CloseSocket();
   m_FieldSocket.CloseSocket();
   if (!m_FieldSocket.ConnectMesh(unit.m_szFieldHost, unit.m_wFieldPort)) {
     g_GlobalUnit.ShowMessageBox("登陆提示", "登录场服务器失败，请稍候再试(错误编号：61406)。", 0);
   }
+  return NEngine::TR_HANDLED;
 }
 
 TResult CCircusStage::OnFieldConnect(const SocketEvent&) {

@@ -3,7 +3,9 @@
 Each variant is a list of steps. The wrong-typed replies put a text where a number is read (the
 first read position), so each guarded handler shows its error box; the overlong ones carry texts
 longer than any field; the malformed ones are broken frames; "close" drops the connection
-mid-match and "silence" stops answering (heartbeats included) while the match hall waits.
+mid-match, "silence" stops answering (heartbeats included) while the match hall waits, and
+"change_server_close" sends the player on ("changeServer") and closes its end at once, as a
+server that is done with the player may (the match hall must move on, not end the match).
 """
 
 from __future__ import annotations
@@ -52,6 +54,8 @@ def variant_steps(name: str) -> List[dict]:
                 {"wait": 0.3}, SURVIVED]
     if name == "close":
         return [_call("matchState", [5, 0, 0]), {"wait": 0.2}, {"close": True}]
+    if name == "change_server_close":
+        return [_call("matchState", [5, 0, 0]), _call("changeServer", []), {"close": True}]
     if name == "silence":
         return [_call("matchState", [5, 0, 0]), {"silent": True}]
     raise ValueError(f"unknown hostile variant {name!r}")
@@ -59,7 +63,7 @@ def variant_steps(name: str) -> List[dict]:
 
 def variant_names() -> List[str]:
     return ([f"wrong_type:{f}" for f in WRONG_TYPED] + [f"overlong:{k}" for k in OVERLONG]
-            + ["malformed:not_json", "malformed:bad_tail", "malformed:not_object", "close", "silence"])
+            + ["malformed:not_json", "malformed:bad_tail", "malformed:not_object", "close", "silence", "change_server_close"])
 
 
 def expected_box(name: str):

@@ -13,7 +13,9 @@ hall's dialogs: "ending" "award" (the certificate with the award dialog, the def
 "consolation" (a certificate without an award: the consolation dialog), "group" (a group-stage
 rank: the award and the consolation), or "lost_connection" (the server drops the connection
 before any certificate: the disconnected notice); "revive_failed" sends the refused revive's
-text after the offer (the message box in its recharge form).
+text after the offer (the message box in its recharge form). The first phase's
+"close_after_change" closes the game server's end right after "changeServer" (the match goes on
+at the next game server all the same).
 """
 
 from __future__ import annotations
@@ -42,7 +44,8 @@ def _pause(seconds: float = PAUSE) -> dict:
 
 
 def first_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 10,
-                rules_timeout: float = 120.0, change_server: bool = True) -> List[dict]:
+                rules_timeout: float = 120.0, change_server: bool = True,
+                close_after_change: bool = False) -> List[dict]:
     table = contestants(nickname, contestant_count)
     steps = [
         _call("matchWaitInfo", 1, 30, 60), _pause(pause),
@@ -60,6 +63,8 @@ def first_phase(nickname: str, pause: float = PAUSE, contestant_count: int = 10,
     ]
     if change_server:
         steps.append(_call("changeServer"))
+        if close_after_change:
+            steps.append({"close": True})
     return steps
 
 

@@ -15,6 +15,7 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/support/testbed_server.h"
 #include "tests/tourney/stage/stage_fixture.h"
+#include "tests/tourney/stage/stand_in_peer.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
 #include "tourney/views/message_dlg.h"
@@ -123,4 +124,19 @@ TEST_F(CircusStageHostileTest, AConnectionTheEngineEndsShowsTheDisconnectedNotic
     EXPECT_EQ(stage_.GetGameSocket().GetConnectState(), NEngine::SOCKET_STATE_CLOSED) << variant;
     stage_.GetGameSocket().CloseSocket();
   }
+}
+
+// "changeServer" and the server's close right behind it: the stage leaves the old game server and
+// connects the field server; the old server's close is not a lost match.
+TEST_F(CircusStageHostileTest, AChangeServerFollowedByACloseMovesOnWithoutTheNotice) {
+  qvtest::StandInPeer field({"onConnect"});
+  std::strcpy(g_GlobalUnit.m_szFieldHost, "127.0.0.1");
+  g_GlobalUnit.m_wFieldPort = field.Port();
+  ASSERT_TRUE(Start("change_server_close"));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return !field.heard.empty(); }));
+  EXPECT_EQ(field.heard.rfind("onConnect [\"alice\",\"tok\"", 0), 0u) << field.heard;
+  // The server closed right behind its "changeServer", before the field server's round trip.
+  qvtest::Drain();
+  EXPECT_FALSE(stage_.GetCloseCiresDlg()._GetVisiable());
+  EXPECT_EQ(Box(), "");
 }

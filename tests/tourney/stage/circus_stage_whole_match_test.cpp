@@ -167,3 +167,18 @@ TEST(CircusStageWholeMatch, EachEndingOpensItsDialog) {
 }
 
 }  // namespace
+
+// The first game server closes its end right after sending the player on: the close is the old
+// server's, not the match's end. The match hall moves on and plays the final without ever showing
+// the disconnected notice.
+TEST(CircusStageWholeMatch, AServerThatClosesRightAfterSendingThePlayerOnDoesNotEndTheMatch) {
+  WholeMatch match(R"({"nickname": "Alice", "pause": 0.05, "first": {"close_after_change": true}})");
+  match.Start();
+  CCircusStage& stage = match.stage;
+  bool noticeShown = false;
+  ASSERT_TRUE(match.RunUntil([&] { return stage.IsAwarded(); },
+                             [&] { noticeShown = noticeShown || stage.GetCloseCiresDlg()._GetVisiable(); }));
+  EXPECT_FALSE(noticeShown);
+  EXPECT_STREQ(g_GlobalUnit.m_szLoginToken, "tok-field-0002") << "the second login used the field server's values";
+  EXPECT_TRUE(stage.GetLotteryDlg()._GetVisiable());
+}
