@@ -98,7 +98,10 @@ bool CCircusStage::UnloadGame() {
   return true;
 }
 
-bool CCircusStage::Release() { return NEngine::CDxContainer::Release(); }
+// The frame owns the stage and deletes it when the program ends: a game client that releases
+// the stage it was given would have it deleted twice, so releasing it does nothing (it lives as
+// long as the frame).
+bool CCircusStage::Release() { return true; }
 
 void* CCircusStage::QueryInterface(const GUID& id, DWORD version) {
   if (InterfaceMatches(id, version, IID_ICircusStage) || InterfaceMatches(id, version, IID_IUnknownEx)) {

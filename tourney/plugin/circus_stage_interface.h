@@ -1,7 +1,7 @@
 // The match hall's stage as a game client sees it: the game's paths, the match description, the
 // round, the result log and the contestants of the client's table. A client gets it in
 // IGameClient::Initialize and asks it (QueryInterface) for IExpandSocket, the game connection.
-// The stage belongs to the match hall: a client never releases it. The slot order is part of
+// The stage belongs to the match hall: a client that releases it changes nothing. The slot order is part of
 // the plug-in interface.
 #pragma once
 

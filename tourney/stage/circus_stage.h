@@ -106,6 +106,7 @@ class CCircusStage : public NEngine::CDxContainer,
 
   // ICircusStage, the game client's view of the stage.
   bool IsValid() override { return true; }
+  // Does nothing (also as the container's Release): the frame alone deletes the stage.
   bool Release() override;
   void* QueryInterface(const GUID& id, DWORD version) override;
   const char* GetGamePath() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/core/ui_root.h"
 #include "tests/engine/core/test_engine.h"
@@ -46,6 +47,19 @@ TEST_F(StageInterface, TheStageAnswersForTheGameConnectionWithItsProxy) {
   EXPECT_EQ(socket, static_cast<IExpandSocket*>(&stage_.GetExpandSocketProxy()));
   EXPECT_EQ(stage_.GetExpandSocketProxy().QueryInterface(IID_ICircusStage, INTERFACE_VERSION), nullptr);
   EXPECT_EQ(stage->QueryInterface(IID_IGameClient, INTERFACE_VERSION), nullptr);
+}
+
+// The frame owns the stage and deletes it at the end: a client that releases the stage it was
+// given changes nothing, and the stage stays usable.
+TEST_F(StageInterface, AClientReleasingTheStageLeavesItToItsOwner) {
+  auto owned = std::make_unique<CCircusStage>();
+  auto* given = static_cast<IUnknownEx*>(owned->QueryInterface(IID_IUnknownEx, INTERFACE_VERSION));
+  ASSERT_NE(given, nullptr);
+  EXPECT_TRUE(given->Release());
+  EXPECT_TRUE(given->Release());
+  EXPECT_EQ(owned->QueryInterface(IID_ICircusStage, INTERFACE_VERSION), static_cast<ICircusStage*>(owned.get()));
+  EXPECT_EQ(owned->GetMatchPhase(), 0);
+  owned.reset();  // the owner's one deletion
 }
 
 TEST_F(StageInterface, TheProxyIsNeverReleasedByAClient) {
