@@ -10,7 +10,7 @@ void CCircusStage::InitMatchViews(NEngine::CUIRoot* root) {
   m_LotteryDlg.InitLotteryDlg();
   m_AuricErnie.InitAuricErnie();
   m_CloseCiresDlg.InitCloseCiresDlg();
-  m_Resurrect.InitResurrect(&m_GameSocket);
+  m_Resurrect.InitResurrect(this);
   m_MatchWaitInfo.InitMatchWaitInfo();
   m_GameBewrite.InitGameBewrite();
   m_UserConvene.InitUserConvene();

@@ -1,10 +1,19 @@
 #include "tourney/stage/system_tips.h"
 
+#include <cstring>
+
 void CSystemTips::InitSystemTips() {
   m_imgBack.LoadResource("circus\\TipsBack.png");
   m_imgBack._SetPos(SPoint(0, 0));
   AddChild(&m_imgBack);
-  m_txtTips.SetFont(28, 0, 700, 0, 0, 0, "宋体");
+  // Read-only: the strip takes no mouse and no focus, so nothing is ever typed into it.
+  m_txtTips.EditCreate(true, true, false, -1, false);
+  D3DXFONT_DESCA font = {};
+  font.Height = 28;
+  font.Weight = 700;
+  std::strncpy(font.FaceName, "宋体", sizeof font.FaceName - 1);
+  m_txtTips.SetFontBase(font);
+  m_txtTips.SetLineSpace(12);
   m_txtTips._SetSize(SSize(520, 300));
   m_txtTips.SetColor(kTextColour);
   m_txtTips._SetEnableMouse(false);
@@ -15,7 +24,7 @@ void CSystemTips::InitSystemTips() {
 }
 
 void CSystemTips::SetTipsText(const char* text) {
-  m_txtTips.SetText(text ? text : "");
+  m_txtTips.SetContent(text ? text : "");
   m_imgBack._SetWidth(m_txtTips.GetWidth() + 7);
   _SetVisiable(true);
 }

@@ -6,15 +6,15 @@
 
 #include "engine/core/container.h"
 #include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/widgets/edit_base.h"
 
 class CSystemTips : public NEngine::CDxContainer {
  public:
   static constexpr DWORD kTextColour = 0xFFFCF900;
 
   CSystemTips() = default;
-  // The background "circus\TipsBack.png" at (0, 0), the text at (100, 7) (520 x 300); hidden,
-  // the background's size.
+  // The background "circus\TipsBack.png" at (0, 0), the read-only text at (100, 7) (520 x 300,
+  // line space 12); hidden, the background's size.
   void InitSystemTips();
   // Sets the text, widens the background to the text's width + 7 and shows the strip.
   void SetTipsText(const char* text);
@@ -22,10 +22,10 @@ class CSystemTips : public NEngine::CDxContainer {
   // colour goes back to opaque yellow.
   void SetTipsAlpha(unsigned alpha);
 
-  NEngine::CDxText& GetText() { return m_txtTips; }
+  NEngine::CEditBase& GetText() { return m_txtTips; }
   NEngine::CDxImage& GetBack() { return m_imgBack; }
 
  private:
   NEngine::CDxImage m_imgBack;
-  NEngine::CDxText m_txtTips;
+  NEngine::CEditBase m_txtTips;
 };

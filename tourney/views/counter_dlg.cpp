@@ -11,7 +11,7 @@ CCounterDlg::CCounterDlg() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m
 
 CCounterDlg::~CCounterDlg() {
   for (NEngine::CDxElement* child : std::initializer_list<NEngine::CDxElement*>{
-           &m_imgBack, &m_btnSecede, &m_imgBar, &m_imgOver, &m_txtTitle, &m_txtLabel, &m_txtCount, &m_Tips})
+           &m_imgBack, &m_btnSecede, &m_Bar, &m_txtTitle, &m_txtLabel, &m_txtCount, &m_Tips})
     RemoveChild(child);
 }
 
@@ -24,13 +24,13 @@ void CCounterDlg::InitCounterDlg() {
   m_btnSecede._SetPos(SPoint(std::floor((m_imgBack._GetWidth() - m_btnSecede._GetWidth()) / 2), 85));
   m_btnSecede.HookEvent(NEngine::EVT_LCLICK, NEngine::TCallBack(&CCounterDlg::OnSecede, this));
   AddChild(&m_btnSecede);
-  for (NEngine::CDxImage* bar : {&m_imgBar, &m_imgOver}) {
-    bar->LoadResource(bar == &m_imgBar ? "circus\\dlg\\ct_back.png" : "circus\\dlg\\ct_over.png");
-    bar->_SetPos(SPoint(14, 57));
-    AddChild(bar);
-  }
-  m_imgBar._SetSize(SSize(kBarWidth, 20));
-  m_imgOver._SetSize(SSize(0, 20));
+  // One step a pixel: the filled part is count / total of the bar's width.
+  m_Bar.Create("circus\\dlg\\ct_back.png", "circus\\dlg\\ct_over.png", SRect(0, 0, kBarWidth, kBarHeight),
+               static_cast<unsigned long>(kBarWidth), NEngine::PROCESS_HORIZONTAL, "");
+  m_Bar._SetPos(SPoint(14, 57));
+  m_Bar._SetSize(SSize(kBarWidth, kBarHeight));
+  m_Bar.ReSetIt();
+  AddChild(&m_Bar);
   AddPanelText(*this, m_txtTitle, 8, 2, 150, 25, 0xFF3B3B3B);
   m_txtTitle.SetText("报名成功,比赛即将开始");
   m_txtTitle.SetAlignVertical(NEngine::ALIGN_VCENTER);
@@ -63,9 +63,9 @@ bool CCounterDlg::ShowCounter(bool show, CCircusStage* stage) {
 
 void CCounterDlg::SetCounter(int32_t count, int32_t total) {
   m_txtCount.SetTextFmt("%d 人", count);
-  float part = 0;
-  if (total > 0 && count > 0) part = count >= total ? 1.0f : static_cast<float>(count) / static_cast<float>(total);
-  m_imgOver._SetSize(SSize(std::floor(kBarWidth * part), 20));
+  // Figures below 0 count as none.
+  m_Bar.ReSetIt();
+  m_Bar.StepIt(static_cast<unsigned long>(total > 0 ? total : 0), static_cast<unsigned long>(count > 0 ? count : 0));
 }
 
 NEngine::TResult CCounterDlg::OnSecede(const NEngine::CEventArgs&) {

@@ -8,6 +8,7 @@
 #include "engine/core/image.h"
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/process_bar.h"
 #include "tourney/views/game_information.h"
 
 class CCircusStage;
@@ -15,6 +16,7 @@ class CCircusStage;
 class CCounterDlg : public NEngine::CDxContainer {
  public:
   static constexpr float kBarWidth = 242;
+  static constexpr float kBarHeight = 20;
 
   CCounterDlg();
   ~CCounterDlg() override;
@@ -28,7 +30,9 @@ class CCounterDlg : public NEngine::CDxContainer {
   void SetCounter(int32_t count, int32_t total);
 
   NEngine::CDxText& GetCountText() { return m_txtCount; }
-  NEngine::CDxImage& GetBarOver() { return m_imgOver; }
+  NEngine::CProcessBar& GetBar() { return m_Bar; }
+  // The bar's filled part.
+  NEngine::CDxImage& GetBarOver() { return *m_Bar.GetBarImage(); }
   NEngine::CButton& GetSecedeButton() { return m_btnSecede; }
   CGameInformation& GetTips() { return m_Tips; }
 
@@ -38,8 +42,7 @@ class CCounterDlg : public NEngine::CDxContainer {
   CCircusStage* m_pStage;
   NEngine::CDxImage m_imgBack;
   NEngine::CButton m_btnSecede;
-  NEngine::CDxImage m_imgBar;
-  NEngine::CDxImage m_imgOver;
+  NEngine::CProcessBar m_Bar;
   NEngine::CDxText m_txtTitle;
   NEngine::CDxText m_txtLabel;
   NEngine::CDxText m_txtCount;

@@ -1,11 +1,12 @@
 #include "tourney/views/resurrect.h"
 
 #include "engine/core/event_names.h"
+#include "tourney/stage/circus_stage.h"
 #include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"
 
 CResurrect::CResurrect()
-    : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_pGameSocket(nullptr), m_nSeconds(0), m_nThird(0) {}
+    : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER), m_pStage(nullptr), m_nSeconds(0), m_nThird(0) {}
 
 CResurrect::~CResurrect() {
   KillGameTimer(kTimerCountdown);
@@ -14,8 +15,8 @@ CResurrect::~CResurrect() {
     RemoveChild(child);
 }
 
-void CResurrect::InitResurrect(NEngine::CExpandSocket* gameSocket) {
-  m_pGameSocket = gameSocket;
+void CResurrect::InitResurrect(CCircusStage* stage) {
+  m_pStage = stage;
   m_imgBack.LoadResource("circus\\Resurrect\\Resurrect.png");
   m_imgBack._SetEnableDrag(true);
   m_imgBack._SetEnableMouse(true);
@@ -70,7 +71,7 @@ void CResurrect::Hide() {
 
 NEngine::TResult CResurrect::OnRevive(const NEngine::CEventArgs&) {
   KillGameTimer(kTimerCountdown);
-  if (m_pGameSocket) m_pGameSocket->Call("%s%b%", "revive", true);
+  if (m_pStage) m_pStage->GetGameSocket().Call("%s%b%", "revive", true);
   _SetVisiable(false);
   return NEngine::TR_HANDLED;
 }

@@ -8,8 +8,9 @@
 #include "engine/core/game_timer.h"
 #include "engine/core/image.h"
 #include "engine/core/text.h"
-#include "engine/net/expand_socket.h"
 #include "engine/widgets/button.h"
+
+class CCircusStage;
 
 class CResurrect : public NEngine::CDxContainer, public NEngine::CGameTimer {
  public:
@@ -20,8 +21,8 @@ class CResurrect : public NEngine::CDxContainer, public NEngine::CGameTimer {
   CResurrect(const CResurrect&) = delete;
   CResurrect& operator=(const CResurrect&) = delete;
 
-  // The game connection the answer goes out on.
-  void InitResurrect(NEngine::CExpandSocket* gameSocket);
+  // The stage whose game connection the answer goes out on.
+  void InitResurrect(CCircusStage* stage);
   void ShowResurrect(int32_t seconds, int32_t third, int32_t count, int32_t second);
   bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
 
@@ -38,7 +39,7 @@ class CResurrect : public NEngine::CDxContainer, public NEngine::CGameTimer {
   NEngine::TResult OnClose(const NEngine::CEventArgs& args);
   void Hide();
 
-  NEngine::CExpandSocket* m_pGameSocket;
+  CCircusStage* m_pStage;
   int32_t m_nSeconds;
   int32_t m_nThird;
   NEngine::CDxImage m_imgBack;

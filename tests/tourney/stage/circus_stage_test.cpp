@@ -173,7 +173,7 @@ TEST_F(CircusStageTest, ASystemNoticeShowsInTheStripOtherKindsDoNot) {
   EXPECT_FALSE(stage_.GetNoticeStrip()._GetVisiable());
   FromLobby("sendMsg", R"({"args": [2, "比赛即将开始"]})");
   EXPECT_TRUE(stage_.GetNoticeStrip()._GetVisiable());
-  EXPECT_STREQ(stage_.GetNoticeStrip().GetText().GetText().c_str(), "比赛即将开始");
+  EXPECT_STREQ(stage_.GetNoticeStrip().GetText().GetContent().c_str(), "比赛即将开始");
   EXPECT_EQ(boxes_, "");
   EXPECT_EQ(FromLobby("sendMsg", R"({"args": ["2", "x"]})"), NEngine::TR_UNHANDLED);
   EXPECT_EQ(boxes_, "错误|网络数据错误，请重新登录错误编号（Error:#208）\n");
