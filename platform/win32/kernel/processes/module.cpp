@@ -128,6 +128,12 @@ std::string ComposeCommandLine() {
     }
   }
   std::string text = "\"" + program + "\"";
+  // One argument is the text its starter (a shell, a launcher, a script) meant as the whole
+  // command line: it follows the path as it stands, quotes and spaces and all.
+  if (arguments.size() == 2) {
+    std::optional<std::string> gbk = Utf8ToGbk(arguments[1]);
+    return text + " " + (gbk ? *gbk : arguments[1]);
+  }
   for (size_t i = 1; i < arguments.size(); ++i) {
     std::optional<std::string> gbk = Utf8ToGbk(arguments[i]);
     text += " " + QuoteArgument(gbk ? *gbk : arguments[i]);

@@ -9,7 +9,9 @@
 // handle fails with ERROR_MOD_NOT_FOUND), GetCommandLineA (the text the starting program put
 // in QV_COMMAND_LINE, byte for byte, taken out of the environment when the layer loads so that
 // children do not inherit it; otherwise "\"<program path>\" arg1 arg2" built from the
-// process's arguments, quoted as Windows splits them, UTF-8 arguments turned into GBK).
+// process's arguments, quoted as Windows splits them, UTF-8 arguments turned into GBK; a program
+// started with exactly one argument, as a shell or a launcher passes a command line's text,
+// reads "\"<program path>\" <argument>" with the argument whole and unquoted).
 // An HMODULE is the dynamic loader's handle of the module (what dlopen gives), so it can be
 // handed to dlsym; GetModuleHandleA does not add a reference, as on Windows.
 // GetModuleHandleExA (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS finds the module that holds an

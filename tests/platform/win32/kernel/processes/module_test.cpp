@@ -51,6 +51,25 @@ int RunChild(const char* test, const std::vector<std::string>& arguments, const 
   return WEXITSTATUS(status);
 }
 
+// Runs this test program again with exactly one argument (the test is chosen through the
+// environment), as a shell or a launcher starts a program with its text as the one argument.
+int RunChildWithOneArgument(const char* test, const std::string& argument, const std::string& expected) {
+  std::string one = argument;
+  std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"), &one[0], nullptr};
+  std::vector<std::string> env = {std::string("GTEST_FILTER=") + test, std::string(kExpectedArguments) + "=" + expected};
+  std::vector<char*> envp;
+  for (std::string& variable : env) envp.push_back(&variable[0]);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, "GTEST_FILTER=", 13) != 0) envp.push_back(*variable);
+  }
+  envp.push_back(nullptr);
+  pid_t child;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(Module, ProgramPathIsInWindowsForm) {
   std::string path = ModuleFileName(nullptr);
   EXPECT_EQ(path.substr(0, 3), "Z:\\");
@@ -186,6 +205,15 @@ TEST(Module, CommandLineWithoutStarterIsBuiltFromTheArguments) {
                      {std::string(kExpectedArguments) +
                       "= --gtest_filter=Module.ChildSeesItsCommandLine plain \"two words\" \"say \\\"hi\\\"\" \"\""}),
             kChildPassed);
+}
+
+// Started with one argument, the program reads that argument whole after its quoted path: quotes,
+// spaces and a final line feed as the starter gave them, nothing quoted or escaped.
+TEST(Module, CommandLineOfOneArgumentIsThatArgumentWhole) {
+  const std::string texts[] = {"/[\"10.0.0.1:2020\", \"a b\",  \"\\\"q\\\"\"]\n", "plain", "two words"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(RunChildWithOneArgument("Module.ChildSeesItsCommandLine", text, " " + text), kChildPassed) << text;
+  }
 }
 
 }  // namespace
