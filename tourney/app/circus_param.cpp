@@ -111,24 +111,32 @@ bool IsValid(const tagCircusParam& param) {
 }  // namespace
 
 bool ReadCircusParam(const char* commandLine, tagCircusParam& param) {
-  const char* slash = commandLine ? std::strchr(commandLine, '/') : nullptr;
-  if (!slash) return false;
-  Json::Value values;
-  if (!NEngine::ParseJsonText(slash + 1, std::strlen(slash + 1), values) || !values.isArray() ||
-      values.size() != kCircusParamCount) {
-    return false;
-  }
-  const ValueReader reader(values);
+  // Whatever refuses the command line says why in the log: the match hall then ends without a
+  // window, so the log is all a player or a starter can read.
   try {
+    const char* slash = commandLine ? std::strchr(commandLine, '/') : nullptr;
+    if (!slash) throw Refused{"no '/' before the values"};
+    Json::Value values;
+    if (!NEngine::ParseJsonText(slash + 1, std::strlen(slash + 1), values) || !values.isArray()) {
+      throw Refused{"the values are not a JSON array"};
+    }
+    // Values past those read are a newer lobby's and are left alone.
+    if (values.size() < kCircusParamCount) {
+      g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "命令行无效: %u values, at least %u needed",
+                              values.size(), kCircusParamCount);
+      return false;
+    }
+    const ValueReader reader(values);
     ReadRecord(reader, param);
-    if (!CheckCircusVersion()) return false;
+    if (!CheckCircusVersion()) throw Refused{"the versions of Tourney.exe and Parlor.exe differ"};
     ReadGlobalValues(reader);
+    if (!IsValid(param)) throw Refused{"a required value is empty or 0"};
+    return true;
   } catch (const Refused& refusal) {
     g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "命令行无效: %s", refusal.why);
-    return false;
   } catch (const Json::Exception& error) {
+    g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "命令行无效: a value of the wrong type (%s)", error.what());
     NEngine::ShowJsonTypeError("ReadCircusParam", error.what(), __FILE__, __LINE__);
-    return false;
   }
-  return IsValid(param);
+  return false;
 }

@@ -26,12 +26,13 @@ struct tagCircusParam {
 };
 #pragma pack(pop)
 
-// The number of values the lobby writes.
+// The number of values the lobby writes, and the reader takes.
 constexpr unsigned kCircusParamCount = 29;
 
-// Reads the text after the first '/' of the command line as the 29 values: fills the record and
-// the global state (g_GlobalUnit) and checks the versions of "Tourney.exe" and "Parlor.exe" in
-// the current folder. False when the command line has no '/', is not a JSON array of 29 values,
+// Reads the text after the first '/' of the command line as the 29 values (values after them are
+// left alone): fills the record and the global state (g_GlobalUnit) and checks the versions of
+// "Tourney.exe" and "Parlor.exe" in the current folder. False, with a log line saying why, when
+// the command line has no '/', is not a JSON array of at least 29 values,
 // holds a value of the wrong type (the JSON library's box says so), a text that does not fit its
 // field, a port outside 1..65535, a link token that is not 32 hexadecimal digits, or fails the
 // version check (its box) or the validity rule (account, login token and game name non-empty;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/test/msgbox_hook.h"
@@ -14,6 +18,7 @@
 #include "platform/win32/scratch_folder.h"
 #include "support/small_elf.h"
 #include "tests/tourney/app/lobby_command_line.h"
+#include "tourney/app/circus_log.h"
 #include "tourney/app/global_unit.h"
 
 namespace {
@@ -230,6 +235,68 @@ TEST_F(CircusParamTest, TheBuiltProgramsPassTheVersionCheck) {
   std::filesystem::current_path(QV_DIST_DIR);
   EXPECT_TRUE(Read(LobbyCommandLine(LobbyValues())));
   EXPECT_EQ(boxes_, "");
+}
+
+// A newer lobby may write values past the 29 the reader takes: they are left alone.
+TEST_F(CircusParamTest, ValuesBeyondTheTwentyNinthAreLeftAlone) {
+  for (unsigned count : {30u, 31u, 40u}) {
+    Json::Value values = LobbyValues();
+    for (unsigned i = 29; i < count; ++i) values[i] = i % 2 ? Json::Value("extra") : Json::Value(i);
+    ASSERT_TRUE(Read(LobbyCommandLine(values))) << count;
+    EXPECT_EQ(boxes_, "") << count;
+    EXPECT_STREQ(g_GlobalUnit.m_szCaption, "比赛大厅") << count;
+    EXPECT_EQ(+param_.wLinkPort, 50123) << count;
+  }
+}
+
+// Every refusal leaves one line in the match hall's log that says why (the match hall shows no
+// window then, so the log is all there is to read).
+TEST_F(CircusParamTest, EveryRefusalSaysWhyInTheLog) {
+  const std::string name = "circus_param_test_" + std::to_string(getpid()) + ".txt";
+  ASSERT_TRUE(g_CircusLog.CreateLogLocal(name.c_str()));
+  std::string path = g_CircusLog.GetLogPath().c_str();
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  if (path.size() > 2 && path[1] == ':') path = path.substr(2);
+  auto logText = [&] {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  auto withValue = [](int index, const Json::Value& value) {
+    Json::Value values = LobbyValues();
+    values[index] = value;
+    return LobbyCommandLine(values);
+  };
+  Json::Value fewer = LobbyValues();
+  fewer.resize(28);
+  const struct {
+    std::string line;
+    const char* why;
+  } cases[] = {
+      {"\"Z:\\opt\\qv\\Tourney.exe\" [0]", "no '/' before the values"},
+      {"\"Z:\\opt\\qv\\Tourney.exe\" /not json", "the values are not a JSON array"},
+      // The values quoted as one argument with their quotes escaped.
+      {"\"Z:\\opt\\qv\\Tourney.exe\" \"/[\\\"alice\\\", 1]\"", "the values are not a JSON array"},
+      {"\"Z:\\opt\\qv\\Tourney.exe\" /{\"a\":1}", "the values are not a JSON array"},
+      {LobbyCommandLine(fewer), "28 values, at least 29 needed"},
+      {withValue(4, "x"), "a value of the wrong type"},
+      {withValue(11, std::string(32, 'a')), "text too long"},
+      {withValue(2, 0), "a required value is empty or 0"},
+      {withValue(12, ""), "a required value is empty or 0"},
+  };
+  for (const auto& c : cases) {
+    const size_t before = logText().size();
+    EXPECT_FALSE(Read(c.line)) << c.line;
+    const std::string added = logText().substr(before);
+    EXPECT_NE(added.find(std::string("命令行无效: ") + c.why), std::string::npos) << c.line << "\n" << added;
+  }
+  WriteVersions(SmallElf::Versioned(1, 0, 0, 2), SmallElf::Versioned(1, 0, 0, 1));
+  const size_t before = logText().size();
+  EXPECT_FALSE(Read(LobbyCommandLine(LobbyValues())));
+  EXPECT_NE(logText().substr(before).find("命令行无效: the versions of Tourney.exe and Parlor.exe differ"),
+            std::string::npos);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // match hall whose token the lobby did not issue is refused and never minimises the lobby.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -30,6 +32,20 @@ class MatchHallProcess {
                        &process)) {
       pid_ = static_cast<pid_t>(process.dwProcessId);
     }
+  }
+  // Started as a shell or a launcher starts it: the command line's text after the program, "/"
+  // and the values, as the program's one argument.
+  struct FromShell {};
+  MatchHallProcess(const Json::Value& values, FromShell) {
+    std::string program = QV_TOURNEY_EXE;
+    std::string text = "/" + NEngine::WriteCompactJson(values);
+    char* argv[] = {&program[0], &text[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QV_DIST_DIR);
+    pid_t child = -1;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0) pid_ = child;
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~MatchHallProcess() {
     if (!Ended()) kill(pid_, SIGKILL);
@@ -103,6 +119,22 @@ TEST_F(LobbyRegistration, AMatchHallWithATokenTheLobbyDidNotIssueIsRefused) {
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !link.GetLinks().empty(); }));
   ASSERT_TRUE(qvtest::PumpUntil([&] { return link.GetLinks().empty(); }));
   EXPECT_FALSE(LobbyMinimised());
+}
+
+// Started from outside the suite, with the command line's text as its one argument, the match
+// hall reads it whole and registers as when the lobby starts it.
+TEST_F(LobbyRegistration, AMatchHallStartedWithItsTextAsOneArgumentRegisters) {
+  const std::string token = hall_.IssueLaunchToken();
+  MatchHallProcess tourney(Values(token), MatchHallProcess::FromShell{});
+  ASSERT_GT(tourney.pid(), 0u);
+  ASSERT_TRUE(hall_.BindLaunchToken(token, tourney.pid()));
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return LobbyMinimised() || tourney.Ended(); }));
+  EXPECT_FALSE(tourney.Ended()) << "the command line was refused";
+  EXPECT_TRUE(LobbyMinimised()) << "the lobby minimises on \"Register\"";
+  Json::Value mine(Json::arrayValue);
+  mine.append(Json::Int64(5001));
+  hall_.GetCycleEngine().CallJsonFunc("CloseCircus", mine);
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return tourney.Ended(); }));
 }
 
 }  // namespace
