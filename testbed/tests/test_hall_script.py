@@ -18,6 +18,7 @@ class ResolveTest(unittest.TestCase):
         ({"malformed": "wrong_type", "of": "usePropResult"},
          [{"send": malformed.malformed("usePropResult", "wrong_type")}]),
         ({"close": "reset", "delay": 0.5}, [{"wait": 0.5}, {"close": "reset"}]),
+        ({"frame": "too_long"}, [{"malformed": "too_long"}]),
         ([{"func": "a"}, {"func": "b"}],
          [{"send": {"func": "a", "args": []}}, {"send": {"func": "b", "args": []}}]),
     ]
@@ -34,6 +35,7 @@ class ResolveTest(unittest.TestCase):
                  ({"replies": {"useProp": {"malformed": "bogus", "of": "usePropResult"}}},
                   "no malformed variant"),
                  ({"replies": {"useProp": 5}}, "a reply is"),
+                 ({"pushes": [{"send": {"frame": "bogus"}}]}, "no broken frame"),
                  ({"pushes": [{"on": "nothing", "send": None}]}, "not .nothing."),
                  ({"pushes": [{"on": "onConnect", "send": None}]}, "not .onConnect.")]
         for script, error in cases:

@@ -11,7 +11,8 @@
                 {"on": "getMailList", "send": {"build": "sendMsg", "with": {"kind": 5}}}]}
 
 A reply is a message ({"func", "args"}), {"build": func, "with": {options}}, {"malformed":
-variant, "of": func, "with": {...}}, {"close": true} (or "reset"), null (no reply), a list of
+variant, "of": func, "with": {...}}, {"frame": kind} (a broken frame of the wire's kinds:
+"bad_magic", "too_long", ...), {"close": true} (or "reset"), null (no reply), a list of
 these sent in order, or {"sequence": [...]}: the n-th request gets the n-th, the last repeats.
 Any of them takes "delay" (seconds before it). A push has "send" (a reply as above), "on"
 (the request after whose reply it goes out; default "getGlobalDic", the end of the login) and
@@ -24,6 +25,7 @@ from __future__ import annotations
 import threading
 from typing import Any, Callable, Dict, List, Optional
 
+from .. import wire
 from . import catalogue, malformed
 from .requests import REQUESTS
 
@@ -48,12 +50,16 @@ def resolve(spec: Any) -> List[dict]:
     elif "malformed" in spec:
         steps.append({"send": malformed.malformed(spec.get("of", ""), spec["malformed"],
                                                   **options)})
+    elif "frame" in spec:
+        if spec["frame"] not in wire.MALFORMED_KINDS:
+            raise ValueError(f"no broken frame {spec['frame']!r}: one of {', '.join(wire.MALFORMED_KINDS)}")
+        steps.append({"malformed": spec["frame"]})
     elif "close" in spec:
         steps.append({"close": spec["close"]})
     elif "func" in spec:
         steps.append({"send": {"func": spec["func"], "args": spec.get("args", [])}})
     else:
-        raise ValueError(f"a reply needs build, malformed, close or func: {spec!r}")
+        raise ValueError(f"a reply needs build, malformed, frame, close or func: {spec!r}")
     return steps
 
 
