@@ -70,9 +70,19 @@ bool CActivity::IsPlainPictureName(const char* name) {
   const size_t length = strnlen(name, kMaxPictureName + 1);
   if (length > kMaxPictureName) return false;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (const char* c = name; *c; ++c) {
-    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                       *c == '_' || *c == '.' || *c == '-';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = bytes[i];
+    if (c >= 0x81 && c <= 0xFE) {
+      // A GBK character (Chinese picture names): a lead byte and its trail byte, read as one, so
+      // a trail byte that looks like '\\' or a letter is part of the character, as Windows reads it.
+      const unsigned char trail = i + 1 < length ? bytes[i + 1] : 0;
+      if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+      ++i;
+      continue;
+    }
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '.' || c == '-';
     if (!plain) return false;
   }
   return true;

@@ -4,8 +4,8 @@
 // on an activity takes the hall to its match kind and opens its match's sign-up window.
 //
 // The list comes from outside: its counts are capped by the children really there (and by
-// kMaxItems), and an activity whose picture name is not a plain file name is left out, so that
-// every picture lands in the activity folder.
+// kMaxItems), and an activity whose picture name is not a plain file name (GBK characters are
+// plain) is left out, so that every picture lands in the activity folder.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,9 @@ class CActivity : public NEngine::CDxContainer, public NEngine::CGameTimer {
   // The activities of a parsed list: at most kMaxItems, as many as its count and as its MaxInfo
   // and MinInfo have children, without those whose picture names are not plain file names.
   static std::vector<ActivityEntry> ReadActivityList(const TiXmlElement* root);
-  // A file name of letters, digits, '_', '.' and '-' only, not "." or "..", at most 64 bytes.
+  // A file name of letters, digits, '_', '.', '-' and GBK characters (a lead byte 0x81-0xFE and
+  // a trail byte 0x40-0xFE other than 0x7F) only, not "." or "..", at most 64 bytes: no separator,
+  // drive colon or broken GBK sequence.
   static bool IsPlainPictureName(const char* name);
 
   // The waiting text stands on the strip.

@@ -20,14 +20,17 @@ void ShowBand(NEngine::CDxImage& image, uint16_t cardKind) {
   const SSize& whole = image.GetResourceSize();
   const float band = whole.height / 3;
   const int index = cardKind == 1 ? 0 : cardKind == 2 ? 1 : 2;
-  image.SetCliperRect(SRect(0, band * static_cast<float>(index), whole.width, band));
+  const float top = band * static_cast<float>(index);
+  image.SetCliperRect(SRect(0, top, whole.width, top + band));
 }
 
 // The half of the row band picture: groups alternate between the two.
 void ShowRowBand(NEngine::CDxImage& image, int alternate, float width) {
   LoadPictureInto(image, "QV\\circus\\nor_back.png");
   const SSize& whole = image.GetResourceSize();
-  image.SetCliperRect(SRect(0, alternate % 2 ? whole.height / 2 : 0, whole.width, whole.height / 2));
+  const float half = whole.height / 2;
+  const float top = alternate % 2 ? half : 0;
+  image.SetCliperRect(SRect(0, top, whole.width, top + half));
   image._SetSize(SSize(width, kBandHeight));
 }
 

@@ -63,7 +63,8 @@ void CFieldItem::BuildElements() {
     LoadPictureInto(m_imgIcon[i], "QV\\circus\\expand.png");
     const SSize& whole = m_imgIcon[i].GetResourceSize();
     const float cell = whole.width / kIcons;
-    m_imgIcon[i].SetCliperRect(SRect(cell * static_cast<float>(i), 0, cell, whole.height));
+    const float left = cell * static_cast<float>(i);
+    m_imgIcon[i].SetCliperRect(SRect(left, 0, left + cell, whole.height));
     m_imgIcon[i]._SetVisiable(false);
     AddChild(&m_imgIcon[i]);
   }
@@ -109,7 +110,8 @@ void CFieldItem::FillFieldItem(const tagGroupInfo* group) {
     // The upper half for a match that goes on or a free sign-up, else the lower half.
     const float half = m_imgBack.GetResourceSize().height / 2;
     const bool upper = m_nContinue == 1 || group->wState == 2;
-    m_imgBack.SetCliperRect(SRect(0, upper ? 0 : half, m_imgBack.GetResourceSize().width, half));
+    const float top = upper ? 0 : half;
+    m_imgBack.SetCliperRect(SRect(0, top, m_imgBack.GetResourceSize().width, top + half));
     m_imgBack._SetSize(SSize(kBigWidth, kBigHeight));
     m_imgBack._SetEnableMouse(true);
   } else {

@@ -7,7 +7,7 @@
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
         [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
-    python3 -m qvtestbed activity-content --out WEB --http-base URL [--fault F]
+    python3 -m qvtestbed activity-content --out WEB --http-base URL [--fault F] [--gbk-names]
         [--module-variants]
     python3 -m qvtestbed match --port 0 --field-port 0 [--script match.json] [--rules NAME]
         [--record out.jsonl]
@@ -106,6 +106,8 @@ def _parser() -> argparse.ArgumentParser:
     activity.add_argument("--http-base", required=True, help="update server URL ending in /")
     activity.add_argument("--fault", choices=activity_content.ACTIVITY_FAULTS,
                           help="write a broken activity.xml")
+    activity.add_argument("--gbk-names", action="store_true",
+                          help="name the pictures in Chinese and write activity.xml in GBK")
     pets = sub.add_parser("pet-files", help="write data/pet.hdd and its broken variants")
     content_command.add_pet_arguments(pets)
 
@@ -260,7 +262,7 @@ def main(argv=None) -> int:
         return content_command.run_pets(args)
     if args.server == "activity-content":
         try:
-            listing = activity_content.write_activity_folder(args.out, args.http_base, args.fault)
+            listing = activity_content.write_activity_folder(args.out, args.http_base, args.fault, args.gbk_names)
         except OSError as exc:
             print(f"qvtestbed: {exc}", file=sys.stderr)
             return 2

@@ -47,6 +47,22 @@ def make_body(size: int) -> bytes:
     return (pattern * (size // 251 + 1))[:size]
 
 
+def path_text(path: str) -> Optional[str]:
+    """A request path (its head read as Latin-1) as a file name: its bytes, percent escapes
+    undone, read as UTF-8, else as GBK, as a Chinese Windows server reads the names a client
+    sends in its ANSI code page; None when they are neither."""
+    try:
+        raw = urllib.parse.unquote_to_bytes(path.encode("latin-1"))
+    except UnicodeEncodeError:
+        return None
+    for encoding in ("utf-8", "gbk"):
+        try:
+            return raw.decode(encoding)
+        except UnicodeDecodeError:
+            pass
+    return None
+
+
 def guess_content_type(path: str) -> str:
     ext = os.path.splitext(urllib.parse.urlsplit(path).path)[1].lower()
     return CONTENT_TYPES.get(ext) or mimetypes.guess_type("x" + ext)[0] or DEFAULT_CONTENT_TYPE
@@ -193,7 +209,10 @@ class HttpServer(TcpServer):
     def _folder_file(self, path: str) -> Optional[str]:
         if self.root is None:
             return None
-        parts = [p for p in urllib.parse.unquote(path).split("/") if p]
+        text = path_text(path)
+        if text is None:
+            return None
+        parts = [p for p in text.split("/") if p]
         if not parts or any(p in (".", "..") or "\\" in p or "\x00" in p for p in parts):
             return None
         current = self.root

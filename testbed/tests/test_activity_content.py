@@ -36,6 +36,20 @@ class ActivityListTest(unittest.TestCase):
         with self.assertRaises(ET.ParseError):
             ET.fromstring(activity.activity_xml("u", "not_xml"))
 
+    def test_chinese_names_in_a_gbk_list(self):
+        data = activity.activity_xml("http://h/activity/", gbk_names=True)
+        self.assertTrue(data.startswith(b'<?xml version="1.0" encoding="GBK"?>'))
+        # The standard parser reads no GBK: the text is read here, its declaration left out.
+        root = ET.fromstring(data.decode("gbk").split("?>", 1)[1])
+        self.assertEqual([i.get("pic") for i in root.find("RELEASE/MaxInfo")], ["活动1_1.png", "活动2_1.png"])
+        self.assertEqual([i.get("pic") for i in root.find("RELEASE/MinInfo")], ["活动1_2.png", "活动2_2.png"])
+        self.assertIn("活动1_1.png".encode("gbk"), data)
+        with tempfile.TemporaryDirectory() as web:
+            listing = activity.write_activity_folder(web, "http://h/", gbk_names=True)
+            self.assertEqual([p["name"] for p in listing["pictures"]],
+                             ["活动1_1.png", "活动1_2.png", "活动2_1.png", "活动2_2.png"])
+            self.assertTrue(all(os.path.exists(p["path"]) for p in listing["pictures"]))
+
     def test_the_folder_holds_the_pictures_at_their_sizes(self):
         with tempfile.TemporaryDirectory() as web:
             listing = activity.write_activity_folder(web, "http://h/")

@@ -127,6 +127,20 @@ class ContentTest(HttpCase):
                 self.assertEqual((status, body, headers["content-type"]),
                                  (200, content, content_type))
 
+    def test_chinese_names_sent_in_gbk_or_utf_8(self):
+        with open(os.path.join(self.root, "update", "data", "活动.png"), "wb") as f:
+            f.write(b"\x89PNG gbk")
+        gbk = "/data/活动.png".encode("gbk")
+        cases = [
+            (gbk.decode("latin-1"), 200),                           # raw bytes, as the engine sends them
+            ("".join(f"%{b:02X}" if b > 127 else chr(b) for b in gbk), 200),  # escaped, as WinINet does
+            ("/data/%E6%B4%BB%E5%8A%A8.png", 200),                  # escaped UTF-8
+            ("/data/%81%30.png", 404),                              # neither
+        ]
+        for path, status in cases:
+            with self.subTest(path=path):
+                self.assertEqual(self.get(path)[0], status)
+
     def test_missing_and_outside_paths_are_404_with_a_length(self):
         for path in ("/nothing.xml", "/../secret.txt", "/data/../../secret.txt", "/", "/data"):
             with self.subTest(path=path):

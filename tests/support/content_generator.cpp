@@ -80,12 +80,14 @@ Json::Value GenerateLobbyContent(const std::string& out, const std::string& http
   return ReadJson(listing);
 }
 
-Json::Value GenerateActivityFolder(const std::string& web, const std::string& httpBase, const std::string& fault) {
+Json::Value GenerateActivityFolder(const std::string& web, const std::string& httpBase, const std::string& fault,
+                                   bool gbkNames) {
   std::vector<std::string> words = {"activity-content", "--out", web, "--http-base", httpBase};
   if (!fault.empty()) {
     words.push_back("--fault");
     words.push_back(fault);
   }
+  if (gbkNames) words.push_back("--gbk-names");
   const std::string listing = web + ".activity.json";
   if (!RunTestbed(words, listing)) return Json::Value();
   return ReadJson(listing);

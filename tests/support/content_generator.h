@@ -30,7 +30,9 @@ Json::Value GenerateLobbyContent(const std::string& out, const std::string& http
 // "activity/") and its pictures; fault names a broken list (see the test bed's content/activity.py).
 // Returns the listing ("list", "pictures": [{"name", "path", "mode", "width", "height"}]); a null
 // value when the generator failed.
-Json::Value GenerateActivityFolder(const std::string& web, const std::string& httpBase, const std::string& fault = "");
+// gbkNames names the pictures in Chinese and writes the list in GBK.
+Json::Value GenerateActivityFolder(const std::string& web, const std::string& httpBase, const std::string& fault = "",
+                                   bool gbkNames = false);
 
 // Writes <out>/data/pet.hdd and every broken variant of it under <out>/pet-variants/. Returns
 // the listing ("pet_file", "variants": [{"name", "file", "size"}]); a null value on failure.

@@ -6,6 +6,8 @@ MinInfo): Server's first attribute counts its Url children; RELEASE/MaxInfo's fi
 counts the activities, each child of MaxInfo names the activity's picture for the normal window in
 its first attribute and holds GameType (the match kind) and MatchIdCount (its first child's first
 attribute: the match); the same child of MinInfo names the picture for the small window.
+With gbk_names the pictures have Chinese names and the list is written in GBK, as a Chinese
+update server writes it.
 """
 
 from __future__ import annotations
@@ -29,8 +31,8 @@ ACTIVITY_FAULTS = ("too_few_children", "huge_count", "hostile_names", "missing_p
 HOSTILE_NAMES = ["..\\Depict.dll", "../Parlor.exe", "sub\\act.png", "/tmp/act.png", "act 1.png"]
 
 
-def picture_name(index: int, mode: int) -> str:
-    return f"act{index + 1}_{mode}.png"
+def picture_name(index: int, mode: int, gbk_names: bool = False) -> str:
+    return f"{'活动' if gbk_names else 'act'}{index + 1}_{mode}.png"
 
 
 def activity_picture(index: int, mode: int) -> bytes:
@@ -48,13 +50,14 @@ def _item(name: str, kind: Optional[int] = None, match: Optional[int] = None) ->
             f"<MatchIdCount count=\"1\"><Match id=\"{match}\"/></MatchIdCount></Item>")
 
 
-def activity_xml(base_url: str, fault: Optional[str] = None) -> bytes:
-    """The list of ACTIVITIES; fault makes one of ACTIVITY_FAULTS."""
+def activity_xml(base_url: str, fault: Optional[str] = None, gbk_names: bool = False) -> bytes:
+    """The list of ACTIVITIES; fault makes one of ACTIVITY_FAULTS; gbk_names names the pictures
+    in Chinese and writes the list in GBK."""
     if fault == "empty":
         return b""
     if fault == "not_xml":
         return b"<activity><Server count=\"1\"><Url>" + base_url.encode() + b"</Url></Server><RELEASE><MaxInfo"
-    names: List[List[str]] = [[picture_name(i, mode) for i in range(len(ACTIVITIES))] for mode in (1, 2)]
+    names: List[List[str]] = [[picture_name(i, mode, gbk_names) for i in range(len(ACTIVITIES))] for mode in (1, 2)]
     count = len(ACTIVITIES)
     if fault == "too_few_children":
         count = len(ACTIVITIES) + 3
@@ -72,22 +75,25 @@ def activity_xml(base_url: str, fault: Optional[str] = None) -> bytes:
         f"  <RELEASE>\n    <MaxInfo count=\"{count}\">\n{big}\n    </MaxInfo>\n"
         f"    <MinInfo count=\"{count}\">\n{small}\n    </MinInfo>\n  </RELEASE>\n")
     text = (f"<activity>\n  <Server count=\"1\"><Url>{base_url}</Url></Server>\n{release}</activity>\n")
+    if gbk_names:
+        return ('<?xml version="1.0" encoding="GBK"?>\n' + text).encode("gbk")
     return text.encode("utf-8")
 
 
-def write_activity_folder(web: str, base_url: str, fault: Optional[str] = None) -> dict:
-    """Writes <web>/activity/activity.xml and the pictures of ACTIVITIES;
-    returns the listing: the list's path and each picture's name, size and path."""
+def write_activity_folder(web: str, base_url: str, fault: Optional[str] = None, gbk_names: bool = False) -> dict:
+    """Writes <web>/activity/activity.xml and the pictures of ACTIVITIES (named in Chinese with
+    gbk_names); returns the listing: the list's path and each picture's name, size and path."""
     folder = os.path.join(web, "activity")
     os.makedirs(folder, exist_ok=True)
     listing = {"list": os.path.join(folder, "activity.xml"), "pictures": []}
     with open(listing["list"], "wb") as f:
-        f.write(activity_xml(base_url + "activity/", fault))
+        f.write(activity_xml(base_url + "activity/", fault, gbk_names))
     for index in range(len(ACTIVITIES)):
         for mode in (1, 2):
-            path = os.path.join(folder, picture_name(index, mode))
+            name = picture_name(index, mode, gbk_names)
+            path = os.path.join(folder, name)
             with open(path, "wb") as f:
                 f.write(activity_picture(index, mode))
-            listing["pictures"].append({"name": picture_name(index, mode), "path": path, "mode": mode,
+            listing["pictures"].append({"name": name, "path": path, "mode": mode,
                                         "width": PICTURE_WIDTH, "height": PICTURE_HEIGHTS[mode]})
     return listing

@@ -5,81 +5,18 @@
 // and tool_strip.png (two unread mails, the award button ready). Each picture is checked for what
 // it shows: the cells of the kinds' pictures, the future mark, the buttons' frames and the count.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "engine/core/input_events.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/support/engine_scene.h"
+#include "parlor/support/content_scene.h"
 #include "parlor/views/mete_vision.h"
 #include "parlor/views/tool_item_view.h"
-#include "platform/backend/renderer.h"
-#include "support/content_generator.h"
-#include "support/sample_pictures.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 738;
-
-class HallStripsScene : public ::testing::Test {
+class HallStripsScene : public qvtest::ContentScene {
  protected:
-  void SetUp() override {
-    // Before SDL starts: pixels must not depend on the machine's graphics driver.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    content_ = fs::temp_directory_path() / ("qv-hall-strips-" + std::to_string(getpid()));
-    fs::remove_all(content_);
-    listing_ = qvtest::GenerateContent(content_.string());
-    ASSERT_FALSE(listing_.isNull());
-    ASSERT_TRUE(scene_.Open(kWidth, kHeight));
-    ASSERT_GT(scene_.AddProgramPictures(listing_, content_.string()), 0);
-  }
-  void TearDown() override {
-    root_.RemoveAllChild();
-    scene_.Close();
-    fs::remove_all(content_);
-  }
-  void Draw(const std::string& name) {
-    ASSERT_TRUE(scene_.Draw(root_));
-    ASSERT_TRUE(scene_.Save((fs::path(qvtest::SamplePictureFolder()) / name).string()));
-  }
-  // The generated picture file of a program path ("QV\\kind_2\\101.png").
-  qvwin::backend::Image Picture(const std::string& path) {
-    qvwin::backend::Image image;
-    std::string file = path;
-    for (char& c : file) c = c == '\\' ? '/' : c;
-    EXPECT_TRUE(qvwin::backend::DecodeImageFile((content_ / file).string(), &image, nullptr)) << path;
-    return image;
-  }
-  // Whether the frame shows the picture's rectangle (sx, sy, w, h) at (x, y): its opaque pixels,
-  // sampled every 4 pixels, each colour within 8.
-  bool Shows(const qvwin::backend::Image& picture, int sx, int sy, int w, int h, int x, int y) {
-    int opaque = 0, shown = 0;
-    for (int dy = 0; dy < h; dy += 4) {
-      for (int dx = 0; dx < w; dx += 4) {
-        const uint32_t wanted = picture.pixels[static_cast<size_t>(sy + dy) * picture.width + sx + dx];
-        if ((wanted >> 24) != 0xFF) continue;
-        ++opaque;
-        const uint32_t got = scene_.Pixel(x + dx, y + dy);
-        bool close = true;
-        for (int shift = 0; shift < 24; shift += 8) {
-          const int a = static_cast<int>((wanted >> shift) & 0xFF), b = static_cast<int>((got >> shift) & 0xFF);
-          close = close && a - b <= 8 && b - a <= 8;
-        }
-        shown += close;
-      }
-    }
-    return opaque > 0 && shown * 10 >= opaque * 9;
-  }
-
-  fs::path content_;
-  Json::Value listing_;
-  qvtest::EngineScene scene_;
-  NEngine::CDxRootContainer root_;
+  HallStripsScene() : ContentScene("hall-strips", 1024, 738) {}
 };
 
 TEST_F(HallStripsScene, TheKindStripShowsEachKindsCellTheHighlightAndTheFutureMark) {

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/win32/kernel/files/files.h"
 #include "support/content_generator.h"
 #include "support/testbed_server.h"
@@ -40,6 +43,23 @@ SSize PngSize(const std::string& path) {
   return SSize(word(16), word(20));
 }
 
+// A name in the ANSI code page (GBK) as the host file system spells it (UTF-8).
+std::string HostName(const std::string& ansi) {
+  std::u16string wide(ansi.size() + 1, u'\0');
+  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  std::string utf8(ansi.size() * 3 + 1, '\0');
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), units, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+  utf8.resize(bytes > 0 ? static_cast<size_t>(bytes - 1) : 0);
+  return utf8;
+}
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // An engine that registers each downloaded picture at the size its file states, as the loader
 // would, so that the strip stacks the pictures as they really are.
 class PictureFileEngine : public qvtest::TestEngine {
@@ -48,7 +68,7 @@ class PictureFileEngine : public qvtest::TestEngine {
       : system_(system), texture_(texture), folder_(std::move(folder)) {}
   bool LoadResource(const char* name, NEngine::EmResType, bool) override {
     const std::string windows(name);
-    const std::string file = folder_ + "/Activity/" + windows.substr(windows.find_last_of('\\') + 1);
+    const std::string file = folder_ + "/Activity/" + HostName(windows.substr(windows.find_last_of('\\') + 1));
     loads.push_back(file);
     const SSize size = PngSize(file);
     NEngine::SVeinNodeV2& node = system_->nodes[name];
@@ -115,14 +135,15 @@ class ActivityTest : public qvtest::WidgetSceneTest {
     WidgetSceneTest::TearDown();
   }
 
-  // Serves the activity folder, written with the fault, and starts the strip on it.
-  void Start(const std::string& fault) {
+  // Serves the activity folder, written with the fault (and Chinese picture names), and starts
+  // the strip on it.
+  void Start(const std::string& fault, bool gbkNames = false) {
     const std::string web = folder_ + "/web";
     fs::create_directories(web);
     server_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", web});
     ASSERT_GT(server_->port(), 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(server_->port()) + "/";
-    listing_ = qvtest::GenerateActivityFolder(web, base, fault);
+    listing_ = qvtest::GenerateActivityFolder(web, base, fault, gbkNames);
     ASSERT_FALSE(listing_.isNull());
     std::snprintf(g_GlobalUnit.m_Config.activity, sizeof g_GlobalUnit.m_Config.activity, "%sactivity/", base.c_str());
     strip().InitActivity(hall_);
@@ -197,6 +218,29 @@ TEST_F(ActivityTest, ThePicturesStackOnceAllHaveArrivedAndAClickOpensTheActivity
   EXPECT_EQ(sign.matchId, 1002);
 }
 
+TEST_F(ActivityTest, AListNamingGbkPicturesShowsThem) {
+  Start("", true);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(strip().GetItemCount(), 2);
+  EXPECT_FALSE(strip().IsWaiting());
+  // The names as the list gives them, in GBK (this file's narrow literals are GBK).
+  EXPECT_EQ(strip().GetEntry(0).strPicture[0], "活动1_1.png");
+  EXPECT_EQ(strip().GetEntry(1).strPicture[1], "活动2_2.png");
+  // Each picture downloaded into the activity folder under its name, loaded from there and
+  // standing at its size.
+  for (int32_t i = 0; i < 2; ++i) {
+    const Json::Value& served = listing_["pictures"][static_cast<Json::ArrayIndex>(2 * i)];
+    const std::string local = folder_ + "/program/Activity/" + served["name"].asString();
+    EXPECT_EQ(served["name"].asString(), std::string(u8"活动") + std::to_string(i + 1) + "_1.png");
+    ASSERT_TRUE(fs::exists(local)) << local;
+    EXPECT_EQ(FileBytes(local), FileBytes(served["path"].asString()));
+    EXPECT_NE(std::find(engine_->loads.begin(), engine_->loads.end(), local), engine_->loads.end()) << local;
+    EXPECT_TRUE(strip().GetItem(i)._GetVisiable());
+    EXPECT_EQ(strip().GetItem(i)._GetHeight(), served["height"].asFloat());
+  }
+  EXPECT_EQ(StackedAt(), (std::vector<float>{2, 102}));
+}
+
 struct BrokenList {
   const char* fault;
   int32_t items;  // activities taken from the list
@@ -232,12 +276,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.fault); });
 
 TEST(ActivityNames, OnlyPlainFileNamesAreTaken) {
-  for (const char* name : {"act1_1.png", "A-b.c_9.PNG", "x"}) EXPECT_TRUE(CActivity::IsPlainPictureName(name)) << name;
-  for (const char* name : {"", ".", "..", "..\\Depict.dll", "../a.png", "sub\\a.png", "/tmp/a.png", "a b.png",
-                           "c:a.png", "名.png"}) {
-    EXPECT_FALSE(CActivity::IsPlainPictureName(name)) << name;
-  }
+  // This file's narrow literals are GBK: "名" is the two bytes C3 FB.
+  struct Case {
+    const char* name;
+    bool taken;
+  } cases[] = {
+      {"act1_1.png", true},
+      {"A-b.c_9.PNG", true},
+      {"x", true},
+      {"名.png", true},
+      {"活动1_1.png", true},
+      {"\x81\x40.png", true},   // the lowest lead and trail bytes
+      {"\xFE\xFE.png", true},   // the highest
+      {"\x81\x5C.png", true},   // a trail byte that reads as '\\' is part of its character
+      {"\xB0\x61\xB0\x2F", false},  // ... but '/' is no trail byte
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"..\\Depict.dll", false},
+      {"../a.png", false},
+      {"sub\\a.png", false},
+      {"/tmp/a.png", false},
+      {"a b.png", false},
+      {"c:a.png", false},
+      {"名\\a.png", false},
+      {"名/..", false},
+      {"名:a.png", false},
+      {"\x81", false},           // a lead byte at the end
+      {"a.png\x81", false},
+      {"\x81\x30.png", false},  // trail bytes below 0x40, 0x7F and 0xFF
+      {"\x81\x7F.png", false},
+      {"\x81\xFF.png", false},
+      {"\x80.png", false},       // 0x80 and 0xFF lead nothing
+      {"\xFF\x41.png", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CActivity::IsPlainPictureName(c.name), c.taken) << c.name;
+  EXPECT_TRUE(CActivity::IsPlainPictureName(std::string(64, 'a').c_str()));
   EXPECT_FALSE(CActivity::IsPlainPictureName(std::string(65, 'a').c_str()));
+  std::string chinese;
+  for (int i = 0; i < 32; ++i) chinese += "名";
+  EXPECT_TRUE(CActivity::IsPlainPictureName(chinese.c_str())) << "64 bytes";
+  EXPECT_FALSE(CActivity::IsPlainPictureName((chinese + "名").c_str())) << "66 bytes";
   EXPECT_FALSE(CActivity::IsPlainPictureName(nullptr));
 }
 
