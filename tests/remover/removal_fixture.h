@@ -1,11 +1,9 @@
-// The removal dialog in the test's process over a throw-away installation, with Remover's
-// resources registered for the test program as Remover.exe carries them.
+// The removal dialog in the test's process over a throw-away installation. The test program
+// carries Remover's resources as Remover.exe does (its resource list is compiled into both).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,23 +13,6 @@
 #include "throwaway_installation.h"
 
 namespace qvtest {
-
-// Remover's dialog and registry script, registered once: the table outlives every dialog.
-inline void RegisterRemoverResources() {
-  static const qvwin::detail::ModuleResource* table = [] {
-    auto read = [](const char* name) {
-      std::ifstream file(std::string(QV_SOURCE_DIR) + "/remover/" + name, std::ios::binary);
-      std::stringstream text;
-      text << file.rdbuf();
-      return new std::string(text.str());
-    };
-    static const std::string* dialog = read("remover.dlg");
-    static const std::string* script = read("remover.rgs");
-    return new qvwin::detail::ModuleResource[2]{{"#5", "#102", dialog->data(), dialog->size()},
-                                                 {"RGS", "#129", script->data(), script->size()}};
-  }();
-  qvwin::detail::RegisterModuleResources(nullptr, table, 2);
-}
 
 struct Report {
   int total;
