@@ -42,6 +42,7 @@ TEST_F(Removal, TheDialogHoldsTheSuitesIcon) {
 
 TEST_F(Removal, RemovesTheSuiteAndLeavesEverythingElse) {
   installation.LayOut();
+  installation.LeaveRunLeftovers();
   ASSERT_TRUE(ThrowawayInstallation::HasKey(HKEY_LOCAL_MACHINE, remover::kProgramsListKey));
   EXPECT_EQ(Remove(ThrowawayInstallation::WindowsPath(installation.install)), IDOK);
 
