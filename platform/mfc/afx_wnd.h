@@ -26,7 +26,9 @@ class CWnd {
 
   HWND m_hWnd = nullptr;
   operator HWND() const { return m_hWnd; }
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+  // The window's handle, null while none is attached. Asked of a window object only: a caller
+  // that may hold no object tests its pointer first (a call through null is undefined).
+  HWND GetSafeHwnd() const { return m_hWnd; }
 
   static CWnd* FromHandle(HWND window);
   static CWnd* FromHandlePermanent(HWND window);
