@@ -18,7 +18,6 @@
 #include "tests/engine/net/net_test_support.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tests/tourney/stage/stand_in_peer.h"
-#include "gadgets/cartoon_event.h"
 
 namespace {
 
@@ -35,16 +34,21 @@ class StageWiring : public qvtest::StageFixture {
   }
   // The controls' pictures, of their strips' sizes: the clock's ten digits side by side.
   void LoadPictures() override {
-    const std::vector<std::pair<std::string, SIZE>> pictures = {
+    std::vector<std::pair<std::string, SIZE>> pictures = {
         {"circus\\common\\barter.png", {80, 20}}, {"circus\\meed\\exit1.PNG", {180, 40}},
         {"circus\\close_b.png", {60, 20}},        {"circus\\close_s.png", {60, 20}},
         {"circus\\common\\num.png", {100, 12}},
     };
+    // The award link's nine frames: its hit area is made with its first.
+    for (int frame = 1; frame <= 9; ++frame) {
+      pictures.push_back({"circus\\tool\\take\\take1\\" + std::to_string(frame) + ".png", {39, 36}});
+    }
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("qv-stage-wiring-" + std::to_string(getpid()));
     const fs::path before = fs::current_path();
     fs::create_directories(folder / "circus" / "common");
     fs::create_directories(folder / "circus" / "meed");
+    fs::create_directories(folder / "circus" / "tool" / "take" / "take1");
     fs::current_path(folder);
     for (const auto& [name, size] : pictures) {
       qvwin::backend::Image image;
@@ -85,22 +89,17 @@ class StageWiring : public qvtest::StageFixture {
 TEST_F(StageWiring, TheBarterButtonTheFaceAndTheAwardLinkOpenTheirPagesThroughTheLobby) {
   const struct {
     const char* control;
-    SPoint at;  // (0, 0): the award link, clicked through its cartoon manager
+    SPoint at;
     int page;
   } cases[] = {
       {"the barter button, right of the money", SPoint(165 + 20, 144 + 10), 1},
       {"the face", Middle(stage_.GetFace()), 2},
-      {"the award link", SPoint(0, 0), 0},
+      // The mission strip at (220, 671), the link 615 in and 20 down, 39 x 36.
+      {"the award link", SPoint(220 + 615 + 20, 671 + 20 + 18), 0},
   };
   for (const auto& c : cases) {
     registered_ = lobby_.heard;
-    if (c.at == SPoint(0, 0)) {
-      // The strip's cartoon manager reports the award cartoon's click on the strip.
-      CMissionView& strip = stage_.GetMissionView();
-      strip.FireEvent(CCartoonEvent::EVENT_CARTOON_LCLICK, CCartoonEvent(CMissionView::kAwardCartoon));
-    } else {
-      Click(c.at);
-    }
+    Click(c.at);
     // A marker after the click: a click that sent nothing shows as the marker heard first.
     stage_.OpenIndexUml(9);
     const std::string heard = Heard();
@@ -108,6 +107,13 @@ TEST_F(StageWiring, TheBarterButtonTheFaceAndTheAwardLinkOpenTheirPagesThroughTh
         << c.control;
     qvtest::PumpUntil([&] { return lobby_.heard.find("\"openindex\":9") != std::string::npos; });
   }
+  // In the small window the strip stands at (220, 479).
+  ASSERT_TRUE(stage_.ApplyWindowMode(2));
+  registered_ = lobby_.heard;
+  Click(SPoint(220 + 615 + 20, 479 + 20 + 18));
+  stage_.OpenIndexUml(9);
+  const std::string heard = Heard();
+  EXPECT_EQ(heard.substr(0, heard.find('\n')), "OpenIndexUml [{\"openindex\":0}]") << "the award link, small window";
 }
 
 // The exit button answers only once the awards showed it; then it leaves with "ExitCircus".
