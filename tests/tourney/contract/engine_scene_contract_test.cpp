@@ -21,6 +21,8 @@
 #include "engine/core/ui_root.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/clock.h"
+#include "platform/test/msgbox_hook.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/timers.h"
 #include "tests/engine/core/element_recorder.h"
@@ -232,7 +234,8 @@ TEST_F(EngineSceneContract, EachKindOfSoundKeepsItsOwnVolume) {
 }
 
 // The loader registers a picture, which then loads by its name and sizes its image; a pack
-// without a name is refused, and a name never registered loads nothing.
+// without a name, or one that is not there, is refused (after the loader's box about it), and a
+// name never registered loads nothing.
 TEST_F(EngineSceneContract, TheResourceLoaderRegistersWhatExistsAndRefusesWhatDoesNot) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("qv-scene-contract-" + std::to_string(getpid()));
@@ -247,6 +250,15 @@ TEST_F(EngineSceneContract, TheResourceLoaderRegistersWhatExistsAndRefusesWhatDo
   EXPECT_TRUE(engine_.LoadResource("circus\\contract.png", NEngine::RES_PNG_FILE, false));
   EXPECT_FALSE(engine_.LoadResource("", NEngine::RES_IMAGE_PACK, true)) << "a pack without a name";
   EXPECT_FALSE(engine_.LoadResource("", NEngine::RES_SOUND_PACK, false));
+  std::string boxes;
+  qvwin::test::SetMessageBoxHandler([&](HWND, const char* text, const char* caption, UINT) {
+    boxes += std::string(caption) + "|" + text + "\n";
+    return IDOK;
+  });
+  EXPECT_FALSE(engine_.LoadResource("data\\circus", NEngine::RES_IMAGE_PACK, true)) << "no data\\circus.enc";
+  EXPECT_FALSE(engine_.LoadResource("data\\circus", NEngine::RES_SOUND_PACK, false)) << "no data\\circus.aud";
+  qvwin::test::ClearMessageBoxHandler();
+  EXPECT_EQ(boxes, "错误|检查资源包出错，请重新下载\n错误|检查资源包出错，请重新下载\n");
   fs::current_path(before);
   fs::remove_all(folder);
   NEngine::CDxImage picture;
