@@ -159,9 +159,6 @@ LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
 
-#define ICON_SMALL 0
-#define ICON_BIG 1
-
 namespace qvwin::mfc {
 // The next window this thread creates is attached to `window` before its first message.
 void AttachNextCreated(CWnd* window);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/display.h"
 #include "platform/test/window_capture.h"
+#include "platform/win32/user/window_table.h"
 #include "platform/windows.h"
 #include "remover/remover_dlg.h"
 #include "throwaway_installation.h"
@@ -20,10 +22,12 @@ struct Report {
   int filledPixels;  // of the bar's middle row, in the highlight colour, after the report
 };
 
-// The dialog, recording every progress report and what the bar showed after it.
+// The dialog, recording every progress report and what the bar showed after it, and the icon the
+// desktop showed for it at the first report.
 class WatchedRemoverDlg : public CRemoverDlg {
  public:
   std::vector<Report> reports;
+  qvwin::backend::Image desktopIcon;
   // Reports after which a picture of the dialog is saved (positions), and the name's stem.
   std::vector<int> picturesAt;
   std::string pictureStem;
@@ -33,6 +37,10 @@ class WatchedRemoverDlg : public CRemoverDlg {
   void OnRemoveProgress(WPARAM wParam, LPARAM lParam) override {
     const auto* info = reinterpret_cast<const tagProgressInfo*>(lParam);
     const Report seen{info->nTotal, info->nPos, 0};
+    qvwin::backend::DisplayWindowInfo shown;
+    if (reports.empty() && qvwin::backend::GetDisplayWindowInfo(qvwin::detail::GetBackendWindow(m_hWnd), &shown)) {
+      desktopIcon = shown.icon;
+    }
     const bool last = info->nPos == info->nTotal;
     if (!last) {
       CRemoverDlg::OnRemoveProgress(wParam, lParam);

@@ -30,14 +30,20 @@ class Removal : public ::testing::Test {
 };
 
 // The dialog holds the suite's icon (resource 128 of Remover's list), which it shows as its own
-// and answers the drag-icon query with.
-TEST_F(Removal, TheDialogHoldsTheSuitesIcon) {
+// on the desktop (its title bar and task entry) and answers the drag-icon query with.
+TEST_F(Removal, TheDialogShowsTheSuitesIcon) {
   const HICON icon = dialog.OnQueryDragIcon();
   ASSERT_NE(icon, nullptr);
   qvwin::backend::Image picture;
   ASSERT_TRUE(qvwin::detail::IconPicture(icon, &picture)) << "the icon carries its picture";
   EXPECT_EQ(picture.width, 32);
   EXPECT_EQ(picture.height, 32);
+  installation.LayOut();
+  EXPECT_EQ(Remove(ThrowawayInstallation::WindowsPath(installation.install)), IDOK);
+  ASSERT_FALSE(dialog.reports.empty());
+  EXPECT_EQ(dialog.desktopIcon.width, 32);
+  EXPECT_EQ(dialog.desktopIcon.height, 32);
+  EXPECT_TRUE(dialog.desktopIcon.pixels == picture.pixels) << "the desktop shows the suite's icon";
 }
 
 TEST_F(Removal, RemovesTheSuiteAndLeavesEverythingElse) {
