@@ -2,8 +2,8 @@
 # Compiles a module's resources into it. Each line of the list names one resource:
 #   <type> <name> <file>
 # type: DIALOG (a dialog template in its text form), BITMAP (a BMP file; its file header is
-# dropped, as resource compilers do), ICON, CURSOR, or any other word (PNG, XML, RGS), matched
-# without regard to case; name: a number or a word; file: relative to the list's folder. Lines
+# dropped, as resource compilers do), ICON and CURSOR (a whole .ico or .cur file, under RT_ICON
+# and RT_CURSOR), or any other word (PNG, XML, RGS), matched without regard to case; name: a number or a word; file: relative to the list's folder. Lines
 # starting with '#' are comments. The module registers the table when it loads: a program under
 # the program's handle, a shared library under its own (the handle it finds from an address of
 # its own, as its entry point does), taken back when the library is unloaded. FindResourceA finds
@@ -36,9 +36,10 @@ function(qv_resources target list)
     elseif(type STREQUAL "BITMAP")
       set(type_key "#2")
     elseif(type STREQUAL "ICON")
-      set(type_key "#14")
+      # A whole .ico or .cur file is one entry, of the type LoadIconA and LoadCursorA look up.
+      set(type_key "#3")
     elseif(type STREQUAL "CURSOR")
-      set(type_key "#12")
+      set(type_key "#1")
     else()
       set(type_key ${type})
     endif()

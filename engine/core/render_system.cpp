@@ -105,20 +105,17 @@ CMusic* CDxRenderManager::FindMusic(const char* name) {
 
 bool CDxRenderManager::LoadResource(const char* name, EmResType type, bool async) {
   switch (type) {
+    // A pack that cannot be read has told the user so, and registered nothing: false.
     case RES_IMAGE_PACK:
       if (m_pD3DDevice == nullptr) return false;
-      // A pack that fails has told the user so; the load still counts as done.
-      m_Loader.LoadByType(0, name, async);
-      return true;
+      return m_Loader.LoadByType(0, name, async);
     case RES_SOUND_PACK:
-      m_Loader.LoadByType(1, name, async);
-      return true;
+      return m_Loader.LoadByType(1, name, async);
     case RES_RECORD_PACK: {
       if (name == nullptr || m_pD3DDevice == nullptr) return false;
       const char* slash = std::strrchr(name, '\\');
       if (m_mapImages.Find(LowerName(slash != nullptr ? slash + 1 : name)) >= 0) return true;
-      m_Loader.LoadByType(2, name, async);
-      return true;
+      return m_Loader.LoadByType(2, name, async);
     }
     case RES_SOUND_FILE:
       if (name == nullptr) return false;

@@ -59,7 +59,7 @@ class CDxRenderManager : public CDxDevice {
   CDxRootContainer* GetRoot() const { return m_pRoot; }
 
   // Loads by kind; async queues the expensive work for the loader threads, otherwise it is done
-  // before the call returns.
+  // before the call returns. A pack that cannot be read registers nothing and answers false.
   bool LoadResource(const char* name, EmResType type, bool async);
   // Registers a picture file at once and decodes it only when the loader's deferred jobs are
   // finished (CDxResourceLoader::FinishDeferredJobs) or the picture is loaded again; false when

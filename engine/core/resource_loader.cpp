@@ -496,15 +496,14 @@ bool CDxResourceLoader::LoadByType(int kind, const char* name, bool async) {
   pack->m_nKind = kind;
   if (kind == 0) {
     pack->m_strKey = kDefault;
-    LoadImagePack(pack, async);
-  } else if (kind == 1) {
-    pack->m_strKey = KeyOf(name) + ".aud";
-    LoadSoundPack(pack, async);
-  } else {
-    pack->m_strKey = KeyOf(name);
-    LoadRecordPack(pack, async);
+    return LoadImagePack(pack, async);
   }
-  return true;
+  if (kind == 1) {
+    pack->m_strKey = KeyOf(name) + ".aud";
+    return LoadSoundPack(pack, async);
+  }
+  pack->m_strKey = KeyOf(name);
+  return LoadRecordPack(pack, async);
 }
 
 bool CDxResourceLoader::LoadImagePack(SPackRecord* pack, bool async) {

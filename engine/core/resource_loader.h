@@ -113,6 +113,8 @@ class CDxResourceLoader : public CQVWnd {
   // Wakes and joins every loader thread; queued jobs stay queued.
   void StopLoaders();
 
+  // Kinds 0 to 2 register a pack (image, sound, record), 3 a sound file, 4 a picture file; false
+  // when nothing could be registered (the pack loaders have shown their box about it).
   bool LoadByType(int kind, const char* name, bool async);
   bool LoadImagePack(SPackRecord* pack, bool async);
   bool LoadSoundPack(SPackRecord* pack, bool async);

@@ -1,6 +1,6 @@
 """Writes Login's pictures (first versions, drawn by the test bed's picture generator) into this
 folder: the main window and the notice popup, their buttons, the progress bar pieces, the check
-box and the account box's drop button and row marks; and the program's icon (128, also results'
+box and the account box's drop button and row marks; and the program's icon (128, also results' and Remover's
 icon) and its hand cursor (160), as whole .ico and .cur files. Run again after changing a size:
 
     python3 login/res/make_pictures.py
@@ -75,9 +75,10 @@ def main() -> None:
         suffix = "ico" if icon["kind"] == 1 else "cur"
         with open(os.path.join(HERE, f"{number}.{suffix}"), "wb") as out:
             out.write(icon_file(picture, icon["kind"], icon["hotspot"]))
-    # results.exe shows the suite's icon too, from its own resource list.
-    with open(os.path.join(HERE, "..", "..", "results", "128.ico"), "wb") as out:
-        out.write(icon_file(draw_cells(CellPicture(**ICONS[128]["plan"])), 1, (0, 0)))
+    # results.exe and Remover.exe show the suite's icon too, from their own resource lists.
+    for program in ("results", "remover"):
+        with open(os.path.join(HERE, "..", "..", program, "128.ico"), "wb") as out:
+            out.write(icon_file(draw_cells(CellPicture(**ICONS[128]["plan"])), 1, (0, 0)))
 
 
 if __name__ == "__main__":

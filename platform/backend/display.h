@@ -72,6 +72,7 @@ struct DisplayWindowInfo {
   bool borderless = false;
   int x = 0, y = 0, w = 0, h = 0;
   std::string title;
+  Image icon;  // the picture last set as its icon; empty for none
 };
 bool GetDisplayWindowInfo(void* window, DisplayWindowInfo* info);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct DisplayState {
   CaptionTest captionTest;
   // Windows destroyed while a renderer still drew into them: hidden, freed once it is gone.
   std::vector<SDL_Window*> retired;
+  // Each window's icon as it was given, for GetDisplayWindowInfo (the toolkit keeps no copy to
+  // read back); display thread only, as the windows are.
+  std::map<SDL_Window*, Image> icons;
 };
 
 DisplayState& State() {
@@ -102,6 +106,7 @@ void* CreateDisplayWindow(const DisplayWindowOptions& options) {
 void DestroyDisplayWindow(void* window) {
   if (!window) return;
   SDL_Window* w = AsWindow(window);
+  State().icons.erase(w);
   if (SDL_GetRenderer(w)) {
     SDL_HideWindow(w);
     SDL_SetWindowHitTest(w, nullptr, nullptr);
@@ -155,6 +160,7 @@ void SetDisplayWindowIcon(void* window, const Image& image) {
   if (!surface) return;
   SDL_SetWindowIcon(AsWindow(window), surface);
   SDL_FreeSurface(surface);
+  State().icons[AsWindow(window)] = image;
 }
 
 bool GetDisplayWindowInfo(void* window, DisplayWindowInfo* info) {
@@ -167,6 +173,8 @@ bool GetDisplayWindowInfo(void* window, DisplayWindowInfo* info) {
   SDL_GetWindowPosition(w, &info->x, &info->y);
   SDL_GetWindowSize(w, &info->w, &info->h);
   info->title = SDL_GetWindowTitle(w);
+  const auto icon = State().icons.find(w);
+  info->icon = icon != State().icons.end() ? icon->second : Image();
   return true;
 }
 

@@ -26,7 +26,9 @@ class CWnd {
 
   HWND m_hWnd = nullptr;
   operator HWND() const { return m_hWnd; }
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+  // The window's handle, null while none is attached. Asked of a window object only: a caller
+  // that may hold no object tests its pointer first (a call through null is undefined).
+  HWND GetSafeHwnd() const { return m_hWnd; }
 
   static CWnd* FromHandle(HWND window);
   static CWnd* FromHandlePermanent(HWND window);
@@ -156,9 +158,6 @@ LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 #define CTLCOLOR_DLG 4
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
-
-#define ICON_SMALL 0
-#define ICON_BIG 1
 
 namespace qvwin::mfc {
 // The next window this thread creates is attached to `window` before its first message.

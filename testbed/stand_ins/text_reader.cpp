@@ -36,7 +36,11 @@ std::u32string CharactersOf(const std::string& utf8) {
   return qvwin::d3d9::CodePointsOf(wide.data(), wide.size());
 }
 
-Mask DrawText(qvwin::backend::FontFace& face, const std::string& utf8) {
+// The coverage from which a glyph's pixel counts as ink: half for sharp faces; for smoothed ones
+// only the pixels drawn (nearly) in the text's own colour.
+int InkCoverage(bool antialiased) { return antialiased ? 224 : 128; }
+
+Mask DrawText(qvwin::backend::FontFace& face, const std::string& utf8, int inkCoverage) {
   const std::u32string text = CharactersOf(utf8);
   Mask mask;
   mask.height = face.CellHeight();
@@ -50,7 +54,8 @@ Mask DrawText(qvwin::backend::FontFace& face, const std::string& utf8) {
       for (int y = 0; y < glyph.height && y < mask.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
           const int at = pen + glyph.left + x;
-          if (at < 0 || at >= mask.width || glyph.coverage[static_cast<size_t>(y) * glyph.width + x] < 128) continue;
+          if (at < 0 || at >= mask.width) continue;
+          if (glyph.coverage[static_cast<size_t>(y) * glyph.width + x] < inkCoverage) continue;
           mask.ink[static_cast<size_t>(y) * mask.width + at] = 1;
         }
       }
@@ -120,13 +125,14 @@ bool ShowsText(const qvwin::backend::Image& frame, const ShownText& shown, std::
   qvwin::backend::FontRequest request;
   request.face = shown.face;
   request.height = shown.height;
-  request.antialiased = false;  // small text, as the lobby draws it
+  request.weight = shown.weight;
+  request.antialiased = shown.antialiased;
   std::unique_ptr<qvwin::backend::FontFace> face = qvwin::backend::FontFace::Open(request);
   if (!face) {
     *why = "no face " + shown.face;
     return false;
   }
-  const Mask mask = DrawText(*face, shown.text);
+  const Mask mask = DrawText(*face, shown.text, InkCoverage(shown.antialiased));
   if (mask.count == 0) {
     *why = "the text \"" + shown.text + "\" draws nothing";
     return false;

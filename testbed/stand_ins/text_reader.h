@@ -14,6 +14,10 @@ namespace lobby_figures {
 struct ShownText {
   std::string face;  // UTF-8
   int height = 12;
+  int weight = 0;  // 700: bold
+  // Smoothed, as the platform draws faces above 16 pixels: only the glyphs' solid pixels are
+  // looked for (their edges take the ground's colour).
+  bool antialiased = false;
   uint32_t colour = 0xFFFFFFFFu;  // 0xAARRGGBB
   int x = 0, y = 0;  // where the lobby places the text's box in the frame
   // How far right and down of (x, y) the text may start: 0 for a text at a known place.

@@ -159,7 +159,7 @@ TEST_F(DepictProtocol, TheLobbysWithdrawalGoesWithTheDigestAndCanBeSilent) {
     ASSERT_TRUE(qvtest::PumpUntil([&] { return !lobby.closed.empty(); }));
     EXPECT_EQ(lobby.rowStates[1002], c.row);
     EXPECT_EQ(lobby.boxes.size(), c.box ? 1u : 0u);
-    if (c.signFlag == 2) EXPECT_EQ(lobby.signStates[1002], 7);
+    if (c.signFlag == 2) { EXPECT_EQ(lobby.signStates[1002], 7); }
     ASSERT_TRUE(qvtest::PumpUntil([&] { return Requests().size() == sent + 1; }));
     EXPECT_EQ(Compact(Requests()[sent]), R"(["alice","8fe4c11451281c094a6578e6ddbf5eed",1002,0,0,0])");
     ++sent;

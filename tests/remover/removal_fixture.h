@@ -1,37 +1,20 @@
-// The removal dialog in the test's process over a throw-away installation, with Remover's
-// resources registered for the test program as Remover.exe carries them.
+// The removal dialog in the test's process over a throw-away installation. The test program
+// carries Remover's resources as Remover.exe does (its resource list is compiled into both).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/backend/display.h"
 #include "platform/test/window_capture.h"
+#include "platform/win32/user/window_table.h"
 #include "platform/windows.h"
 #include "remover/remover_dlg.h"
 #include "throwaway_installation.h"
 
 namespace qvtest {
-
-// Remover's dialog and registry script, registered once: the table outlives every dialog.
-inline void RegisterRemoverResources() {
-  static const qvwin::detail::ModuleResource* table = [] {
-    auto read = [](const char* name) {
-      std::ifstream file(std::string(QV_SOURCE_DIR) + "/remover/" + name, std::ios::binary);
-      std::stringstream text;
-      text << file.rdbuf();
-      return new std::string(text.str());
-    };
-    static const std::string* dialog = read("remover.dlg");
-    static const std::string* script = read("remover.rgs");
-    return new qvwin::detail::ModuleResource[2]{{"#5", "#102", dialog->data(), dialog->size()},
-                                                 {"RGS", "#129", script->data(), script->size()}};
-  }();
-  qvwin::detail::RegisterModuleResources(nullptr, table, 2);
-}
 
 struct Report {
   int total;
@@ -39,10 +22,12 @@ struct Report {
   int filledPixels;  // of the bar's middle row, in the highlight colour, after the report
 };
 
-// The dialog, recording every progress report and what the bar showed after it.
+// The dialog, recording every progress report and what the bar showed after it, and the icon the
+// desktop showed for it at the first report.
 class WatchedRemoverDlg : public CRemoverDlg {
  public:
   std::vector<Report> reports;
+  qvwin::backend::Image desktopIcon;
   // Reports after which a picture of the dialog is saved (positions), and the name's stem.
   std::vector<int> picturesAt;
   std::string pictureStem;
@@ -52,6 +37,10 @@ class WatchedRemoverDlg : public CRemoverDlg {
   void OnRemoveProgress(WPARAM wParam, LPARAM lParam) override {
     const auto* info = reinterpret_cast<const tagProgressInfo*>(lParam);
     const Report seen{info->nTotal, info->nPos, 0};
+    qvwin::backend::DisplayWindowInfo shown;
+    if (reports.empty() && qvwin::backend::GetDisplayWindowInfo(qvwin::detail::GetBackendWindow(m_hWnd), &shown)) {
+      desktopIcon = shown.icon;
+    }
     const bool last = info->nPos == info->nTotal;
     if (!last) {
       CRemoverDlg::OnRemoveProgress(wParam, lParam);

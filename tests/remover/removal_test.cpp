@@ -2,7 +2,9 @@
 // progress the dialog shows on the way.
 #include <gtest/gtest.h>
 
+#include "platform/backend/renderer.h"
 #include "platform/test/msgbox_hook.h"
+#include "platform/win32/user/display/display_state.h"
 #include "removal_fixture.h"
 #include "support/sample_pictures.h"
 
@@ -16,7 +18,6 @@ constexpr char kProgramsList[] = "Software\\Microsoft\\Windows\\CurrentVersion\\
 class Removal : public ::testing::Test {
  protected:
   Removal() : installation(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
-  void SetUp() override { qvtest::RegisterRemoverResources(); }
 
   // Runs the dialog over the folder the record names, as Remover does after the question.
   INT_PTR Remove(const std::string& location) {
@@ -28,8 +29,26 @@ class Removal : public ::testing::Test {
   qvtest::WatchedRemoverDlg dialog;
 };
 
+// The dialog holds the suite's icon (resource 128 of Remover's list), which it shows as its own
+// on the desktop (its title bar and task entry) and answers the drag-icon query with.
+TEST_F(Removal, TheDialogShowsTheSuitesIcon) {
+  const HICON icon = dialog.OnQueryDragIcon();
+  ASSERT_NE(icon, nullptr);
+  qvwin::backend::Image picture;
+  ASSERT_TRUE(qvwin::detail::IconPicture(icon, &picture)) << "the icon carries its picture";
+  EXPECT_EQ(picture.width, 32);
+  EXPECT_EQ(picture.height, 32);
+  installation.LayOut();
+  EXPECT_EQ(Remove(ThrowawayInstallation::WindowsPath(installation.install)), IDOK);
+  ASSERT_FALSE(dialog.reports.empty());
+  EXPECT_EQ(dialog.desktopIcon.width, 32);
+  EXPECT_EQ(dialog.desktopIcon.height, 32);
+  EXPECT_TRUE(dialog.desktopIcon.pixels == picture.pixels) << "the desktop shows the suite's icon";
+}
+
 TEST_F(Removal, RemovesTheSuiteAndLeavesEverythingElse) {
   installation.LayOut();
+  installation.LeaveRunLeftovers();
   ASSERT_TRUE(ThrowawayInstallation::HasKey(HKEY_LOCAL_MACHINE, remover::kProgramsListKey));
   EXPECT_EQ(Remove(ThrowawayInstallation::WindowsPath(installation.install)), IDOK);
 

@@ -62,6 +62,7 @@ class RemoverProgram : public ::testing::Test {
 
 TEST_F(RemoverProgram, RemovesTheInstallationAndThenItself) {
   installation.LayOut();
+  installation.LeaveRunLeftovers();
   fs::remove(installation.install / "my notes.txt");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Boxes(), "\xE5\x8D\xB8\xE8\xBD\xBDQV \xE6\xB8\xB8\xE6\x88\x8F | \xE5\x8D\xB8\xE8\xBD\xBDQV "

@@ -95,6 +95,14 @@ class ThrowawayInstallation {
     Record(WindowsPath(install));
   }
 
+  // What the suite's programs leave in the install folder while they run: the lobby's and the
+  // match hall's crash dumps and Login's kept update manifest.
+  void LeaveRunLeftovers() {
+    Write(install / "dt2026-01-02-03-04-05.dmp", "the lobby's dump");
+    Write(install / "bs2026-11-12-13-14-15.dmp", "the match hall's dump");
+    Write(install / "Hall.xml", "<config/>");
+  }
+
   // Writes the install record naming `location` (GBK Windows form), as the installer does.
   void Record(const std::string& location) {
     CRegObject registrar;

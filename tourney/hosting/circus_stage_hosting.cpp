@@ -36,7 +36,9 @@ bool CCircusStage::LoadGame(uint16_t kindValue, const char* gamePath) {
 
   CGlobalUnit& unit = g_GlobalUnit;
   char gamesList[CGlobalUnit::kTextSize + sizeof kGamesList];
-  std::snprintf(gamesList, sizeof gamesList, "%s%s", unit.m_szRootPath, kGamesList);
+  // The root path is a terminated field: bounded by its size, the list's path always fits whole.
+  std::snprintf(gamesList, sizeof gamesList, "%.*s%s", static_cast<int>(sizeof unit.m_szRootPath - 1),
+                unit.m_szRootPath, kGamesList);
   const EmModuleVerdict verdict = VerifyGameModule(unit.m_szGameName, gamePath, gamesList);
   if (verdict != EmModuleVerdict::kVouched) {
     g_CircusLog.WriteLogFmt(NEngine::CGameLog::LOG_FILE, "%s: %s", DescribeVerdict(verdict), unit.m_szGameName);

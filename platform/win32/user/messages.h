@@ -68,6 +68,10 @@
 #define WM_DISPLAYCHANGE 0x007Eu
 #define WM_GETICON 0x007Fu
 #define WM_SETICON 0x0080u
+// WM_SETICON's and WM_GETICON's wParam.
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define ICON_SMALL2 2
 #define WM_NCCREATE 0x0081u
 #define WM_NCDESTROY 0x0082u
 #define WM_NCCALCSIZE 0x0083u

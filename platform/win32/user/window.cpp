@@ -552,6 +552,10 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       } else {
         return GetWindowTextLengthW(window);
       }
+    case WM_SETICON:
+      return qvwin::detail::DefaultSetIcon(window, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+      return qvwin::detail::DefaultGetIcon(window, wParam);
     default:
       return 0;
   }

@@ -13,7 +13,9 @@
 // WM_ERASEBKGND answers 1 when the class has a background brush, WM_SETCURSOR shows the class
 // cursor over the client area, WM_SYSCOMMAND's SC_CLOSE, SC_MINIMIZE and SC_RESTORE close,
 // minimise and restore, WM_NCHITTEST gives HTCLIENT,
-// WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
+// WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, WM_SETICON/WM_GETICON keep the
+// window's own large and small icons, which the desktop shows before its class's icon,
+// everything else returns 0); CallWindowProcA/W; Set/GetWindowLongPtrA (GWLP_USERDATA,
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_ID, GWLP_HWNDPARENT and the class's extra window bytes) and
 // Set/GetWindowLongA for 32-bit values (GWL_STYLE, GWL_EXSTYLE, GWL_ID, GWL_USERDATA);
 // GetWindowTextA/W, GetWindowTextLengthA/W, SetWindowTextA/W (WM_SETTEXT to a window of this thread, in its class's character set;

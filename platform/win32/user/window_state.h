@@ -50,6 +50,9 @@ struct WindowRecord {
   std::vector<uint8_t> extra;
   std::u16string title;
   RECT rect{};
+  // Given with WM_SETICON: they stand before the class's icon on the desktop.
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
   void* backendWindow = nullptr;
   bool destroying = false;
 };

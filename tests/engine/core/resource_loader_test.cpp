@@ -162,11 +162,11 @@ TEST_F(ResourceLoaderTest, SoundPackNamesResolveAndDecodedSoundsArrive) {
   EXPECT_NE(item->GetBuffer(), nullptr);
 }
 
-TEST_F(ResourceLoaderTest, BrokenPacksShowTheirMessagesAndRegisterNothing) {
-  ASSERT_TRUE(engine.LoadResource(Path("bad/count_past_end").c_str(), RES_IMAGE_PACK, false));
-  ASSERT_TRUE(engine.LoadResource(Path("bad/old_version").c_str(), RES_IMAGE_PACK, false));
-  ASSERT_TRUE(engine.LoadResource(Path("missing").c_str(), RES_IMAGE_PACK, false));
-  ASSERT_TRUE(engine.LoadResource(Path("bad/k_table_short.mfd").c_str(), RES_RECORD_PACK, false));
+TEST_F(ResourceLoaderTest, BrokenPacksShowTheirMessagesRegisterNothingAndAnswerFalse) {
+  EXPECT_FALSE(engine.LoadResource(Path("bad/count_past_end").c_str(), RES_IMAGE_PACK, false));
+  EXPECT_FALSE(engine.LoadResource(Path("bad/old_version").c_str(), RES_IMAGE_PACK, false));
+  EXPECT_FALSE(engine.LoadResource(Path("missing").c_str(), RES_IMAGE_PACK, false));
+  EXPECT_FALSE(engine.LoadResource(Path("bad/k_table_short.mfd").c_str(), RES_RECORD_PACK, false));
   std::vector<std::string> want = {"错误|加载资源包出错，请重新下载", "错误|资源版本过低,请重新下载.",
                                    "错误|加载资源包出错，请重新下载", "错误|检查资源包出错，请重新下载",
                                    "错误|加载资源包出错"};

@@ -4,13 +4,20 @@
 // kinds in two rows, the second highlighted by the mouse, one not open yet with its future mark)
 // and tool_strip.png (two unread mails, the award button ready). Each picture is checked for what
 // it shows: the cells of the kinds' pictures, the future mark, the buttons' frames and the count.
+// The hall server's kind list, after its experience per kind, gives each kind of the strip its
+// level badge, found as its stars under the kind's picture.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/core/input_events.h"
+#include "engine/net/json_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/support/content_scene.h"
 #include "parlor/views/mete_vision.h"
 #include "parlor/views/tool_item_view.h"
+#include "tests/parlor/hall/messages/hall_message_stage.h"
 
 namespace {
 
@@ -86,6 +93,68 @@ TEST_F(HallStripsScene, TheToolStripShowsTheUnreadMailAndTheAwardReady) {
   const NEngine::CDxImage* bar = strip.GetExperienceBar().GetBarImage();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(const_cast<NEngine::CDxImage*>(bar)->_GetWidth(), 399);
+}
+
+// The hall's handlers as the hall server's messages reach them: the player's experience per kind
+// ("updataUserInfo"), then the kind list ("CircusKindList"), whose kinds come with the level
+// badge of that experience: 5000 is level 7 (three whole stars and a half), 100 level 1 (a half
+// star), none leaves the badge hidden. The stars of the first tier, centred in the badge's 95
+// pixels, 10 pixels right of and 140 below the kind's picture.
+TEST_F(HallStripsScene, TheKindListShowsEachKindsLevelBadge) {
+  qvtest::HallMessageStage stage;
+  g_GlobalUnit.m_CircusStore.m_pCircusSink = &stage.hall;
+  CMeteVision& strip = stage.strip;
+  root_.AddChild(&strip);
+  strip._SetVisiable(true);
+  ASSERT_TRUE(strip.MoveVision(0, 220, 80, 800, 501));
+  auto receive = [&](const char* text) {
+    Json::Value message;
+    EXPECT_TRUE(NEngine::ParseJsonText(text, std::strlen(text), message)) << text;
+    return stage.Receive(message);
+  };
+  EXPECT_EQ(receive(R"({"func":"updataUserInfo","args":[-1,[{"101":5000,"102":100}],[],-1]})"), NEngine::TR_HANDLED);
+  EXPECT_EQ(receive(R"({"func":"CircusKindList","args":[[[101,1,"ddz","c1",1],[102,2,"mj","c2",1],)"
+                    R"([103,3,"xq","c3",1]]]})"),
+            NEngine::TR_HANDLED);
+  g_GlobalUnit.m_CircusStore.m_pCircusSink = nullptr;
+  const std::vector<tagKindItem*> shown = strip.ShownKinds();
+  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_TRUE(scene_.Draw(root_));
+  root_.RemoveAllChild();
+
+  const qvwin::backend::Image full = Picture(u8"QV\\kind_2\\游戏等级.png");
+  const qvwin::backend::Image half = Picture(u8"QV\\kind_2\\比赛大厅等级0.5.PNG");
+  // A star of the first tier (the strips' first cell) at the badge's slot, where the centring
+  // leaves it (half a pixel either way); the badge lies under the kind's picture, which covers
+  // its first 4 rows.
+  auto starAt = [&](const qvwin::backend::Image& star, const tagKindItem& item, int shownStars, int slot) {
+    const int left = 220 + static_cast<int>(item.imgPicture._GetPos().x) + 10;
+    const int top = 80 + static_cast<int>(item.imgPicture._GetPos().y) + 140;
+    const float centring = (95 - CLevel::kSlotWidth * static_cast<float>(shownStars)) / 2;
+    const int x = left + static_cast<int>(centring + CLevel::kSlotWidth * static_cast<float>(slot));
+    for (int dx : {0, 1, -1}) {
+      if (Shows(star, 0, 4, star.width / CLevel::kTiers, star.height - 4, x + dx, top + 4)) return true;
+    }
+    return false;
+  };
+  struct Badge {
+    int kind, level, wholeStars, halfStars;
+  };
+  for (const Badge& badge : {Badge{101, 7, 3, 1}, Badge{102, 1, 0, 1}, Badge{103, 0, 0, 0}}) {
+    SCOPED_TRACE("kind " + std::to_string(badge.kind));
+    const size_t index = static_cast<size_t>(badge.kind - 101);
+    const tagKindItem& item = *shown[index];
+    ASSERT_EQ(item.nKindID, badge.kind);
+    EXPECT_EQ(item.Badge._GetVisiable(), badge.level > 0);
+    if (badge.level > 0) {
+      EXPECT_EQ(item.Badge.GetLevel(), badge.level);
+    }
+    const int stars = badge.wholeStars + badge.halfStars;
+    for (int slot = 0; slot < badge.wholeStars; ++slot) EXPECT_TRUE(starAt(full, item, stars, slot)) << slot;
+    for (int slot = badge.wholeStars; slot < stars; ++slot) EXPECT_TRUE(starAt(half, item, stars, slot)) << slot;
+    // No star where the badge shows none: the next slot, or the first of a hidden badge.
+    EXPECT_FALSE(starAt(full, item, stars + 1, stars) || starAt(half, item, stars + 1, stars));
+  }
 }
 
 }  // namespace

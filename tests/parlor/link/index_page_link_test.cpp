@@ -1,5 +1,6 @@
 // The signed links of the player's web pages: the time they are signed with, the sign from a
-// known account, password digest and time, https only, and the page opened through the shell.
+// known account, password digest and time, https only, and the page opened through the shell,
+// from the hall's own controls and from the match hall's "OpenIndexUml" on the local link.
 #include "parlor/link/index_page_link.h"
 
 #include <fstream>
@@ -9,7 +10,9 @@
 
 #include "depict/sign_circus.h"
 #include "engine/core/input_events.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/hall/messages/hall_message_fixture.h"
+#include "tests/parlor/stand_ins/match_hall.h"
 #include "tests/platform/win32/child_process.h"
 
 namespace {
@@ -139,6 +142,50 @@ TEST(IndexPageLinkTest, TheFaceAndTheExchangeButtonOpenTheirPagesThroughTheShell
   const char* const prefixes[] = {"ShellExecuteA|Open|https://web.example/face?a=1&uid=7&sign=",
                                   "ShellExecuteA|Open|https://web.example/exchange?a=1&uid=7&sign="};
   for (size_t i = 0; i < links.size(); ++i) EXPECT_EQ(links[i].rfind(prefixes[i], 0), 0u) << links[i];
+}
+
+// The match hall the lobby started asks for the award, exchange and face pages ("OpenIndexUml"
+// 0, 1, 2) on the local link, each opened signed; a program that did not register asks in vain.
+TEST_F(IndexPageChild, TheMatchHallOpensThePagesOnTheLocalLink) {
+  if (qvtest::ChildRole("QV_SHELL_LOG").empty()) GTEST_SKIP() << "runs as a child only";
+  SignIn();
+  std::strcpy(g_GlobalUnit.m_Config.web_AwardLink, "https://web.example/award?a=1");
+  std::strcpy(g_GlobalUnit.m_Config.web_duihuan, "https://web.example/exchange?a=1");
+  std::strcpy(g_GlobalUnit.m_Config.web_LoadFace, "https://web.example/face?a=1");
+  bool ok = hall.StartLocalLink();
+  const std::string folder = qvtest::ScratchFolder();
+  const int port = g_GlobalUnit.m_wLinkPort;
+  qvtest::MatchHall stranger(folder, port, {"open:0"}, "stranger");
+  ok = ok && qvtest::PumpUntil([&] { return stranger.Ended(); }) && stranger.status() == 42;
+  const std::string token = hall.IssueLaunchToken();
+  qvtest::MatchHall started(folder, port, {"register:" + token, "expect:RegisterResult", "open:0", "open:1", "open:2"},
+                            "started");
+  ok = ok && hall.BindLaunchToken(token, started.pid());
+  // Its link goes once it has said all: every message before the close has been handled.
+  ok = ok && qvtest::PumpUntil([&] { return started.Ended() && hall.GetCycleEngine().GetLinks().empty(); });
+  ok = ok && started.status() == 42;
+  hall.GetCycleEngine().StopListen();
+  TearDown();
+  std::exit(ok ? qvtest::kChildPassed : 1);
+}
+
+TEST(IndexPageLinkTest, TheMatchHallOpensThePagesThroughTheLobby) {
+  const std::string log = ::testing::TempDir() + "match_hall_pages_shell.log";
+  std::remove(log.c_str());
+  pid_t child = qvtest::StartChildTest("IndexPageChild.TheMatchHallOpensThePagesOnTheLocalLink", {"QV_SHELL_LOG=" + log});
+  ASSERT_EQ(qvtest::WaitChildTest(child), qvtest::kChildPassed);
+  std::ifstream in(log);
+  std::vector<std::string> links;
+  for (std::string line; std::getline(in, line);) links.push_back(line);
+  const char* const prefixes[] = {"ShellExecuteA|Open|https://web.example/award?a=1&uid=7&sign=",
+                                  "ShellExecuteA|Open|https://web.example/exchange?a=1&uid=7&sign=",
+                                  "ShellExecuteA|Open|https://web.example/face?a=1&uid=7&sign="};
+  ASSERT_EQ(links.size(), 3u) << "the started match hall's three pages, none for the stranger";
+  for (size_t i = 0; i < links.size(); ++i) {
+    EXPECT_EQ(links[i].rfind(prefixes[i], 0), 0u) << links[i];
+    const std::string sign = links[i].substr(std::strlen(prefixes[i]), 32);
+    EXPECT_EQ(sign.find_first_not_of("0123456789abcdef"), std::string::npos) << links[i];
+  }
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ class ActivityTest : public qvtest::WidgetSceneTest {
     hall_ = nullptr;
     engine_.reset();
     g_GlobalUnit.m_cbScreenMode = savedMode_;
-    if (!previous_.empty()) EXPECT_EQ(chdir(previous_.c_str()), 0);
+    if (!previous_.empty()) { EXPECT_EQ(chdir(previous_.c_str()), 0); }
     server_.reset();
     WidgetSceneTest::TearDown();
   }

@@ -221,7 +221,7 @@ TEST(CircusItemTest, EachCardKindShowsItsHeaderAndBigPrizeCardsPlayTheirAnimatio
     CCircusItem card;
     EXPECT_TRUE(card.InitCircusItem(c.kind));
     for (int i = 0; i < CCircusItem::kHeaderTexts; ++i) EXPECT_EQ(card.GetHeaderText(i)._GetVisiable(), c.texts[i]) << c.kind;
-    if (c.third) EXPECT_STREQ(card.GetHeaderText(2).GetText().c_str(), c.third);
+    if (c.third) { EXPECT_STREQ(card.GetHeaderText(2).GetText().c_str(), c.third); }
     EXPECT_EQ(card.GetTitle()._GetVisiable(), c.title);
     EXPECT_EQ(card.GetAnimation()._GetVisiable(), c.animation);
   }

@@ -203,7 +203,8 @@ TEST_F(EconomyToolTest, EachTitleBarCommandRunsFromItsHotKey) {
   tagHotKeyOption hotKey = tool_.GetOptionStore().DefaultHotKey();
   for (int i = 0; i < 5; ++i) {
     hotKey.commands[i] = others[i].command;
-    std::snprintf(hotKey.keyNames[i], sizeof hotKey.keyNames[i], "F%d", others[i].key - VK_F1 + 1);
+    std::snprintf(hotKey.keyNames[i], sizeof hotKey.keyNames[i], "F%d",
+                  static_cast<unsigned char>(others[i].key - VK_F1 + 1));  // F5 to F9: fits
   }
   WriteAccountFile("player", hotKey, 0, 6, 'X', "Ctrl+Alt+X");
   ASSERT_TRUE(tool_.ApplyOption("player", false));

@@ -85,8 +85,8 @@ TEST_F(ToolItemViewTest, TheUnreadCountAsATable) {
     fresh.InitToolItemView();
     fresh.SetEmailCount(c.count, c.kind);
     EXPECT_STREQ(fresh.GetEmailCountText().c_str(), c.shown);
-    if (*c.shown) EXPECT_EQ(fresh.GetEmailCount()._GetX(), c.x);
-    if (*c.shown) EXPECT_EQ(fresh.GetEmailCount()._GetY(), 46);
+    if (*c.shown) { EXPECT_EQ(fresh.GetEmailCount()._GetX(), c.x); }
+    if (*c.shown) { EXPECT_EQ(fresh.GetEmailCount()._GetY(), 46); }
     EXPECT_EQ(fresh.GetMailIndex(), c.mailIndex);
     EXPECT_EQ(LookOf(fresh.GetGroup(CToolItemView::GROUP_MAIL)), c.look);
   }

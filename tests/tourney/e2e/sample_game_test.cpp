@@ -134,7 +134,7 @@ TEST(SampleGameChild, PlaysThreeRoundsWithClicks) {
     }
     Click(*frame, MoveButton(kMoves[round - 1]));
     ASSERT_TRUE(qvtest::PumpUntil([&] { return stage->GetGameBalanceCount() == round; })) << "round " << round;
-    if (round == 1) EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[1]));
+    if (round == 1) { EXPECT_TRUE(qvtest::SaveFramePicture(*frame, out + kPictures[1])); }
   }
   // The end of the game: no move is waited for any more.
   ASSERT_TRUE(qvtest::PumpUntil([&] { return !game->IsWaitingForMove(); }));

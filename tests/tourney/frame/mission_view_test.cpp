@@ -9,6 +9,7 @@
 
 #include "engine/core/event_names.h"
 #include "engine/core/input_events.h"
+#include "platform/win32/kernel/time.h"
 #include "gadgets/cartoon_event.h"
 #include "tests/tourney/frame/frame_scene.h"
 #include "tourney/frame/frame_events.h"
@@ -131,14 +132,43 @@ TEST_F(StageSoundTest, TheSoundButtonAndSliderReachTheOtherSounds) {
   EXPECT_NE(Settings().find("CloseSound=1"), std::string::npos) << Settings();
 }
 
+// The stage starts the title bar's clock at the local time and places the clock (its back and
+// six digits, on the title bar) and the strip for each mode.
 TEST_F(StageSoundTest, TheStageSetsTheClockAndLaysOutTheStripForEachMode) {
+  SYSTEMTIME before = {}, after = {};
+  GetLocalTime(&before);
   BuildStage();
-  ASSERT_TRUE(stage_.ApplyWindowMode(1));
-  EXPECT_EQ(stage_.GetMissionView()._GetPos(), SPoint(220, 671));
-  EXPECT_EQ(stage_.GetCaptionView()._GetPos(), SPoint(0, 0));
-  ASSERT_TRUE(stage_.ApplyWindowMode(2));
-  EXPECT_EQ(stage_.GetMissionView()._GetPos(), SPoint(220, 479));
-  EXPECT_EQ(stage_.GetCaptionView().GetStripShown(), 0);
+  GetLocalTime(&after);
+  CCaptionView& caption = stage_.GetCaptionView();
+  const int started = caption.GetClockHour() * 3600 + caption.GetClockMinute() * 60 + caption.GetClockSecond();
+  const int first = before.wHour * 3600 + before.wMinute * 60 + before.wSecond;
+  const int last = after.wHour * 3600 + after.wMinute * 60 + after.wSecond;
+  EXPECT_TRUE(first <= last ? started >= first && started <= last : started >= first || started <= last)
+      << started << " not in " << first << ".." << last;
+  // One second's tick later the clock is a second on.
+  caption.OnGameTimer(CCaptionView::kTimerClock, 1000, 1, 0);
+  EXPECT_EQ((caption.GetClockHour() * 3600 + caption.GetClockMinute() * 60 + caption.GetClockSecond()) % 86400,
+            (started + 1) % 86400);
+  struct {
+    uint32_t mode;
+    SPoint strip, title, clockBack;
+    float digitY;
+    float digitX[CCaptionView::kDigitCount];
+  } const modes[] = {
+      {1, SPoint(220, 671), SPoint(0, 0), SPoint(952, 36), 50, {924, 938, 958, 972, 992, 1006}},
+      {2, SPoint(220, 479), SPoint(220, 0), SPoint(723, 11), 25, {695, 709, 729, 743, 763, 777}},
+  };
+  for (const auto& m : modes) {
+    ASSERT_TRUE(stage_.ApplyWindowMode(m.mode));
+    EXPECT_EQ(stage_.GetMissionView()._GetPos(), m.strip) << m.mode;
+    EXPECT_EQ(caption._GetPos(), m.title) << m.mode;
+    EXPECT_EQ(caption.GetClockBack()._GetPos(), m.clockBack) << m.mode;
+    for (int i = 0; i < CCaptionView::kDigitCount; ++i) {
+      EXPECT_EQ(caption.GetDigit(i)._GetPos(), SPoint(m.digitX[i], m.digitY)) << m.mode << " digit " << i;
+      EXPECT_EQ(caption.GetDigit(i)._GetParent(), &caption) << "on the title bar";
+    }
+  }
+  EXPECT_EQ(caption.GetStripShown(), 0);
 }
 
 }  // namespace

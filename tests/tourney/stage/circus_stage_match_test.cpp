@@ -227,7 +227,7 @@ TEST_F(CircusStageMatchTest, TheAwardsByTheirBits) {
     EXPECT_EQ(stage_.GetLotteryDlg()._GetVisiable(), c.lottery) << args;
     EXPECT_EQ(stage_.GetLotteryDlg().HasTrophy(), c.trophy) << args;
     EXPECT_EQ(stage_.GetComfortDlg()._GetVisiable(), c.comfort) << args;
-    if (c.comfort) EXPECT_STREQ(stage_.GetComfortDlg().GetMessage().GetText().c_str(), c.comfortText) << args;
+    if (c.comfort) { EXPECT_STREQ(stage_.GetComfortDlg().GetMessage().GetText().c_str(), c.comfortText) << args; }
     EXPECT_NE(LogText(true).find(c.logLine), std::string::npos) << args << "\n" << LogText();
   }
   EXPECT_TRUE(stage_.GetComfortDlg().GetPrizes()._GetVisiable()) << "经验 200 sets the experience flag";

@@ -179,13 +179,16 @@ TEST_F(CircusStageTest, ASystemNoticeShowsInTheStripOtherKindsDoNot) {
   EXPECT_EQ(boxes_, "错误|网络数据错误，请重新登录错误编号（Error:#208）\n");
 }
 
+// The title bar's clock takes the lobby's time (its digits: StageWiring); a short time is refused.
 TEST_F(CircusStageTest, TimeFreshSetsTheClock) {
+  const CCaptionView& clock = stage_.GetCaptionView();
   FromLobby("timeFresh", R"({"args": [[21, 5, 9]]})");
-  EXPECT_EQ(stage_.GetClock()[0], 21);
-  EXPECT_EQ(stage_.GetClock()[1], 5);
-  EXPECT_EQ(stage_.GetClock()[2], 9);
+  EXPECT_EQ(clock.GetClockHour(), 21);
+  EXPECT_EQ(clock.GetClockMinute(), 5);
+  EXPECT_EQ(clock.GetClockSecond(), 9);
   EXPECT_EQ(FromLobby("timeFresh", R"({"args": [[1, 2]]})"), NEngine::TR_UNHANDLED);
-  EXPECT_EQ(stage_.GetClock()[0], 21);
+  EXPECT_EQ(clock.GetClockHour(), 21);
+  EXPECT_EQ(clock.GetClockMinute(), 5);
 }
 
 // In the small window a notice slides from y 318 up to y 6 two pixels a tick, then fades out five

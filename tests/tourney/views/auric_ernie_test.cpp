@@ -321,7 +321,7 @@ TEST_F(AuricErnieTest, TheCertificateOpensTheDrawOnlyWhenItSaysSo) {
     Draw().ShowAuricErnie(false);
     Game("certificate", c.args);
     EXPECT_EQ(Draw()._GetVisiable(), c.draw) << c.args;
-    if (c.draw) EXPECT_EQ(Shown(), "00000");
+    if (c.draw) { EXPECT_EQ(Shown(), "00000"); }
     EXPECT_EQ(g_GlobalUnit.m_pMessageDlg->_GetVisiable(), c.refused) << c.args;
     g_GlobalUnit.m_pMessageDlg->_SetVisiable(false);
   }

@@ -139,7 +139,7 @@ TEST_P(MatchDialogFlow, OpensClicksAndSends) {
   EXPECT_EQ(HeardByGame(), flow.toGame);
   const std::string lobby = HeardByLobby();
   EXPECT_EQ(lobby.substr(0, std::strlen(flow.toLobby)), flow.toLobby) << lobby;
-  if (!*flow.toLobby) EXPECT_EQ(lobby, "");
+  if (!*flow.toLobby) { EXPECT_EQ(lobby, ""); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, MatchDialogFlow, ::testing::ValuesIn(kFlows),

@@ -82,18 +82,25 @@ TEST_F(WaitingPanelsTest, TheStatusPanelShowsItsTextsAndHidesTheScoreWithoutTheF
   EXPECT_STREQ(status_.GetTips().GetText().GetText().c_str(), "") << "hidden, the bubble's tip is emptied";
 }
 
-// A panel of 300 x 160 stands 110 pixels right of the middle of the render rectangle.
+// A panel of 300 x 160 stands 110 pixels right of the middle of the render rectangle: in the
+// tall window (1024 x 738) and in the short one (1024 x 546).
 TEST_F(WaitingPanelsTest, APanelStandsRightOfTheMiddle) {
   waiting_._SetSize(SSize(300, 160));
-  waiting_.ShowMatchWaitInfo(true);
-  const SPoint at = Centred(300, 160);
-  EXPECT_EQ(waiting_._GetX(), at.x);
-  EXPECT_EQ(waiting_._GetY(), at.y);
-  RECT render = {0, 0, 0, 0};
-  engine_.GetRenderRect(&render);
-  if (render.right == 1024 && render.bottom == 738) {
-    EXPECT_EQ(waiting_._GetX(), 472);
-    EXPECT_EQ(waiting_._GetY(), 289);
+  const struct {
+    unsigned char mode;
+    LONG renderBottom;
+    SPoint at;
+  } modes[] = {{1, 738, SPoint(472, 289)}, {2, 546, SPoint(472, 193)}};
+  for (const auto& m : modes) {
+    ASSERT_TRUE(engine_.PermuteWndMode(m.mode));
+    RECT render = {0, 0, 0, 0};
+    engine_.GetRenderRect(&render);
+    ASSERT_EQ(render.right, 1024) << int(m.mode);
+    ASSERT_EQ(render.bottom, m.renderBottom) << int(m.mode);
+    waiting_.ShowMatchWaitInfo(true);
+    EXPECT_EQ(waiting_._GetPos(), m.at) << int(m.mode);
+    EXPECT_EQ(waiting_._GetPos(), Centred(300, 160)) << int(m.mode);
+    waiting_.ShowMatchWaitInfo(false);
   }
 }
 
@@ -107,7 +114,7 @@ TEST_F(WaitingPanelsTest, TheAnimationHoldsFrameOneFiveTicksOnTheEnginesClock) {
     const int before = waiting_.GetAnimation().GetFrame();
     Tick(1);
     EXPECT_EQ(waiting_.GetAnimation().GetFrame(), frames[tick]) << "tick " << tick + 1;
-    if (tick > 0 && frames[tick] != frames[tick - 1]) EXPECT_NE(before, frames[tick]) << "not before 220 ms";
+    if (tick > 0 && frames[tick] != frames[tick - 1]) { EXPECT_NE(before, frames[tick]) << "not before 220 ms"; }
   }
   waiting_.ShowMatchWaitInfo(false);
   const int stopped = waiting_.GetAnimation().GetFrame();

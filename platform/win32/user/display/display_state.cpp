@@ -83,7 +83,6 @@ struct WindowFacts {
   DWORD threadId = 0;
   RECT rect{};
   std::u16string title;
-  HICON icon = nullptr;
   bool unicode = false;
 };
 
@@ -99,7 +98,7 @@ WindowFacts Facts(HWND window) {
   facts.threadId = record->threadId;
   facts.rect = record->rect;
   facts.title = record->title;
-  facts.icon = record->windowClass->icon;
+
   facts.unicode = record->windowClass->unicode;
   return facts;
 }
@@ -141,8 +140,7 @@ bool CreateBackendWindow(HWND window) {
     ApplyInputMethodState();
   }
   ApplyCurrentCursor();
-  backend::Image icon;
-  if (facts.icon && IconPicture(facts.icon, &icon)) backend::SetDisplayWindowIcon(made, icon);
+  ApplyDesktopIcon(window);
   return true;
 }
 

@@ -34,6 +34,17 @@ void ForgetDisplayWindow(HWND window);
 // The title changed: the backend window shows it.
 void DisplayTitleChanged(HWND window);
 
+// --- The window's icon on the desktop (window_icon.cpp). ---
+// The window's own large icon, else its own small one, else its class's icon; null for none.
+HICON DesktopIconOf(HWND window);
+// The backend window shows the window's desktop icon (nothing for a system icon, which has no
+// picture of its own).
+void ApplyDesktopIcon(HWND window);
+// DefWindowProc's WM_SETICON (ICON_BIG or ICON_SMALL; the previous icon of that size) and
+// WM_GETICON (ICON_SMALL2: the small icon, else the large one).
+LRESULT DefaultSetIcon(HWND window, WPARAM kind, HICON icon);
+LRESULT DefaultGetIcon(HWND window, WPARAM kind);
+
 // --- Geometry. ---
 // The screen position of the window's client area (its top-left corner) and the client size.
 bool ClientOrigin(HWND window, POINT* origin, SIZE* size);

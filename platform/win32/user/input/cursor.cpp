@@ -242,13 +242,8 @@ ULONG_PTR SetClassValue(HWND window, int index, LONG_PTR value) {
   ULONG_PTR previous = 0;
   SetLastError(ERROR_SUCCESS);
   if (!ClassLong(window, index, true, value, &previous)) return 0;
-  if (index == GCL_HICON) {
-    qvwin::backend::Image picture;
-    void* backendWindow = qvwin::detail::BackendOf(window);
-    if (backendWindow && qvwin::detail::IconPicture(reinterpret_cast<HICON>(value), &picture)) {
-      qvwin::backend::SetDisplayWindowIcon(backendWindow, picture);
-    }
-  }
+  // The class's icon shows unless the window has one of its own.
+  if (index == GCL_HICON) qvwin::detail::ApplyDesktopIcon(window);
   return previous;
 }
 

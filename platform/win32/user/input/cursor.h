@@ -12,7 +12,8 @@
 // DestroyIcon. SetClassLongPtrA/W, GetClassLongPtrA/W, SetClassLongA/W, GetClassLongA/W with
 // GCL_HCURSOR, GCL_HICON, GCL_HICONSM, GCL_HBRBACKGROUND and GCL_STYLE (handles fit 32 bits, so
 // the 32-bit forms hold them whole). A window's class cursor shows over its client area
-// (DefWindowProc's WM_SETCURSOR); a class icon with a picture becomes the window's icon.
+// (DefWindowProc's WM_SETCURSOR); a class icon with a picture becomes the window's icon on the
+// desktop unless the window has one of its own (WM_SETICON, window.h).
 // Not implemented: animated cursors, CreateCursor/CreateIcon, icons from files, cursor hiding
 // counts (ShowCursor).
 #pragma once

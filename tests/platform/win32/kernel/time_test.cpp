@@ -124,7 +124,7 @@ TEST(Time, StrdateWritesMonthDayYear) {
   EXPECT_EQ(_strdate(date), date);
   tm parts{};
   localtime_r(&now, &parts);
-  char expected[16];
+  char expected[32];  // room for any int the compiler cannot rule out
   std::snprintf(expected, sizeof(expected), "%02d/%02d/%02d", parts.tm_mon + 1, parts.tm_mday, parts.tm_year % 100);
   EXPECT_EQ(std::strlen(date), 8u);
   if (::time(nullptr) / 86400 == now / 86400) {  // not across midnight

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend/display.h"
 #include "platform/win32/user/window_table.h"
@@ -133,6 +136,51 @@ TEST(WindowDisplay, TitleReachesTheDisplayWindow) {
   DisplayWindow w;
   ASSERT_TRUE(SetWindowTextW(w.hwnd(), u"QV游戏大厅_1"));
   EXPECT_EQ(Info(w.hwnd()).title, std::string(u8"QV游戏大厅_1"));
+}
+
+// An icon with a picture of its own: a picture file of one colour, loaded as a pointer shape
+// (icons and pointers are one kind of handle).
+HICON PictureIcon(uint32_t colour) {
+  qvwin::backend::Image picture;
+  picture.width = picture.height = 16;
+  picture.pixels.assign(16 * 16, colour);
+  const std::string file = ::testing::TempDir() + "icon_" + std::to_string(getpid()) + "_" + std::to_string(colour) + ".png";
+  EXPECT_TRUE(qvwin::backend::SavePng(picture, file));
+  const std::u16string wide(file.begin(), file.end());
+  HICON icon = LoadCursorFromFileW(reinterpret_cast<LPCWSTR>(wide.c_str()));
+  std::remove(file.c_str());
+  return icon;
+}
+
+uint32_t IconColour(HWND window) {
+  const qvwin::backend::Image icon = Info(window).icon;
+  return icon.pixels.empty() ? 0 : icon.pixels[0];
+}
+
+// A dialog sets its icons with WM_SETICON: the large one (else the small one) is what the desktop
+// shows, before the class's icon, whenever that is set; WM_GETICON answers them, each the
+// previous one of its size.
+TEST(WindowDisplay, TheWindowsOwnIconReachesTheDisplayWindowBeforeItsClasssIcon) {
+  DisplayWindow w;
+  const HICON classIcon = PictureIcon(0xFF0000FFu), big = PictureIcon(0xFF00FF00u), small = PictureIcon(0xFFFF0000u);
+  ASSERT_TRUE(classIcon && big && small);
+  SetClassLongPtrW(w.hwnd(), GCLP_HICON, reinterpret_cast<LONG_PTR>(classIcon));
+  EXPECT_EQ(IconColour(w.hwnd()), 0xFF0000FFu) << "the class's icon, while the window has none";
+
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+  EXPECT_EQ(IconColour(w.hwnd()), 0xFFFF0000u) << "the small icon, while there is no large one";
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  EXPECT_EQ(IconColour(w.hwnd()), 0xFF00FF00u);
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
+
+  SetClassLongPtrW(w.hwnd(), GCLP_HICON, reinterpret_cast<LONG_PTR>(classIcon));
+  EXPECT_EQ(IconColour(w.hwnd()), 0xFF00FF00u) << "the window's own icon stays";
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+  EXPECT_EQ(SendMessageW(w.hwnd(), WM_SETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+  EXPECT_EQ(IconColour(w.hwnd()), 0xFF0000FFu) << "without its own, the class's again";
+  for (HICON icon : {classIcon, big, small}) DestroyIcon(icon);
 }
 
 TEST(WindowDisplay, ShowingPaintsWithAnEraseThatSeesThePaintRectangle) {
