@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "depict/sign_circus.h"
@@ -154,8 +155,11 @@ bool CHallViewItem::ConnectLogin(const AccountOption& record, bool guest) {
 // the hall is built, the login server is asked at once and answers while the hall is built,
 // rather than being asked once the loop runs. Only the channel's and the login connection's own
 // notifications are handled; everything else waits for the loop. Returns once the request is
-// out, or when Login has not answered, or the connection not opened, within patienceMs.
+// out, or when Login has not answered, or the connection not opened, within patienceMs. The
+// server may answer here already, or while the hall is built (a box's loop, a slow build): the
+// answer is kept until InitHallView has built what it shows.
 void CHallViewItem::TakeLoginAccount(DWORD patienceMs) {
+  m_bKeepLoginReply = true;
   if (!m_PipingSocket.HasPeer()) return;
   // Real time: the program's clock may be a test's, standing still.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
@@ -168,6 +172,14 @@ void CHallViewItem::TakeLoginAccount(DWORD patienceMs) {
     if (left.count() <= 0) return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
   }
+}
+
+void CHallViewItem::HandleKeptLoginReply() {
+  m_bKeepLoginReply = false;
+  if (!m_KeptLoginReply) return;
+  const tagKeptLoginReply kept = std::move(*m_KeptLoginReply);
+  m_KeptLoginReply.reset();
+  OnLoginReply(SocketEvent(&m_LoginSocket, kept.message), kept.guest);
 }
 
 bool CHallViewItem::OnPipeData(DWORD command, const void* data, int size) {
@@ -226,6 +238,11 @@ TResult CHallViewItem::OnVisitorResult(const SocketEvent& event) { return OnLogi
 
 TResult CHallViewItem::OnLoginReply(const SocketEvent& event, bool guest) {
   if (event.m_Value.isNull()) return NEngine::TR_UNHANDLED;
+  if (m_bKeepLoginReply) {
+    // One request has one answer; should another come, the last is the one that counts.
+    m_KeptLoginReply = tagKeptLoginReply{event.m_Value, guest};
+    return NEngine::TR_HANDLED;
+  }
   tagLoginReply reply;
   std::string error;
   bool wrongType = false;
