@@ -163,15 +163,25 @@ void CHallViewItem::TakeLoginAccount(DWORD patienceMs) {
   if (!m_PipingSocket.HasPeer()) return;
   // Real time: the program's clock may be a test's, standing still.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
-  for (;;) {
-    m_PipingSocket.TakeNotifications();
-    // The connection's outcome sends the request, whose bytes go out as its own notification.
-    m_LoginSocket.TakeNotifications();
-    if (m_LoginSocket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED) return;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
+  // One window at a time: a look at the queue counts everything waiting there as seen, so a
+  // notification for the other window that came during it would not end the wait.
+  const auto takeUntil = [deadline](auto take, auto done) {
+    for (;;) {
+      take();
+      if (done()) return true;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
+    }
+  };
+  // Login's account or guest request opens the connection...
+  if (!takeUntil([this] { m_PipingSocket.TakeNotifications(); },
+                 [this] { return m_LoginSocket.GetConnectState() != NEngine::SOCKET_STATE_CLOSED; })) {
+    return;
   }
+  // ...whose outcome sends the request, whose bytes go out as its own notification.
+  takeUntil([this] { m_LoginSocket.TakeNotifications(); },
+            [this] { return m_LoginSocket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED; });
 }
 
 void CHallViewItem::HandleKeptLoginReply() {
