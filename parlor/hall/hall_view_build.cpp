@@ -156,6 +156,8 @@ bool CHallViewItem::InitHallView(uint8_t) {
   ApplyScreenMode(g_GlobalUnit.m_cbScreenMode);
   // The global views are laid out for the mode the hall is built for.
   g_GlobalUnit.ApplyScreenMode();
+  // 22: the login server's answer that came before the hall's figures existed is shown now.
+  HandleKeptLoginReply();
   return true;
 }
 

@@ -149,7 +149,8 @@ class CHallViewItem : public NEngine::CDxContainer,
   // with (100, 2)) when config.ini's login host cannot be reached.
   bool ConnectLogin(const AccountOption& record, bool guest);
   // Takes Login's account if it comes within patienceMs and asks the login server at once, so
-  // that the server answers while the hall is built; see the definition.
+  // that the server answers while the hall is built. From then until InitHallView has built the
+  // hall, the server's answer is kept, and shown once the hall's figures exist; see the definition.
   void TakeLoginAccount(DWORD patienceMs);
   static constexpr DWORD kLoginAccountPatienceMs = 40;
   // A block from Login: the account or guest request, show, quit or swap. False when ignored.
@@ -195,6 +196,8 @@ class CHallViewItem : public NEngine::CDxContainer,
 
  private:
   NEngine::TResult OnLoginReply(const NEngine::SocketEvent& event, bool guest);
+  // InitHallView's last step: handles the answer kept while the hall was being built.
+  void HandleKeptLoginReply();
   void ApplyAccountLogin(const tagLoginReply& reply);
   void ApplyGuestLogin(const tagLoginReply& reply);
   void FillUserFigures(const tagLoginReply& reply);
@@ -209,6 +212,15 @@ class CHallViewItem : public NEngine::CDxContainer,
 
   // Timers 25/26: logs in again with the saved account, at most kReconnectTries times.
   void ReconnectStep();
+
+  // The login server's answer that came before the hall was built: building the hall sets its
+  // figures, face, badges and kind strip to nothing, so the answer waits for the build.
+  struct tagKeptLoginReply {
+    Json::Value message;
+    bool guest = false;
+  };
+  bool m_bKeepLoginReply = false;  // from TakeLoginAccount to the end of InitHallView
+  std::optional<tagKeptLoginReply> m_KeptLoginReply;
 
   // ---- end of login
   // ---- Games: game tree, module checks, game start, chat, money (hall_game_*.cpp, hall_chat.cpp) ----

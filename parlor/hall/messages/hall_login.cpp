@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "depict/sign_circus.h"
@@ -154,20 +155,41 @@ bool CHallViewItem::ConnectLogin(const AccountOption& record, bool guest) {
 // the hall is built, the login server is asked at once and answers while the hall is built,
 // rather than being asked once the loop runs. Only the channel's and the login connection's own
 // notifications are handled; everything else waits for the loop. Returns once the request is
-// out, or when Login has not answered, or the connection not opened, within patienceMs.
+// out, or when Login has not answered, or the connection not opened, within patienceMs. The
+// server may answer here already, or while the hall is built (a box's loop, a slow build): the
+// answer is kept until InitHallView has built what it shows.
 void CHallViewItem::TakeLoginAccount(DWORD patienceMs) {
+  m_bKeepLoginReply = true;
   if (!m_PipingSocket.HasPeer()) return;
   // Real time: the program's clock may be a test's, standing still.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
-  for (;;) {
-    m_PipingSocket.TakeNotifications();
-    // The connection's outcome sends the request, whose bytes go out as its own notification.
-    m_LoginSocket.TakeNotifications();
-    if (m_LoginSocket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED) return;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
+  // One window at a time: a look at the queue counts everything waiting there as seen, so a
+  // notification for the other window that came during it would not end the wait.
+  const auto takeUntil = [deadline](auto take, auto done) {
+    for (;;) {
+      take();
+      if (done()) return true;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT & ~QS_TIMER);
+    }
+  };
+  // Login's account or guest request opens the connection...
+  if (!takeUntil([this] { m_PipingSocket.TakeNotifications(); },
+                 [this] { return m_LoginSocket.GetConnectState() != NEngine::SOCKET_STATE_CLOSED; })) {
+    return;
   }
+  // ...whose outcome sends the request, whose bytes go out as its own notification.
+  takeUntil([this] { m_LoginSocket.TakeNotifications(); },
+            [this] { return m_LoginSocket.GetConnectState() == NEngine::SOCKET_STATE_CONNECTED; });
+}
+
+void CHallViewItem::HandleKeptLoginReply() {
+  m_bKeepLoginReply = false;
+  if (!m_KeptLoginReply) return;
+  const tagKeptLoginReply kept = std::move(*m_KeptLoginReply);
+  m_KeptLoginReply.reset();
+  OnLoginReply(SocketEvent(&m_LoginSocket, kept.message), kept.guest);
 }
 
 bool CHallViewItem::OnPipeData(DWORD command, const void* data, int size) {
@@ -226,6 +248,11 @@ TResult CHallViewItem::OnVisitorResult(const SocketEvent& event) { return OnLogi
 
 TResult CHallViewItem::OnLoginReply(const SocketEvent& event, bool guest) {
   if (event.m_Value.isNull()) return NEngine::TR_UNHANDLED;
+  if (m_bKeepLoginReply) {
+    // One request has one answer; should another come, the last is the one that counts.
+    m_KeptLoginReply = tagKeptLoginReply{event.m_Value, guest};
+    return NEngine::TR_HANDLED;
+  }
   tagLoginReply reply;
   std::string error;
   bool wrongType = false;

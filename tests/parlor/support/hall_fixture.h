@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/ui_root.h"
 #include "parlor/rooms/attemper.h"
@@ -18,6 +19,16 @@
 #include "parlor/support/game_room_feed.h"
 
 namespace qvtest {
+
+// The digits a number shows, from its visible slots.
+inline std::string ShownDigits(NEngine::CNumberImage& number) {
+  std::string digits;
+  for (int i = 0; i < number.GetSlotCount(); ++i) {
+    NEngine::CIndexImage* slot = number.GetSlot(i);
+    if (slot->_GetVisiable()) digits += static_cast<char>('0' + slot->GetIndexId());
+  }
+  return digits;
+}
 
 class HallGamesTest : public ::testing::Test {
  protected:
@@ -61,15 +72,7 @@ class HallGamesTest : public ::testing::Test {
     notify->_SetVisiable(false);
     return text;
   }
-  // The digits a number shows, from its visible slots.
-  static std::string Shown(NEngine::CNumberImage& number) {
-    std::string digits;
-    for (int i = 0; i < number.GetSlotCount(); ++i) {
-      NEngine::CIndexImage* slot = number.GetSlot(i);
-      if (slot->_GetVisiable()) digits += static_cast<char>('0' + slot->GetIndexId());
-    }
-    return digits;
-  }
+  static std::string Shown(NEngine::CNumberImage& number) { return ShownDigits(number); }
   // A kind 1 with game 10 ("cardgame.dll", installed) and its rooms 1..rooms.
   void AddCardGame(int rooms) {
     folder_.AddReadyModule("cardgame");
