@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -160,7 +163,7 @@ std::optional<int> ShowWithNestedLoop(const qvwin::backend::MessageBoxRequest& r
   return result;
 }
 
-// The boxes up now, by caption and text, with how often each was asked for again meanwhile. A
+// The boxes up now, by caption, text and buttons, with how often each was asked for again meanwhile. A
 // storm of the same error (a handler failing on every message of a flood) then shows one box, not
 // a stack of them, each with a thread of its own.
 class OpenBoxes {
@@ -192,11 +195,20 @@ OpenBoxes& Boxes() {
   return *boxes;
 }
 
+// The same box: the same caption, text and buttons.
+std::string BoxKey(const std::string& caption, const std::string& text, UINT type) {
+  return caption + '\x1f' + text + '\x1f' + std::to_string(type);
+}
+
+void WriteRepeatsLine(const std::string& caption, const std::string& text, UINT type, uint64_t repeats) {
+  WriteLogLine(caption, text, ButtonsOf(type), " | " + std::to_string(repeats) + " more while shown");
+}
+
 // Shows one box through `show` unless the same one is up; the repeats go to the log in one line
 // once it closes.
 template <typename Show>
 int ShowOnce(const std::string& caption, const std::string& text, UINT type, int defaultId, Show show) {
-  const std::string key = caption + '\x1f' + text;
+  const std::string key = BoxKey(caption, text, type);
   if (!Boxes().Open(key)) return defaultId;
   struct Closer {
     const std::string& key;
@@ -204,13 +216,86 @@ int ShowOnce(const std::string& caption, const std::string& text, UINT type, int
     const std::string& text;
     UINT type;
     ~Closer() {
-      if (const uint64_t repeats = Boxes().Close(key)) {
-        WriteLogLine(caption, text, ButtonsOf(type), " | " + std::to_string(repeats) + " more while shown");
-      }
+      if (const uint64_t repeats = Boxes().Close(key)) WriteRepeatsLine(caption, text, type, repeats);
     }
   } closer{key, caption, text, type};
   return show();
 }
+
+// Headless a box is answered at once, but counts as shown for as long as a player takes at the
+// least to read and close one: the same box asked for meanwhile is counted, as on a display, and
+// its repeats go to the log in one line once that time is over. A storm of one error (a handler
+// failing on every message of a flood) then writes a few lines a second, not one per message.
+constexpr std::chrono::milliseconds kHeadlessShownFor{2000};
+
+class HeadlessBoxes {
+ public:
+  // Logs the box unless the same one counts as shown (then it is counted).
+  void Show(const std::string& caption, const std::string& text, UINT type) {
+    const std::string key = BoxKey(caption, text, type);
+    if (!Boxes().Open(key)) return;
+    WriteLogLine(caption, text, ButtonsOf(type));
+    std::lock_guard<std::mutex> lock(mutex_);
+    shown_.push_back({std::chrono::steady_clock::now() + kHeadlessShownFor, key, caption, text, type});
+    if (!closing_) {
+      // The closing thread sleeps until the first box's time is over and ends once none is left.
+      closing_ = true;
+      std::thread([this] { CloseInTurn(); }).detach();
+    }
+    static const bool flushAtExit = std::atexit([] { Headless().CloseAll(); }) == 0;
+    (void)flushAtExit;
+  }
+
+  static HeadlessBoxes& Headless() {
+    static HeadlessBoxes* boxes = new HeadlessBoxes;
+    return *boxes;
+  }
+
+ private:
+  struct Shown {
+    std::chrono::steady_clock::time_point closes;
+    std::string key, caption, text;
+    UINT type;
+  };
+
+  static void Close(const Shown& box) {
+    if (const uint64_t repeats = Boxes().Close(box.key)) WriteRepeatsLine(box.caption, box.text, box.type, repeats);
+  }
+
+  // Every box stands for the same time, so they close in the order they were shown.
+  void CloseInTurn() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!shown_.empty()) {
+      const auto closes = shown_.front().closes;
+      if (std::chrono::steady_clock::now() < closes) {
+        lock.unlock();
+        std::this_thread::sleep_until(closes);
+        lock.lock();
+        continue;
+      }
+      const Shown box = std::move(shown_.front());
+      shown_.pop_front();
+      lock.unlock();
+      Close(box);
+      lock.lock();
+    }
+    closing_ = false;
+  }
+
+  // At the process's end every box closes: no count is lost.
+  void CloseAll() {
+    std::deque<Shown> shown;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      shown.swap(shown_);
+    }
+    for (const Shown& box : shown) Close(box);
+  }
+
+  std::mutex mutex_;
+  std::deque<Shown> shown_;
+  bool closing_ = false;
+};
 
 }  // namespace
 
@@ -241,7 +326,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // A box that could not be shown at all is logged below, as headless.
     if (repeat || chosen) return result;
   }
-  WriteLogLine(captionBytes, textBytes, buttons);
+  HeadlessBoxes::Headless().Show(captionBytes, textBytes, type);
   return defaultId;
 }
 
