@@ -6,10 +6,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -20,6 +18,7 @@
 #include "platform/backend/backend.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/repeated_lines.h"
 #include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/message_loop.h"
 #include "platform/win32/user/message_queue.h"
@@ -225,77 +224,14 @@ int ShowOnce(const std::string& caption, const std::string& text, UINT type, int
 // Headless a box is answered at once, but counts as shown for as long as a player takes at the
 // least to read and close one: the same box asked for meanwhile is counted, as on a display, and
 // its repeats go to the log in one line once that time is over. A storm of one error (a handler
-// failing on every message of a flood) then writes a few lines a second, not one per message.
-constexpr std::chrono::milliseconds kHeadlessShownFor{2000};
-
-class HeadlessBoxes {
- public:
-  // Logs the box unless the same one counts as shown (then it is counted).
-  void Show(const std::string& caption, const std::string& text, UINT type) {
-    const std::string key = BoxKey(caption, text, type);
-    if (!Boxes().Open(key)) return;
+// failing on every message of a flood) then writes a line every two seconds, not one a message.
+void ShowHeadless(const std::string& caption, const std::string& text, UINT type) {
+  static auto* shown = new qvwin::detail::RepeatedLines(std::chrono::seconds(2));
+  if (shown->First(BoxKey(caption, text, type),
+                   [=](uint64_t repeats) { WriteRepeatsLine(caption, text, type, repeats); })) {
     WriteLogLine(caption, text, ButtonsOf(type));
-    std::lock_guard<std::mutex> lock(mutex_);
-    shown_.push_back({std::chrono::steady_clock::now() + kHeadlessShownFor, key, caption, text, type});
-    if (!closing_) {
-      // The closing thread sleeps until the first box's time is over and ends once none is left.
-      closing_ = true;
-      std::thread([this] { CloseInTurn(); }).detach();
-    }
-    static const bool flushAtExit = std::atexit([] { Headless().CloseAll(); }) == 0;
-    (void)flushAtExit;
   }
-
-  static HeadlessBoxes& Headless() {
-    static HeadlessBoxes* boxes = new HeadlessBoxes;
-    return *boxes;
-  }
-
- private:
-  struct Shown {
-    std::chrono::steady_clock::time_point closes;
-    std::string key, caption, text;
-    UINT type;
-  };
-
-  static void Close(const Shown& box) {
-    if (const uint64_t repeats = Boxes().Close(box.key)) WriteRepeatsLine(box.caption, box.text, box.type, repeats);
-  }
-
-  // Every box stands for the same time, so they close in the order they were shown.
-  void CloseInTurn() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!shown_.empty()) {
-      const auto closes = shown_.front().closes;
-      if (std::chrono::steady_clock::now() < closes) {
-        lock.unlock();
-        std::this_thread::sleep_until(closes);
-        lock.lock();
-        continue;
-      }
-      const Shown box = std::move(shown_.front());
-      shown_.pop_front();
-      lock.unlock();
-      Close(box);
-      lock.lock();
-    }
-    closing_ = false;
-  }
-
-  // At the process's end every box closes: no count is lost.
-  void CloseAll() {
-    std::deque<Shown> shown;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      shown.swap(shown_);
-    }
-    for (const Shown& box : shown) Close(box);
-  }
-
-  std::mutex mutex_;
-  std::deque<Shown> shown_;
-  bool closing_ = false;
-};
+}
 
 }  // namespace
 
@@ -326,7 +262,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // A box that could not be shown at all is logged below, as headless.
     if (repeat || chosen) return result;
   }
-  HeadlessBoxes::Headless().Show(captionBytes, textBytes, type);
+  ShowHeadless(captionBytes, textBytes, type);
   return defaultId;
 }
 
