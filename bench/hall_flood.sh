@@ -90,10 +90,12 @@ for ((second = 0; second < after; ++second)); do
   peak=$(awk -v a="$peak" -v b="$later" 'BEGIN { print (b > a ? b : a) }')
 done
 later=$(resident_mb)
-boxes=0
+boxes=0 debug=0
 [[ ! -f "$work/boxes.log" ]] || boxes=$(wc -l <"$work/boxes.log")
+[[ ! -f "$work/debug.log" ]] || debug=$(wc -l <"$work/debug.log")
 printf 'lobby under a flood of %d messages: resident %.1f MB before, %.1f MB after a warm-up of %d, %.1f MB at its end, peak %.1f MB, %.1f MB %d s later\n' \
   "$messages" "$start" "$warm" "$warm_up" "$end" "$peak" "$later" "$after"
-awk -v w="$warm" -v e="$end" -v p="$peak" -v l="$later" -v s="$start" \
-  'BEGIN { printf "flood growth: %.1f MB (peak %.1f MB over the warm-up), %.1f MB kept after the flood over the start\n", e - w, p - w, l - s }'
-printf 'messages per second by round: %s; last echo after %s ms; box lines %d\n' "${rates[*]}" "$echo_ms" "$boxes"
+awk -v w="$warm" -v e="$end" -v p="$peak" -v l="$later" -v s="$start" -v a="$after" \
+  'BEGIN { printf "flood growth: %.1f MB (peak %.1f MB over the warm-up); %d s later %.1f MB kept over the warm-up, %.1f MB over the start\n", e - w, p - w, a, l - w, l - s }'
+printf 'messages per second by round: %s; last echo after %s ms; box lines %d, debug lines %d\n' \
+  "${rates[*]}" "$echo_ms" "$boxes" "$debug"
