@@ -1,7 +1,6 @@
 #include "engine/widgets/rich_edit.h"
 
 #include <algorithm>
-
 #include <cstring>
 #include <new>
 

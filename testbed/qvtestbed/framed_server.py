@@ -339,9 +339,6 @@ class FramedConnection:
             self._dispatch(func, message)
         elif item.kind in (wire.KIND_CLIENT_HEARTBEAT, wire.KIND_SERVER_HEARTBEAT):
             record = {"type": "heartbeat", "kind": item.kind, "raw": item.raw}
-            if item.kind == wire.KIND_SERVER_HEARTBEAT:
-                with self._cond:
-                    self.echoes += 1
             self._record(record, heartbeat=item.kind == wire.KIND_CLIENT_HEARTBEAT)
             # Incoming 191 frames are the client's echoes of ours: nothing to answer.
             if item.kind == wire.KIND_CLIENT_HEARTBEAT and self.answer_heartbeats \
@@ -388,6 +385,8 @@ class FramedConnection:
                 self._inbox.append(inbox)
             if heartbeat:
                 self._heartbeats.append(record)
+            elif record["type"] == "heartbeat":
+                self.echoes += 1
             self._cond.notify_all()
         self.server.write_record(record)
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -46,7 +47,8 @@ long ResidentKiB(pid_t process) {
 // The sanitizer's other options stay as the test command sets them.
 std::string SanitizerOptions() {
   const char* options = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
+  return std::string("ASAN_OPTIONS=") + (options ? options : "") +
+         ":quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
 }
 
 class HallFlood : public ::testing::Test {
@@ -57,12 +59,15 @@ class HallFlood : public ::testing::Test {
     ASSERT_TRUE(qvtest::MakeLobbyFolder(program()));
     loginHost_ = qvtest::OwnLoopbackHost(41);
     fs::create_directories(folder_ / "lobby" / "web");
-    web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
+    web_ = std::make_unique<qvtest::TestbedServer>(
+        "http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
     ASSERT_GT(web_->port(), 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
     ASSERT_FALSE(qvtest::GenerateLobbyContent((folder_ / "lobby").string(), base, loginHost_).isNull());
-    fs::copy(folder_ / "lobby" / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    servers_ = std::make_unique<qvtest::TestbedServer>("lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020"});
+    fs::copy(folder_ / "lobby" / "program", program(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    servers_ = std::make_unique<qvtest::TestbedServer>(
+        "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020"});
     ASSERT_GT(servers_->port(), 0);
   }
   void TearDown() override {
@@ -122,6 +127,7 @@ TEST_F(HallFlood, TheSameMessagesOverAndOverDoNotGrowTheLobby) {
     ASSERT_EQ(answer.compare(0, 3, "ok "), 0) << "round " << round << ": " << answer;
   }
   const long grown = ResidentKiB(lobby_) - warm;
+  std::printf("the lobby grew by %ld KiB over %d messages after the warm-up\n", grown, kRounds * kRoundMessages);
   EXPECT_LE(grown, kGrowthBoundKiB) << "the lobby grew by " << grown / 1024 << " MB over " << kRounds * kRoundMessages
                                     << " messages";
   // The mix's notices show in the hall's own notice box, never in a system box.

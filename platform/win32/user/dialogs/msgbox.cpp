@@ -162,9 +162,9 @@ std::optional<int> ShowWithNestedLoop(const qvwin::backend::MessageBoxRequest& r
   return result;
 }
 
-// The boxes up now, by caption, text and buttons, with how often each was asked for again meanwhile. A
-// storm of the same error (a handler failing on every message of a flood) then shows one box, not
-// a stack of them, each with a thread of its own.
+// The boxes up now, by caption, text and buttons, with how often each was asked for again
+// meanwhile. A storm of the same error (a handler failing on every message of a flood) then shows
+// one box, not a stack of them, each with a thread of its own.
 class OpenBoxes {
  public:
   // False when the same box is already up: the repeat is counted instead.
