@@ -89,6 +89,7 @@ bool CEconomyCahe::InitEconomyCahe(bool circus) {
 
 bool CEconomyCahe::ViseEconomyCahe(const char* text, enEconomyCode code) {
   if (text == nullptr || *text == '\0') return false;
+  if (m_Queue.GetSize() >= kMaxQueuedNotices) RemoveItem(m_Queue.GetAt(0));
   tagEconomyCode* item = GetFreeItem();
   if (item == nullptr) return false;
   item->eCode = code;

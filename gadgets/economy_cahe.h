@@ -1,7 +1,9 @@
 // The economy ticker: a one-line strip that plays short server notices (blinking in place,
-// scrolling from right to left, or standing still) and keeps every notice it was given in a
+// scrolling from right to left, or standing still) and keeps the last notices it was given in a
 // popup list opened by a button on the strip. A new notice plays at once; the timer moves the
-// playing one and, when it is done, starts the oldest one still queued.
+// playing one and, when it is done, starts the oldest one still queued. Still notices are never
+// done, so the queue and the popup keep only the newest ones: a server that talks all day does
+// not grow the program.
 //
 // The ticker keeps its own copy of each notice's text (callers hand texts that live only while
 // their message handler runs), cut to kMaxNoticeBytes.
@@ -40,6 +42,9 @@ class CEconomyCahe : public NEngine::CDxContainer, public NEngine::CGameTimer {
   static constexpr WORD kTickerTimer = 16;
   // Longer notices are cut, at a whole character.
   static constexpr size_t kMaxNoticeBytes = 4096;
+  // Notices queued at most: still notices are never done, so a talkative server would otherwise
+  // queue every one it sends. The oldest go first.
+  static constexpr int kMaxQueuedNotices = 64;
 
   CEconomyCahe();
   // Frees every record of both lists.
@@ -51,8 +56,8 @@ class CEconomyCahe : public NEngine::CDxContainer, public NEngine::CGameTimer {
   // Builds the strip and the popup: the match hall's pictures for true, the lobby's for false.
   // Called once, after the owner added the ticker to its container; true.
   bool InitEconomyCahe(bool circus);
-  // Queues the notice, lists it in the popup and plays it at once; false for a null or empty
-  // text or when no record can be had.
+  // Queues the notice (the oldest queued one goes once kMaxQueuedNotices are queued), lists it in
+  // the popup and plays it at once; false for a null or empty text or when no record can be had.
   bool ViseEconomyCahe(const char* text, enEconomyCode code);
   // Advances the playing notice on timer 16; always true.
   bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;

@@ -36,6 +36,10 @@ void CMessageTips::AddMessage(const char* text) {
   CMessageItem* line = new CMessageItem;
   line->SetMessageText(text);
   m_List.InsertItem(line);  // the list owns its lines
+  if (m_List.GetLineCount() > kMaxLines) {
+    m_List.RemoveFirstLines(m_List.GetLineCount() - kMaxLines);
+    m_List.UpdateView(m_Scroll.GetViewPos());
+  }
   m_Scroll.SetClientLength(static_cast<float>(m_List.GetTotalHeight()), m_List._GetHeight(), true, 0);
 }
 

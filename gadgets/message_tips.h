@@ -1,5 +1,5 @@
-// The economy ticker's popup: every notice given so far, one line each, in a scrolled list over
-// a background picture, with a vertical scroll bar that the mouse wheel drives while it shows.
+// The economy ticker's popup: the last kMaxLines notices given, one line each, in a scrolled list
+// over a background picture, with a vertical scroll bar that the mouse wheel drives while it shows.
 #pragma once
 
 #include "engine/core/container.h"
@@ -10,6 +10,9 @@
 
 class CMessageTips : public NEngine::CDxContainer {
  public:
+  // Lines listed at most; the oldest go first.
+  static constexpr int kMaxLines = 100;
+
   CMessageTips();
   ~CMessageTips() override;
   CMessageTips(const CMessageTips&) = delete;
@@ -20,7 +23,8 @@ class CMessageTips : public NEngine::CDxContainer {
 
   // Builds the popup from the skin's background picture and scroll-bar folder; hidden, 400 x 163.
   void InitMessageTips(const char* background, const char* scrollFolder);
-  // Appends a line holding the text and lets the scroll bar know the list's new length.
+  // Appends a line holding the text (the oldest line goes once kMaxLines are listed) and lets the
+  // scroll bar know the list's new length.
   void AddMessage(const char* text);
 
   NEngine::CRichEdit& GetList() { return m_List; }

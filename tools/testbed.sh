@@ -9,10 +9,12 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fi
 
-# start_server KIND ARGS...: starts a test bed server, whose port is left in $port.
+# start_server KIND ARGS...: starts a test bed server, whose port is left in $port and whose
+# standard output (its start-up lines, then the answers to commands) goes to $server_output.
 start_server() {
   local output word
   output=$(mktemp -p "$work")
+  server_output=$output
   (cd "$here/testbed" && exec python3 -m qvtestbed "$@" >"$output" 2>&1 </dev/null) &
   servers+=($!)
   for _ in $(seq 100); do

@@ -1,5 +1,6 @@
 #include "engine/widgets/rich_edit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -143,6 +144,25 @@ void CRichEdit::RevertRich() {
   // Each line leaves the client container as it is destroyed.
   for (int i = 0; i < m_Lines.GetSize(); ++i) delete m_Lines.GetAt(i);
   m_Lines.RemoveAll();
+}
+
+void CRichEdit::RemoveFirstLines(int count) {
+  count = std::min(count, m_Lines.GetSize());
+  if (count <= 0) return;
+  if (count == m_Lines.GetSize()) {
+    RevertRich();
+  } else {
+    const float shift = m_Lines.GetAt(count)->_GetY() - m_Lines.GetAt(0)->_GetY();
+    // Each line leaves the client container as it is destroyed.
+    for (int i = 0; i < count; ++i) delete m_Lines.GetAt(i);
+    for (int i = 0; i < count; ++i) m_Lines.RemoveAt(0);
+    for (int i = 0; i < m_Lines.GetSize(); ++i) {
+      CDxElement* line = m_Lines.GetAt(i);
+      line->_SetY(line->_GetY() - shift);
+    }
+  }
+  GetClient()._SetSize(SSize(_GetWidth(), static_cast<float>(GetTotalHeight())));
+  UpdateScrollSize(true, SPoint(0, 0));
 }
 
 void CRichEdit::UpdateView(float top) {

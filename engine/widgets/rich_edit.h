@@ -46,6 +46,10 @@ class CRichEdit : public CScrollCtrlEx {
   bool InsertItem(CDxElement* line);
   // Deletes every line; the client's size and the bars stay.
   void RevertRich();
+  // Deletes the first `count` lines (every line when there are fewer) and moves the others up by
+  // as much, so the column starts at the top again; a bounded log drops its oldest lines so. The
+  // view is not refreshed: call UpdateView.
+  void RemoveFirstLines(int count);
   // Attaches the lines met by the band from top down the view's height.
   void UpdateView(float top);
   // The bottom of the last line; 0 without lines.

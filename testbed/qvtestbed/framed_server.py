@@ -44,6 +44,7 @@ class Stopped(Exception):
 
 
 _ANY = object()
+SERVER_HEARTBEAT = wire.heartbeat_frame()
 
 
 class FramedConnection:
@@ -61,6 +62,10 @@ class FramedConnection:
         self.peer_closed = False
         self.closed = False
         self.received_bytes = 0
+        # Server heartbeats written and the client's echoes of them: the client echoes each in
+        # the order it reads, so an echo of the n-th means it read everything written before it.
+        self.server_heartbeats_sent = 0
+        self.echoes = 0
         self._inbox: deque = deque()
         self._heartbeats: deque = deque()
         self._cond = server.changed
@@ -96,6 +101,22 @@ class FramedConnection:
     def send_heartbeat(self, kind: int = wire.KIND_SERVER_HEARTBEAT) -> None:
         self.send_bytes(wire.heartbeat_frame(kind))
 
+    def send_then_heartbeat(self, data: bytes) -> int:
+        """Writes the bytes and a server heartbeat after them; returns the number of server
+        heartbeats written up to it, the echo count that says the client read the bytes."""
+        with self._send_lock:
+            self.sock.sendall(data + wire.heartbeat_frame())
+            self.server_heartbeats_sent += 1
+            return self.server_heartbeats_sent
+
+    def wait_echoes(self, count: int, timeout: float = DEFAULT_TIMEOUT) -> None:
+        """Waits until the client echoed `count` server heartbeats."""
+        deadline = time.monotonic() + timeout
+        with self._cond:
+            while self.echoes < count:
+                self._check_waitable("the heartbeat's echo", deadline)
+                self._cond.wait(deadline - time.monotonic())
+
     def send_malformed(self, kind: str, message: Any = None) -> None:
         self.send_bytes(wire.malformed_frame(kind, message))
 
@@ -111,6 +132,8 @@ class FramedConnection:
                 if i and pause > 0 and self.server.stopping.wait(pause):
                     raise Stopped()
                 self.sock.sendall(fragment)
+            if data == SERVER_HEARTBEAT:
+                self.server_heartbeats_sent += 1
 
     def close(self, reset: bool = False) -> None:
         """Close our side; `reset` drops the connection with a TCP reset instead of a FIN."""
@@ -362,6 +385,8 @@ class FramedConnection:
                 self._inbox.append(inbox)
             if heartbeat:
                 self._heartbeats.append(record)
+            elif record["type"] == "heartbeat":
+                self.echoes += 1
             self._cond.notify_all()
         self.server.write_record(record)
 

@@ -3,7 +3,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
+
+from qvtestbed import wire
+from qvtestbed.hall import flood, malformed
 
 from qvtestbed.lobby_servers import (LobbyServers, password_digest, CODE_OK, CODE_WRONG_PASSWORD,
                                      CODE_ELSEWHERE, CODE_UNKNOWN_ACCOUNT, CODE_MAINTENANCE,
@@ -209,6 +213,57 @@ class HallControlTest(LobbyCase):
         self.assertEqual(hall.next_message(), {"func": "sendMsg", "args": [5, [4, 1]]})
         for bad in ("hall push nothingLikeIt", "hall push sendMsg [1]", "hall push sendMsg {",
                     'hall push sendMsg {"colour": 3}'):
+            self.assertTrue(self.servers.control(bad).startswith("error "), bad)
+
+    def hall_client(self):
+        key = self.login("alice", password_digest("pw"))["args"][3]
+        hall = FramedClient(self.servers.hall.port)
+        self.addCleanup(hall.close)
+        hall.call("onConnect", "alice", key)
+        self.assertEqual(hall.next_message()["args"], [1])
+        return hall
+
+    def flood_answer(self, hall, command, count):
+        """Runs the flood command while the client reads: the messages it got, and the answer,
+        which comes only once the client echoed the heartbeat after them."""
+        answers = []
+        thread = threading.Thread(target=lambda: answers.append(self.servers.control(command)))
+        thread.start()
+        messages = [hall.next_message() for _ in range(count)]
+        heartbeat = hall.next_frame()
+        self.assertEqual(heartbeat.kind, wire.KIND_SERVER_HEARTBEAT)
+        thread.join(0.2)
+        self.assertEqual(answers, [], "answered before the echo")
+        hall.heartbeat(wire.KIND_SERVER_HEARTBEAT)
+        thread.join(10)
+        self.assertEqual(len(answers), 1)
+        return messages, answers[0]
+
+    def test_a_flood_sends_the_usual_mix_in_turn_and_ends_at_the_echo(self):
+        hall = self.hall_client()
+        count = 2 * len(flood.USUAL_MIX) + 3
+        messages, answer = self.flood_answer(hall, f"hall flood {count}", count)
+        self.assertRegex(answer, rf"^ok hall flood {count}; {count} messages in [0-9.]+ s, "
+                                 r"echoed after [0-9.]+ s$")
+        kinds = [m["args"][0] if m["func"] == "sendMsg" else m["func"] for m in messages]
+        mix = [1, 2, 3, 4, 5, 6, "updataUserInfo", "signUpList", "timeFresh"]
+        self.assertEqual(kinds, mix * 2 + mix[:3])
+
+    def test_a_flood_of_chosen_messages_at_a_rate(self):
+        hall = self.hall_client()
+        command = ('hall flood 5 {"rate": 1000, "messages": [{"malformed": "wrong_type", '
+                   '"of": "timeFresh"}]}')
+        messages, answer = self.flood_answer(hall, command, 5)
+        self.assertTrue(answer.startswith("ok hall flood 5 "), answer)
+        self.assertEqual(messages, [malformed.malformed("timeFresh", "wrong_type")] * 5)
+
+    def test_a_wrong_flood_is_refused(self):
+        for bad in ("hall flood 10", "hall flood x"):  # no one logged in; not a count
+            self.assertTrue(self.servers.control(bad).startswith("error "), bad)
+        self.hall_client()
+        for bad in ("hall flood 0", 'hall flood 3 {"colour": 1}', 'hall flood 3 {"messages": []}',
+                    'hall flood 3 {"messages": [{"build": "nothingLikeIt"}]}',
+                    'hall flood 3 {"messages": [{"close": true}]}'):
             self.assertTrue(self.servers.control(bad).startswith("error "), bad)
 
     def test_a_muted_hall_connection_answers_nothing_and_stays_open(self):

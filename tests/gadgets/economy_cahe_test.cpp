@@ -172,6 +172,37 @@ TEST_F(EconomyCaheTest, OverLongNoticesAreCutAtAWholeCharacter) {
   EXPECT_EQ(std::string(cahe_.GetQueued(0)->strText.c_str()), std::string(CEconomyCahe::kMaxNoticeBytes - 1, 'a'));
 }
 
+// A talkative hall sends notices all day, most of them still ones, which no timer ever finishes:
+// the queue keeps the newest notices only (the oldest go to the free records), so the records
+// made stay few, and the popup lists the newest lines only, in order, the column starting at its
+// top and as long as the scroll bar is told.
+TEST_F(EconomyCaheTest, ManyThousandNoticesKeepTheQueueAndThePopupBounded) {
+  constexpr int kNotices = 5000;
+  const int queued = CEconomyCahe::kMaxQueuedNotices, lines = CMessageTips::kMaxLines;
+  ASSERT_LT(queued, kNotices);
+  ASSERT_LT(lines, kNotices);
+  for (int i = 0; i < kNotices; ++i) {
+    const std::string text = "系统公告 " + std::to_string(i);
+    ASSERT_TRUE(cahe_.ViseEconomyCahe(text.c_str(), i % 50 == 0 ? ECONOMY_SCROLL : ECONOMY_STILL));
+  }
+  EXPECT_EQ(cahe_.GetQueueCount(), queued);
+  EXPECT_LE(cahe_.GetQueueCount() + cahe_.GetFreeCount(), queued + 1);  // records made
+  EXPECT_STREQ(cahe_.GetQueued(0)->strText.c_str(), ("系统公告 " + std::to_string(kNotices - queued)).c_str());
+  EXPECT_STREQ(cahe_.GetQueued(queued - 1)->strText.c_str(), ("系统公告 " + std::to_string(kNotices - 1)).c_str());
+  EXPECT_EQ(LineText(), "系统公告 " + std::to_string(kNotices - 1));
+
+  NEngine::CRichEdit& list = cahe_.GetPopup().GetList();
+  ASSERT_EQ(PopupLines(), lines);
+  EXPECT_EQ(PopupLine(0), "系统公告 " + std::to_string(kNotices - lines));
+  EXPECT_EQ(PopupLine(lines - 1), "系统公告 " + std::to_string(kNotices - 1));
+  EXPECT_EQ(list.GetLineAt(0)->_GetY(), 0.0f);
+  for (int i = 1; i < lines; ++i) {
+    const NEngine::CDxElement* above = list.GetLineAt(i - 1);
+    EXPECT_EQ(list.GetLineAt(i)->_GetY(), above->_GetY() + above->_GetHeight() + 2) << "line " << i;
+  }
+  EXPECT_EQ(cahe_.GetPopup().GetScroll().GetClientLength(), static_cast<float>(list.GetTotalHeight()));
+}
+
 TEST_F(EconomyCaheTest, TheButtonsSwitchBetweenTickerAndList) {
   ASSERT_TRUE(cahe_.ViseEconomyCahe("notice", ECONOMY_STILL));
   Click(390, 406);

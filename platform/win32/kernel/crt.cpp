@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/win32/kernel/repeated_lines.h"
 
 namespace qvwin::crt {
 namespace {
@@ -191,19 +194,37 @@ BOOL IsBadReadPtr(const void* pointer, UINT_PTR size) { return pointer == nullpt
 
 BOOL IsBadWritePtr(LPVOID pointer, UINT_PTR size) { return pointer == nullptr && size != 0 ? TRUE : FALSE; }
 
-void OutputDebugStringA(LPCSTR text) {
-  if (text == nullptr) return;
+namespace {
+
+void WriteDebugLine(const std::string& text) {
   const char* path = std::getenv("QV_DEBUG_LOG");
   if (path != nullptr && *path != '\0') {
     int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      WriteAll(fd, text, std::strlen(text));
+      WriteAll(fd, text.data(), text.size());
       ::close(fd);
       return;
     }
   }
   // One write, so lines of several threads do not interleave.
-  std::string line = "[debug] ";
-  line += text;
+  const std::string line = "[debug] " + text;
   WriteAll(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+void OutputDebugStringA(LPCSTR text) {
+  if (text == nullptr) return;
+  // A storm of one line (a message dropped again and again in a flood) writes it once, and how
+  // often it came again within two seconds in one line after them.
+  static auto* lines = new qvwin::detail::RepeatedLines(std::chrono::seconds(2));
+  const std::string line = text;
+  if (!lines->First(line, [line](uint64_t repeats) {
+        std::string body = line;
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+        WriteDebugLine(body + " | " + std::to_string(repeats) + " more within two seconds\r\n");
+      })) {
+    return;
+  }
+  WriteDebugLine(line);
 }

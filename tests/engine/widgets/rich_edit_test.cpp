@@ -358,6 +358,33 @@ TEST_F(RichEditTest, LinesAreDrawnInTheirColoursWhereTheyAre) {
   root_.RemoveChild(&rich);
 }
 
+// A bounded log drops its oldest lines: they are deleted (and leave the client), the others move
+// up by as much and keep their gaps, and the client and the bar are as long as what is left.
+TEST_F(RichEditTest, RemovingTheFirstLinesMovesTheOthersUp) {
+  CRichEdit rich;
+  Build(rich);
+  int draws = 0, deaths = 0;
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(rich.InsertItem(new CountingLine(20, &draws, &deaths)));
+  CDxElement* fourth = rich.GetLineAt(3);
+  rich.UpdateView(0);
+  rich.RemoveFirstLines(3);
+  EXPECT_EQ(deaths, 3);
+  ASSERT_EQ(rich.GetLineCount(), 7);
+  EXPECT_EQ(rich.GetLineAt(0), fourth);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(rich.GetLineAt(k)->_GetY(), 22.0f * k) << "line " << k;
+  EXPECT_EQ(rich.GetTotalHeight(), 22 * 6 + 20);
+  EXPECT_EQ(rich.GetClient()._GetSize(), SSize(180, 22 * 6 + 20));
+  EXPECT_EQ(rich.GetVScroll().GetClientLength(), 22.0f * 6 + 20);
+  rich.UpdateView(0);
+  EXPECT_EQ(Attached(rich), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  rich.RemoveFirstLines(0);
+  EXPECT_EQ(rich.GetLineCount(), 7);
+  rich.RemoveFirstLines(50);  // more than there are: every line
+  EXPECT_EQ(deaths, 10);
+  EXPECT_EQ(rich.GetLineCount(), 0);
+  EXPECT_EQ(rich.GetTotalHeight(), 0);
+}
+
 TEST_F(RichEditTest, DestroyingTheViewDeletesEveryLine) {
   int draws = 0, deaths = 0;
   {

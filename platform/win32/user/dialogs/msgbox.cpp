@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/backend/backend.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/repeated_lines.h"
 #include "platform/win32/kernel/threads.h"
 #include "platform/win32/user/message_loop.h"
 #include "platform/win32/user/message_queue.h"
@@ -160,9 +162,9 @@ std::optional<int> ShowWithNestedLoop(const qvwin::backend::MessageBoxRequest& r
   return result;
 }
 
-// The boxes up now, by caption and text, with how often each was asked for again meanwhile. A
-// storm of the same error (a handler failing on every message of a flood) then shows one box, not
-// a stack of them, each with a thread of its own.
+// The boxes up now, by caption, text and buttons, with how often each was asked for again
+// meanwhile. A storm of the same error (a handler failing on every message of a flood) then shows
+// one box, not a stack of them, each with a thread of its own.
 class OpenBoxes {
  public:
   // False when the same box is already up: the repeat is counted instead.
@@ -192,11 +194,20 @@ OpenBoxes& Boxes() {
   return *boxes;
 }
 
+// The same box: the same caption, text and buttons.
+std::string BoxKey(const std::string& caption, const std::string& text, UINT type) {
+  return caption + '\x1f' + text + '\x1f' + std::to_string(type);
+}
+
+void WriteRepeatsLine(const std::string& caption, const std::string& text, UINT type, uint64_t repeats) {
+  WriteLogLine(caption, text, ButtonsOf(type), " | " + std::to_string(repeats) + " more while shown");
+}
+
 // Shows one box through `show` unless the same one is up; the repeats go to the log in one line
 // once it closes.
 template <typename Show>
 int ShowOnce(const std::string& caption, const std::string& text, UINT type, int defaultId, Show show) {
-  const std::string key = caption + '\x1f' + text;
+  const std::string key = BoxKey(caption, text, type);
   if (!Boxes().Open(key)) return defaultId;
   struct Closer {
     const std::string& key;
@@ -204,12 +215,22 @@ int ShowOnce(const std::string& caption, const std::string& text, UINT type, int
     const std::string& text;
     UINT type;
     ~Closer() {
-      if (const uint64_t repeats = Boxes().Close(key)) {
-        WriteLogLine(caption, text, ButtonsOf(type), " | " + std::to_string(repeats) + " more while shown");
-      }
+      if (const uint64_t repeats = Boxes().Close(key)) WriteRepeatsLine(caption, text, type, repeats);
     }
   } closer{key, caption, text, type};
   return show();
+}
+
+// Headless a box is answered at once, but counts as shown for as long as a player takes at the
+// least to read and close one: the same box asked for meanwhile is counted, as on a display, and
+// its repeats go to the log in one line once that time is over. A storm of one error (a handler
+// failing on every message of a flood) then writes a line every two seconds, not one a message.
+void ShowHeadless(const std::string& caption, const std::string& text, UINT type) {
+  static auto* shown = new qvwin::detail::RepeatedLines(std::chrono::seconds(2));
+  if (shown->First(BoxKey(caption, text, type),
+                   [=](uint64_t repeats) { WriteRepeatsLine(caption, text, type, repeats); })) {
+    WriteLogLine(caption, text, ButtonsOf(type));
+  }
 }
 
 }  // namespace
@@ -241,7 +262,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // A box that could not be shown at all is logged below, as headless.
     if (repeat || chosen) return result;
   }
-  WriteLogLine(captionBytes, textBytes, buttons);
+  ShowHeadless(captionBytes, textBytes, type);
   return defaultId;
 }
 

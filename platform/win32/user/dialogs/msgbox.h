@@ -18,10 +18,13 @@
 //   message queue, a nested loop runs while the box is up: window messages keep being
 //   dispatched, thread-timer ticks (WM_TIMER without a window) are taken and dropped, and a
 //   WM_QUIT taken meanwhile is posted again once the box closes.
-// While a box (or the test handler's stand-in for one) is up, the same box (same caption and
-// text) asked for again is not shown a second time: the call returns the default button at once,
-// and when the box closes one line "caption | text | buttons | N more while shown" goes to the
-// log above.
+// While a box (or the test handler's stand-in for one) is up, the same box (same caption, text
+// and type) asked for again is not shown a second time: the call returns the default button at
+// once, and when the box closes one line "caption | text | buttons | N more while shown" goes to
+// the log above. Headless, a logged box counts as up for two seconds (as long as a player takes
+// at the least to read and close one): its repeats meanwhile are counted the same way, their line
+// written once the two seconds are over (by a thread that sleeps until then), or at the process's
+// normal end.
 // Not implemented: owner windows (the box is never tied to one), MB_HELP, MessageBoxEx/Indirect,
 // the system-modal and service flags (accepted, no effect).
 #pragma once

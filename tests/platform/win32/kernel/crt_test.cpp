@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -147,6 +149,30 @@ TEST(DebugOutput, AppendsToTheLogFileNamedByTheEnvironment) {
   std::stringstream content;
   content << file.rdbuf();
   EXPECT_EQ(content.str(), "first line\r\nsecond\r\n");
+  std::remove(path.c_str());
+}
+
+// A storm of one line (a hall message dropped again and again in a flood) writes it once, other
+// lines as they come, and the storm's count in one line once its two seconds are over.
+TEST(DebugOutput, AStormOfOneLineIsWrittenOnceWithItsCount) {
+  std::string path = ::testing::TempDir() + "debug_storm_" + std::to_string(getpid()) + ".log";
+  std::remove(path.c_str());
+  setenv("QV_DEBUG_LOG", path.c_str(), 1);
+  for (int i = 0; i < 500; ++i) OutputDebugStringA("message \"timeFresh\" dropped\r\n");
+  OutputDebugStringA("another line\r\n");
+  auto content = [&] {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
+  };
+  const std::string counted = "message \"timeFresh\" dropped | 499 more within two seconds\r\n";
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (content().find(counted) == std::string::npos && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  unsetenv("QV_DEBUG_LOG");
+  EXPECT_EQ(content(), "message \"timeFresh\" dropped\r\nanother line\r\n" + counted);
   std::remove(path.c_str());
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -128,6 +130,43 @@ TEST_F(HeadlessMessageBox, TheSameBoxIsNotOpenedAgainWhileItIsUp) {
   MessageBoxA(nullptr, "数据包头错误", "数据包头错误", MB_OK);
   EXPECT_EQ(shown.size(), 3u);
   qvwin::test::ClearMessageBoxHandler();
+}
+
+// Headless, a storm of one box (a handler failing on every message of a flood) writes the box
+// once and counts its repeats while it would still be open: one line with their number once that
+// time is over. Another box shows meanwhile, and the same box shows again after the count.
+TEST_F(HeadlessMessageBox, AStormOfTheSameBoxIsCountedWhileItWouldStillBeOpen) {
+  constexpr int kStorm = 1000;
+  for (int i = 0; i < kStorm; ++i) EXPECT_EQ(MessageBoxA(nullptr, "数据包头错误", "错误", MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxA(nullptr, "发送数据失败!", "错误", MB_OK), IDOK);
+  // Every box asked for, from the lines: one each, or the number counted.
+  const std::regex counted(u8R"(^错误 \| 数据包头错误 \| OK \| (\d+) more while shown$)");
+  auto asked = [&] {
+    int boxes = 0;
+    std::istringstream lines(Log());
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == u8"错误 | 数据包头错误 | OK") ++boxes;
+      if (std::regex_match(line, match, counted)) boxes += std::stoi(match[1]);
+    }
+    return boxes;
+  };
+  const std::string first = Log();
+  EXPECT_EQ(first.substr(0, first.find('\n') + 1), std::string(u8"错误 | 数据包头错误 | OK\n"));
+  EXPECT_NE(first.find(u8"错误 | 发送数据失败! | OK\n"), std::string::npos);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (asked() < kStorm && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(asked(), kStorm) << Log();
+  std::istringstream lines(Log());
+  int written = 0;
+  for (std::string line; std::getline(lines, line);) written += line.find(u8"数据包头错误") != std::string::npos;
+  EXPECT_LT(written, 20) << Log();  // a line for each two seconds the storm lasted, at the most
+  // A box of other buttons is another box.
+  const size_t before = Log().size();
+  MessageBoxA(nullptr, "数据包头错误", "错误", MB_OKCANCEL);
+  EXPECT_EQ(Log().substr(before), std::string(u8"错误 | 数据包头错误 | OK/Cancel\n"));
 }
 
 }  // namespace
