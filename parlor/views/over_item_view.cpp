@@ -65,7 +65,8 @@ COverItemView::COverItemView()
 COverItemView::~COverItemView() {
   for (WORD timer : {TIMER_STRIP, TIMER_LIGHT, TIMER_CLOCK}) KillGameTimer(timer);
   // The parts that joined the scene root's levels leave it with the title bar.
-  NEngine::CDxElement* const rooted[] = {&m_imgBorder, &m_btnMin, &m_btnClose, &m_btnSize, &m_ExitExtend, &m_About};
+  NEngine::CDxElement* const rooted[] = {&m_imgBorder, &m_btnMin, &m_btnClose, &m_btnSize,
+                                         &m_ExitExtend, &m_About, &m_TipsNotify};
   for (NEngine::CDxElement* part : rooted) {
     if (NEngine::CDxContainer* parent = part->_GetParent()) parent->RemoveChild(part);
   }
@@ -135,8 +136,9 @@ void COverItemView::InitOverItemView() {
     root->AddPeakLevel(&m_About);
   }
   m_imgLight._SetEnableMouse(true);
-  // 8.
-  AddChild(&m_TipsNotify);
+  // 8. The confirmation box floats on top with the exit window it stands in for: as a part of the
+  // title bar it would follow the small mode's strip out of view, 220 right of the window's middle.
+  if (root) root->AddPeakLevel(&m_TipsNotify);
   m_TipsNotify.InitTipsNotify();
   // 9.
   ApplyScreenMode(g_GlobalUnit.m_cbScreenMode);

@@ -45,21 +45,21 @@ class GlobalViewsTest : public ::testing::Test {
 
 TEST_F(GlobalViewsTest, DialogsSitInTheirLevelsInTheirOrder) {
   NEngine::CDxContainer* subordinate = root_->GetSuboLevel();
-  // The title bar puts its border and its window buttons there too, and its exit window and
-  // about box on the top level, as it is built.
+  // The title bar puts its border and its window buttons there too, and its exit window, about
+  // box and exit confirmation box on the top level, as it is built.
   COverItemView& title = *unit_.m_pOverItemView;
   const NEngine::CDxElement* second[] = {unit_.m_pToolItemView, unit_.m_pStatusDlg,     &title,
                                          &title.GetBorder(),    &title.GetMinButton(), &title.GetCloseButton(),
                                          &title.GetSizeButton()};
   ASSERT_EQ(subordinate->GetChildCount(), 7u);
   for (DWORD i = 0; i < 7; ++i) EXPECT_EQ(subordinate->GetChildAt(i), second[i]) << i;
-  const NEngine::CDxElement* peak[] = {&title.GetExitExtend(), &title.GetAbout(),     unit_.m_pParcelDlg,
-                                       unit_.m_pEmailDlg,      unit_.m_pMerchandise,  unit_.m_pLevelAward,
-                                       unit_.m_pUserPanel,     unit_.m_pOutControl,   unit_.m_pEconomyTool,
-                                       unit_.m_pEventNotify,   unit_.m_pSecondNotify};
+  const NEngine::CDxElement* peak[] = {&title.GetExitExtend(), &title.GetAbout(),    &title.GetTipsNotify(),
+                                       unit_.m_pParcelDlg,     unit_.m_pEmailDlg,     unit_.m_pMerchandise,
+                                       unit_.m_pLevelAward,    unit_.m_pUserPanel,    unit_.m_pOutControl,
+                                       unit_.m_pEconomyTool,   unit_.m_pEventNotify,  unit_.m_pSecondNotify};
   NEngine::CDxContainer* top = root_->GetPeakLevel();
-  ASSERT_EQ(top->GetChildCount(), 11u);
-  for (DWORD i = 0; i < 11; ++i) EXPECT_EQ(top->GetChildAt(i), peak[i]) << i;
+  ASSERT_EQ(top->GetChildCount(), 12u);
+  for (DWORD i = 0; i < 12; ++i) EXPECT_EQ(top->GetChildAt(i), peak[i]) << i;
   // The tooltip appended to the root (after the hall and the four levels), the item tooltip at
   // index 6.
   EXPECT_EQ(root_->GetChildAt(5), unit_.m_pTipControl);

@@ -65,10 +65,13 @@ class ExitWindow : public ::testing::Test {
   void InstallRecordingLogin() {
     fs::copy_file(QV_TOURNEY_STAND_IN, program() / "Login.exe", fs::copy_options::overwrite_existing);
   }
-  // Ended by the lobby: killed, and no longer this test's to end.
+  // Ended by the lobby: killed, and no longer this test's to end. Waited for with a bound: a child
+  // the lobby left running fails the test (and is ended by the test) instead of holding it.
   bool EndedByLobby(pid_t child) {
+    int status = 0;
+    if (!TickUntil([&] { return waitpid(child, &status, WNOHANG) == child; })) return false;
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
-    return qvtest::ReapChild(child) == SIGKILL;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
   // Starts the lobby as Login does, shows its window (closing it, as the player does, shows the
@@ -131,9 +134,9 @@ TEST_F(ExitWindow, QuitEndsTheLobbyAndTheLoginOfItsFolderOnly) {
   const pid_t otherLogin = StartIdle(stranger() / "Login.exe");
   // Another installation's match hall: no match of this lobby runs, so nothing is asked.
   const pid_t otherMatchHall = StartIdle(stranger() / "Tourney.exe");
-  StartAndClose();
+  ASSERT_NO_FATAL_FAILURE(StartAndClose());
   ClickExitButton(CExitExtend::kQuitX);
-  ExpectLobbyQuit();
+  ASSERT_NO_FATAL_FAILURE(ExpectLobbyQuit());
   EXPECT_TRUE(EndedByLobby(login));
   EXPECT_TRUE(qvtest::ChildRuns(otherLogin));
   EXPECT_TRUE(qvtest::ChildRuns(otherMatchHall));
@@ -141,9 +144,9 @@ TEST_F(ExitWindow, QuitEndsTheLobbyAndTheLoginOfItsFolderOnly) {
 
 TEST_F(ExitWindow, SwitchAccountEndsTheLobbyAndStartsLoginAsTheAccountSwitch) {
   InstallRecordingLogin();
-  StartAndClose();
+  ASSERT_NO_FATAL_FAILURE(StartAndClose());
   ClickExitButton(CExitExtend::kSwitchX);
-  ExpectLobbyQuit();
+  ASSERT_NO_FATAL_FAILURE(ExpectLobbyQuit());
   EXPECT_TRUE(TickUntil([&] { return ReadAll(record()) == "login.exe 369"; })) << ReadAll(record());
 }
 
@@ -151,11 +154,11 @@ TEST_F(ExitWindow, WithAMatchHallRunningSwitchAsksAndTheConfirmationQuitsAll) {
   InstallRecordingLogin();
   const pid_t matchHall = StartIdle(program() / "Tourney.exe");
   const pid_t otherMatchHall = StartIdle(stranger() / "Tourney.exe");
-  StartAndClose();
+  ASSERT_NO_FATAL_FAILURE(StartAndClose());
   // The switch is not made: the box asks whether to quit everything, and its confirm quits all.
   ClickExitButton(CExitExtend::kSwitchX);
   ClickConfirm();
-  ExpectLobbyQuit();
+  ASSERT_NO_FATAL_FAILURE(ExpectLobbyQuit());
   EXPECT_TRUE(EndedByLobby(matchHall));
   EXPECT_TRUE(qvtest::ChildRuns(otherMatchHall));
   EXPECT_FALSE(fs::exists(record())) << "no login program is started: " << ReadAll(record());

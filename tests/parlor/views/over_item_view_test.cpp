@@ -1,8 +1,9 @@
 // The title bar among the lobby's global views, on the engine's manual clock with its pictures
 // registered: the clock that follows the hall's "timeFresh" and ticks a second a tick (its digits
 // cut from the digit strip), the tool buttons' table and places, the window buttons and the
-// sliding strip of the small screen mode, and each lobby command 101 to 112 (web pages through the
-// shell, recorded by the platform in a child, the lobby's windows through Expand's operations).
+// sliding strip of the small screen mode (the confirmation box stays centred above it), and each
+// lobby command 101 to 112 (web pages through the shell, recorded by the platform in a child, the
+// lobby's windows through Expand's operations).
 #include "parlor/views/over_item_view.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,8 @@ TEST_F(OverItemViewTest, TheNormalModeLaysOutTheToolTableAndTheWindowButtons) {
   EXPECT_NE(title().GetExitExtend()._GetParent(), nullptr);
   EXPECT_EQ(title().GetExitExtend()._GetParent(), title().GetAbout()._GetParent());
   EXPECT_NE(title().GetExitExtend()._GetParent(), title()._GetParent());
-  EXPECT_EQ(title().GetTipsNotify()._GetParent(), &title());
+  // The confirmation box floats with them, not with the title bar (which slides in the small mode).
+  EXPECT_EQ(title().GetTipsNotify()._GetParent(), title().GetExitExtend()._GetParent());
   EXPECT_TRUE(title().IsReady());
 }
 
@@ -176,6 +178,32 @@ TEST_F(OverItemViewTest, TheSmallModesStripSlidesUpThenDownAndUpOnThePullTab) {
   EXPECT_EQ(title()._GetY(), 0);
   EXPECT_FALSE(title().GetLight()._GetVisiable());
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(title().GetToolButton(i)._GetEnable()) << i;
+}
+
+// The confirmation box is centred in the window as the exit window is, and stays there while the
+// small mode's strip slides out of view (220 to the right, 44 up) and back.
+TEST_F(OverItemViewTest, TheConfirmationBoxStaysCentredInTheWindowWhileTheSmallModesStripSlides) {
+  g_GlobalUnit.m_cbScreenMode = 2;
+  title().ApplyScreenMode(2);
+  for (int tick = 0; tick < 30; ++tick) Tick(25);
+  ASSERT_EQ(title()._GetX(), 220);
+  ASSERT_EQ(title()._GetY(), -44);
+  RECT render = {0, 0, 0, 0};
+  engine_.GetRenderRect(&render);
+  const int left = static_cast<int>((render.right - CTipsNotify::kWidth) / 2) + 110;
+  const int top = static_cast<int>((render.bottom - CTipsNotify::kHeight) / 2);
+  CTipsNotify& box = title().GetTipsNotify();
+  box.ShowTips();
+  EXPECT_EQ(box._GetAbsRect().left, left);
+  EXPECT_EQ(box._GetAbsRect().top, top);
+  // The strip starts again from the top and slides out while the box is shown: the box stays.
+  title().ApplyScreenMode(2);
+  for (int tick = 0; tick < 5; ++tick) {
+    Tick(25);
+    EXPECT_EQ(box._GetAbsRect().left, left) << tick;
+    EXPECT_EQ(box._GetAbsRect().top, top) << tick;
+  }
+  EXPECT_NE(title()._GetY(), 0) << "the strip slid";
 }
 
 TEST_F(OverItemViewTest, TheCloseButtonShowsTheExitWindowAndItsCancelHidesIt) {
