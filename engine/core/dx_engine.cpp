@@ -70,8 +70,20 @@ bool CDxEngine::InitEngine(CDxRootContainer* root) {
 bool CDxEngine::StartupEnginePtr() {
   m_uTimerID = SetTimer(nullptr, kTickTimerRequest, kTickMilliseconds, nullptr);
   DWORD lastFrame = 0;
+  DWORD lastTick = timeGetTime();
   bool ticksDeferred = false;
   MSG msg;
+  // The tick's work: due timers, and a frame when one is wanted and due.
+  auto runTick = [&](DWORD now) {
+    lastTick = now;
+    TimerRate(now);
+    if (m_nFrameInterval != 0 && m_bFrameWanted && IsFrameDue(now, lastFrame, m_nFrameInterval)) {
+      m_pRenderSystem->RenderFrame(nullptr);
+      // Changes made while the frame was built (layout) are in it.
+      m_bFrameWanted = false;
+      lastFrame = now;
+    }
+  };
   while (m_nFrameInterval != 0) {
     if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
     const bool tick = msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == m_uTimerID;
@@ -87,21 +99,21 @@ bool CDxEngine::StartupEnginePtr() {
     if (tick) {
       const DWORD now = timeGetTime();
       ticksDeferred = false;
-      TimerRate(now);
-      if (m_nFrameInterval != 0 && m_bFrameWanted && IsFrameDue(now, lastFrame, m_nFrameInterval)) {
-        m_pRenderSystem->RenderFrame(nullptr);
-        // Changes made while the frame was built (layout) are in it.
-        m_bFrameWanted = false;
-        lastFrame = now;
-      }
+      runTick(now);
       if (m_nFrameInterval != 0 && !m_bFrameWanted) ticksDeferred = DeferTicks(now);
-    } else if (msg.hwnd != nullptr && msg.hwnd == GetWindowsHdwd()) {
+      continue;
+    }
+    if (msg.hwnd != nullptr && msg.hwnd == GetWindowsHdwd()) {
       if (IsKeyMessage(msg.message)) {
         OnKeyBoardEvent(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       } else if (IsMouseMessage(msg.message)) {
         OnMouseEvent(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       }
     }
+    // Posted messages come before the tick's WM_TIMER: a stream of them (a socket's reads that
+    // give way and resume) would hold the tick back, so a tick due meanwhile runs here.
+    const DWORD now = timeGetTime();
+    if (m_nFrameInterval != 0 && now - lastTick >= kTickMilliseconds) runTick(now);
   }
   KillTimer(nullptr, m_uTimerID);
   m_uTimerID = 0;

@@ -137,7 +137,6 @@ bool CTcpSocket::CloseSocket() {
   }
   if (m_nHeartTimer != 0) KillTimer(m_QVWnd.m_hWnd, m_nHeartTimer);
   m_nHeartTimer = 0;
-  if (m_bReadDeferred) KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
   m_bReadDeferred = false;
   m_PendingSend.SetSize(0);
   m_nPendingBegin = 0;
@@ -229,8 +228,7 @@ void CTcpSocket::FailConnection() {
 
 void CTcpSocket::DeferRead() {
   if (m_bReadDeferred || m_hSocket == INVALID_SOCKET) return;
-  m_bReadDeferred = true;
-  SetTimer(m_QVWnd.m_hWnd, kReadResumeTimerId, 1, nullptr);
+  m_bReadDeferred = PostMessageA(m_QVWnd.m_hWnd, kReadResumeMessage, 0, 0) != FALSE;
 }
 
 void CTcpSocket::CheckHeartLink() {
@@ -240,8 +238,8 @@ void CTcpSocket::CheckHeartLink() {
 }
 
 TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
-  if (event.m_uMsg == WM_TIMER && event.m_wParam == kReadResumeTimerId) {
-    KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
+  if (event.m_uMsg == kReadResumeMessage) {
+    // A resumption posted before the connection closed or read everything finds nothing to do.
     if (!m_bReadDeferred) return TR_HANDLED;
     m_bReadDeferred = false;
     std::shared_ptr<bool> alive = m_pAlive;
@@ -308,7 +306,6 @@ TResult CTcpSocket::MyWndProc(const WndMsgEvent& event) {
       break;
     case FD_CLOSE:
       // Take what is still queued before the connection goes (all of it: nothing reads later).
-      if (m_bReadDeferred) KillTimer(m_QVWnd.m_hWnd, kReadResumeTimerId);
       m_bReadDeferred = false;
       OnSocketRead(0, 0);
       // A handler that closed or reopened the connection meanwhile has ended this one.

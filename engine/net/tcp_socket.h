@@ -31,8 +31,10 @@ class CTcpSocket : public CEventSet {
   // Ends a connection that cannot go on (its peer stopped reading, its stream lost step): the
   // owner hears of it as of a dropped connection, after the failing call has returned.
   static const UINT kLinkFailedMessage = kSocketMessage + 1;
-  // Resumes reading that gave way to the rest of the loop.
-  static const UINT_PTR kReadResumeTimerId = 1380;
+  // Resumes reading that gave way to the rest of the loop: posted, so the read goes on as soon
+  // as the engine's loop has run its due tick (it runs one before the next message whenever one
+  // is due), not a timer's period later.
+  static const UINT kReadResumeMessage = kSocketMessage + 3;
   // Sends the bytes gathered while the loop ran its turn: the calls of one turn go out in one
   // system call rather than one each.
   static const UINT kSendGatheredMessage = kSocketMessage + 2;
@@ -82,8 +84,8 @@ class CTcpSocket : public CEventSet {
   // peer drops it: nothing more is sent or read, and a caller in the middle of a send or a read
   // is not re-entered.
   void FailConnection();
-  // Reading stops here and resumes from a timer, once the loop's due ticks (drawing among them)
-  // have run; read notifications meanwhile are left to the resumed read.
+  // Reading stops here and resumes from a posted message, once the loop's due tick (drawing
+  // among it) has run; read notifications meanwhile are left to the resumed read.
   void DeferRead();
   bool ReadDeferred() const { return m_bReadDeferred; }
   // True inside the read that resumes after DeferRead.

@@ -51,6 +51,11 @@ constexpr float kDigitsNormal[COverItemView::kDigits] = {206, 220, 240, 254, 274
 constexpr float kDigitsSmall[COverItemView::kDigits] = {197, 211, 231, 245, 265, 279};
 constexpr DWORD kSlideInterval = 25;
 constexpr DWORD kSlideTicks = 40;
+// The pull tab's blinking: from alpha 250 down to 10 and back in steps of 80, a step every
+// 200 ms (the 1.2 s of a round in six frames; steps of 10 every 25 ms drew 40 frames a second for
+// an 80 x 14 band).
+constexpr DWORD kBlinkInterval = 200;
+constexpr float kBlinkStep = 80;
 
 }  // namespace
 
@@ -183,7 +188,7 @@ void COverItemView::ApplyScreenMode(uint8_t mode) {
     LayoutWindowButtons("QV\\roof_1\\min_s.png", "QV\\roof_1\\close_s.png", "QV\\roof_1\\cross_s.png");
     LoadPictureInto(m_imgMenu, "QV\\roof_1\\menu_s.png");
     SetGameTimer(TIMER_STRIP, kSlideInterval, kSlideTicks);
-    SetGameTimer(TIMER_LIGHT, kSlideInterval, INFINITE_FIRES);
+    SetGameTimer(TIMER_LIGHT, kBlinkInterval, INFINITE_FIRES);
     for (int i = 0; i < kToolButtons; ++i) {
       m_btnTools[i]._SetPos(SPoint(kToolsSmall.x + kToolPitch * static_cast<float>(i), kToolsSmall.y));
     }
@@ -249,10 +254,10 @@ void COverItemView::SlideStrip() {
 
 void COverItemView::BlinkLight() {
   if (m_cbLightRising == 1 && m_fLightAlpha <= 250) {
-    m_fLightAlpha += 10;
+    m_fLightAlpha += kBlinkStep;
     m_imgLight._SetAlpha(static_cast<unsigned char>(m_fLightAlpha > 255 ? 255 : m_fLightAlpha));
   } else if (m_cbLightRising == 0 && m_fLightAlpha >= 10) {
-    m_fLightAlpha -= 10;
+    m_fLightAlpha -= kBlinkStep;
     m_imgLight._SetAlpha(static_cast<unsigned char>(m_fLightAlpha));
   }
   if (m_fLightAlpha == 10) m_cbLightRising = 1;

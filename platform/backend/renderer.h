@@ -87,6 +87,9 @@ class Renderer {
   // Copies `source` of the back buffer to `dest` of the window and shows it. Null rectangles
   // mean the whole back buffer / the window.
   virtual bool Present(const RenderRect* source, const RenderRect* dest) = 0;
+  // As Present, but copies only `part` of the source (back-buffer coordinates) where source and
+  // destination are the same size: the rest of the window keeps what it showed. Null: all.
+  virtual bool PresentPart(const RenderRect* source, const RenderRect* dest, const RenderRect* part) = 0;
   // What the last Present showed, as the window holds it (opaque pixels). False before the
   // first Present.
   virtual bool ReadPresented(Image* out) = 0;

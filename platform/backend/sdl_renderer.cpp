@@ -248,12 +248,21 @@ class SdlRenderer final : public Renderer {
     SDL_RenderDrawPointsF(renderer_, reinterpret_cast<const SDL_FPoint*>(xy), pointCount);
   }
 
-  bool Present(const RenderRect* source, const RenderRect* dest) override {
+  bool Present(const RenderRect* source, const RenderRect* dest) override { return PresentPart(source, dest, nullptr); }
+
+  bool PresentPart(const RenderRect* source, const RenderRect* dest, const RenderRect* part) override {
     if (!renderer_) return false;
     SDL_Rect from{0, 0, width_, height_};
     if (source) from = SDL_Rect{source->x, source->y, source->w, source->h};
     SDL_Rect to{0, 0, from.w, from.h};
     if (dest) to = SDL_Rect{dest->x, dest->y, dest->w, dest->h};
+    if (part && from.w == to.w && from.h == to.h) {
+      // Unscaled: the part lands at the same offset from the destination's corner.
+      SDL_Rect cut{part->x, part->y, part->w, part->h};
+      if (!SDL_IntersectRect(&cut, &from, &cut)) cut = SDL_Rect{from.x, from.y, 0, 0};
+      to = SDL_Rect{to.x + cut.x - from.x, to.y + cut.y - from.y, cut.w, cut.h};
+      from = cut;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Without a front texture the window's own picture keeps what was shown (see the top).
     SDL_SetRenderTarget(renderer_, front_);

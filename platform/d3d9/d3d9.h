@@ -26,9 +26,17 @@
 //   locked on any thread (the device is always multithreaded); they reach the renderer on the
 //   thread that draws, at first use and after each unlock.
 // - Frames (Clear, BeginScene ... Present, Reset) belong to the thread that created the device.
-// - Test switch: QV_LAST_FRAME_PNG=<host path> makes every device save each picture it presents
-//   to that PNG file, so the file holds the last one (a frame skipped as equal to the last is not
-//   saved again, nor a frame of a minimised window).
+// - Present draws and shows only the band of the back buffer that changed since the last frame
+//   (see frame_recorder.h); a frame equal to the last, or changed only outside what is shown, is
+//   neither drawn nor shown.
+// - Test switch: QV_LAST_FRAME_PNG=<host path> makes every device save the picture it presents to
+//   that PNG file, so the file holds the last one: at most one picture every 250 ms, the latest
+//   frame of a quicker run saved when the 250 ms are over (by a timer of the device's window, so
+//   its thread must take messages), and always the last one before drawing stops. A frame skipped
+//   as equal to the last is not saved again, nor a frame of a minimised window.
+// - Test switch: QV_PRESENTED_FRAMES=<host path> makes every device append a line to that file
+//   for each frame it presents: the clock's milliseconds (timeGetTime) and the band drawn, as
+//   "<ms> <x> <y> <width> <height>".
 // - Test switch: QV_FORCE_DEVICE_LOST=n in the environment makes the n-th Present of every
 //   device (any other non-empty value: the first) report the device lost, once per device;
 //   qvwin::test::ForceDeviceLost() loses every device at once.

@@ -118,6 +118,7 @@ bool Device::Start() {
   auto frames = std::make_unique<FrameRecorder>(std::move(renderer));
   core_->frames = frames.get();
   core_->renderer = std::move(frames);
+  switches_ = std::make_unique<FrameSwitches>(this, window_);
   ResetStates();
   std::lock_guard<std::mutex> lock(Live().mutex);
   Live().devices.insert(this);
@@ -129,6 +130,7 @@ Device::~Device() {
     std::lock_guard<std::mutex> lock(Live().mutex);
     Live().devices.erase(this);
   }
+  switches_.reset();
   batch_.Discard();
   if (declaration_) declaration_->Release();
   if (stageTexture_) stageTexture_->Release();
@@ -286,17 +288,9 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   const uint64_t presentedBefore = core_->frames->PresentedFrames();
   if (!core_->renderer->Present(sourceRect ? &source : nullptr, destRect ? &dest : nullptr))
     return D3DERR_DRIVERINTERNALERROR;
-  // Test switch: every presented picture replaces the file, so the last one stays for a test
-  // that runs a whole program. Only frames really drawn are saved: one equal to the last is
-  // skipped, and saving it would cost an idle window a whole picture per tick.
-  // The picture is written beside the file and renamed over it, so another process reading the
-  // file always finds one whole frame. A minimised window's pictures are on no screen and are not
-  // saved: a program it started and that inherited the switch then fills the file alone.
-  const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
-  if (lastFrame && *lastFrame && core_->frames->PresentedFrames() != presentedBefore && !IsIconic(window_)) {
-    const std::string written = std::string(lastFrame) + ".part";
-    if (SaveScreenshot(written)) std::rename(written.c_str(), lastFrame);
-  }
+  // Only frames really drawn count: one equal to the last is skipped.
+  if (switches_ && core_->frames->PresentedFrames() != presentedBefore)
+    switches_->OnPresented(core_->frames->LastPresentedArea());
   return D3D_OK;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/d3d9/frame_recorder.h"
+#include "platform/d3d9/frame_switches.h"
 
 namespace qvwin::d3d9 {
 
@@ -162,6 +163,8 @@ class Device final : public IDirect3DDevice9 {
   void RemoveLossListener(LossListener* listener);
   void SetListenerLost(LossListener* listener, bool lost);
   bool SaveScreenshot(const std::string& hostPath);
+  // The test switches watching its frames; null before Start.
+  FrameSwitches* Switches() const { return switches_.get(); }
 
  private:
   ~Device();
@@ -172,6 +175,7 @@ class Device final : public IDirect3DDevice9 {
   D3DPRESENT_PARAMETERS parameters_;
   std::shared_ptr<DeviceCore> core_;
   Batch batch_;
+  std::unique_ptr<FrameSwitches> switches_;
   std::atomic<bool> forcedLost_{false};
   int presentCount_ = 0;
   int loseAtPresent_ = 0;  // QV_FORCE_DEVICE_LOST: 0 none

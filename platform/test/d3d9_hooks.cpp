@@ -24,6 +24,13 @@ uint64_t SkippedFrameCount(IDirect3DDevice9* device) {
   return frames ? frames->SkippedFrames() : 0;
 }
 
+RECT PresentedArea(IDirect3DDevice9* device) {
+  const auto* frames = FramesOf(device);
+  if (!frames) return RECT{};
+  const qvwin::backend::RenderRect area = frames->LastPresentedArea();
+  return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+}
+
 std::string RendererName(IDirect3DDevice9* device) {
   const auto* frames = FramesOf(device);
   return frames ? frames->DriverName() : std::string();

@@ -19,6 +19,9 @@ void ForceDeviceLost();
 // the last one showed. Call on the thread that draws.
 uint64_t PresentedFrameCount(IDirect3DDevice9* device);
 uint64_t SkippedFrameCount(IDirect3DDevice9* device);
+// The band of the back buffer the last presented frame drew and showed (the whole buffer for a
+// whole frame). Call on the thread that draws.
+RECT PresentedArea(IDirect3DDevice9* device);
 
 // The toolkit renderer behind the device ("software", "opengl", ...); empty without one.
 std::string RendererName(IDirect3DDevice9* device);

@@ -12,6 +12,7 @@
 #include "engine/net/expand_socket.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
+#include "platform/win32/kernel/time.h"
 #include "platform/win32/user/messages.h"
 #include "platform/win32/user/timers.h"
 #include "tests/engine/net/net_test_support.h"
@@ -189,8 +190,10 @@ class SlowHandler {
   int handled = 0;
 };
 
-// A peer that has thousands of messages waiting: the loop's tick timer (the engine's frames) still
-// comes every few milliseconds of handling, instead of after the last message.
+// A peer that has thousands of messages waiting: the loop's ticks (the engine's frames) still come
+// every few milliseconds of handling, instead of after the last message. The loop ticks as the
+// engine's does: on its tick timer, or after any message once a tick's time passed since the last
+// (a read that gave way resumes by a posted message, which comes before timers).
 TEST(ExpandSocketLoad, AStreamThatNeverPausesLetsTheLoopsTicksThrough) {
   constexpr int kMessages = 3000;
   std::string stream;
@@ -210,20 +213,22 @@ TEST(ExpandSocketLoad, AStreamThatNeverPausesLetsTheLoopsTicksThrough) {
   qvwin::test::UseLoopPacedClock();
   const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
   int ticksBeforeTheLast = 0;
+  DWORD lastTick = timeGetTime();
   MSG msg;
   while (handler.handled < kMessages && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == tick) {
+    const bool timer = msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == tick;
+    if (!timer) DispatchMessageA(&msg);
+    if (timer || timeGetTime() - lastTick >= 10) {
       ++ticksBeforeTheLast;
-      continue;
+      lastTick = timeGetTime();
     }
-    DispatchMessageA(&msg);
   }
   KillTimer(nullptr, tick);
   qvwin::test::UseRealClock();
   go.Close();
   peer.Stop();
   EXPECT_EQ(handler.handled, kMessages);
-  // 3 s of handling on the loop's clock: a tick at least every slice and a tick's wait.
+  // 3 s of handling on the loop's clock: a tick at least every slice and a tick's time.
   EXPECT_GE(ticksBeforeTheLast, kMessages / (2 * static_cast<int>(NEngine::CExpandSocket::kReadSliceMs) + 10));
 }
 

@@ -162,14 +162,19 @@ TEST_F(OverItemViewTest, TheSmallModesStripSlidesUpThenDownAndUpOnThePullTab) {
   EXPECT_EQ(title().GetStripY(), 7);
   Tick(25);
   EXPECT_EQ(title().GetStripY(), 5);
-  // The pull tab blinks from 250 down to 10 and back.
+  // The pull tab blinks from 250 down to 10 and back, a step of 80 every 200 ms: a few frames a
+  // second.
   title().ApplyScreenMode(2);
   EXPECT_EQ(title().GetLightAlpha(), 250);
-  for (int tick = 0; tick < 24; ++tick) Tick(25);
+  Tick(199);
+  EXPECT_EQ(title().GetLightAlpha(), 250);
+  Tick(1);
+  EXPECT_EQ(title().GetLightAlpha(), 170);
+  for (int tick = 0; tick < 2; ++tick) Tick(200);
   EXPECT_EQ(title().GetLightAlpha(), 10);
-  Tick(25);
-  EXPECT_EQ(title().GetLightAlpha(), 20);
-  EXPECT_EQ(title().GetLight()._GetAlpha(), 20);
+  Tick(200);
+  EXPECT_EQ(title().GetLightAlpha(), 90);
+  EXPECT_EQ(title().GetLight()._GetAlpha(), 90);
   // Back in the normal mode nothing slides, and the tool buttons the pulled-up strip disabled work.
   ASSERT_FALSE(title().GetToolButton(0)._GetEnable());
   g_GlobalUnit.m_cbScreenMode = 1;

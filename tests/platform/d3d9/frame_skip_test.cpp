@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/backend/renderer.h"
 #include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/messages.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 
 namespace {
@@ -25,10 +27,23 @@ static_assert(sizeof(TexturedVertex) == 28, "stride 28");
 // What one frame may differ in from the frame before it.
 struct Scene {
   float left = 10;
+  float top = 20;
   DWORD color = 0xFFFF0000u;
+  DWORD background = D3DCOLOR_XRGB(90, 90, 90);  // the quad (red on green: black) shows on it
   bool scissor = false;
   RECT clip{0, 0, 100, 100};
 };
+
+// Takes the thread's messages (the switch saves a waiting picture from a timer of the device's
+// window) until the file is there; false after a generous bound.
+bool WaitForFile(const std::string& path) {
+  for (int wait = 0; wait < 300 && !std::ifstream(path).good(); ++wait) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    if (!std::ifstream(path).good()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+  }
+  return std::ifstream(path).good();
+}
 
 class FrameSkipTest : public DeviceTest {
  protected:
@@ -46,13 +61,13 @@ class FrameSkipTest : public DeviceTest {
   // window.
   bool DrawFrame(const Scene& scene, bool clear = true) {
     const uint64_t before = qvwin::test::PresentedFrameCount(device_);
-    if (clear) Clear(D3DCOLOR_XRGB(0, 0, 0));
+    if (clear) Clear(scene.background);
     device_->SetRenderState(D3DRS_SCISSORTESTENABLE, scene.scissor ? TRUE : FALSE);
     device_->SetScissorRect(&scene.clip);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     device_->SetTexture(0, texture_);
-    const float l = scene.left, t = 20, r = l + 30, b = 40;
+    const float l = scene.left, t = scene.top, r = l + 30, b = t + 20;
     const DWORD c = scene.color;
     const TexturedVertex quad[4] = {{l, t, 0, 1, c, 0, 0}, {r, t, 0, 1, c, 1, 0}, {r, b, 0, 1, c, 1, 1}, {l, b, 0, 1, c, 0, 1}};
     EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(TexturedVertex)), D3D_OK);
@@ -95,6 +110,55 @@ TEST_F(FrameSkipTest, AnyChangeOfTheDrawingIsPresented) {
     EXPECT_TRUE(DrawFrame(scene)) << c.what;
     EXPECT_FALSE(DrawFrame(scene)) << c.what << ", drawn again";
   }
+}
+
+// A frame that differs from the last in a band draws and shows that band alone, and the window
+// then shows the same pixels as when the whole frame is drawn.
+TEST_F(FrameSkipTest, AChangedBandIsDrawnAloneAndShowsWhatTheWholeFrameWould) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    RECT within;  // the band must lie within this (the device draws half a pixel up and left)
+  };
+  const Case cases[] = {
+      {"moved by parts of a pixel", [](Scene& s) { s.left = 11.6f, s.top = 20.5f; }, {9, 19, 43, 42}},
+      {"a colour changed (a fade)", [](Scene& s) { s.color = 0x80FF0000u; }, {9, 19, 41, 41}},
+      {"moved to the right edge", [](Scene& s) { s.left = 185.3f; }, {9, 19, qvtest::kBackWidth, 41}},
+      {"the clip changed", [](Scene& s) { s.scissor = true, s.clip.right = 25; }, {9, 19, 41, 41}},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    DrawFrame(scene);
+    c.change(scene);
+    ASSERT_TRUE(DrawFrame(scene)) << c.what;
+    const RECT band = qvwin::test::PresentedArea(device_);
+    EXPECT_GE(band.left, c.within.left) << c.what;
+    EXPECT_GE(band.top, c.within.top) << c.what;
+    EXPECT_LE(band.right, c.within.right) << c.what;
+    EXPECT_LE(band.bottom, c.within.bottom) << c.what;
+    std::vector<uint32_t> banded, whole;
+    int width = 0, height = 0;
+    ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &banded, &width, &height));
+    // Another background changes every pixel: the next frames are drawn whole.
+    Scene elsewhere = scene;
+    elsewhere.background = D3DCOLOR_XRGB(0, 0, 255);
+    ASSERT_TRUE(DrawFrame(elsewhere));
+    ASSERT_TRUE(DrawFrame(scene));
+    const RECT all = qvwin::test::PresentedArea(device_);
+    EXPECT_EQ(all.right - all.left, qvtest::kBackWidth) << c.what;
+    ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &whole, &width, &height));
+    EXPECT_TRUE(banded == whole) << c.what;
+  }
+}
+
+TEST_F(FrameSkipTest, AChangeOutsideTheBackBufferShowsNothing) {
+  Scene scene;
+  scene.left = 300;
+  DrawFrame(scene);
+  scene.left = 320;
+  EXPECT_FALSE(DrawFrame(scene));
+  scene.left = 10;
+  EXPECT_TRUE(DrawFrame(scene));
 }
 
 TEST_F(FrameSkipTest, NewTextureContentIsPresentedUnderTheSameDrawing) {
@@ -151,7 +215,38 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchSavesOnlyFramesDrawn) {
   Scene moved;
   moved.left += 5;
   EXPECT_TRUE(DrawFrame(moved));
-  EXPECT_TRUE(std::ifstream(picture).good());
+  EXPECT_TRUE(WaitForFile(picture));
+  unsetenv("QV_LAST_FRAME_PNG");
+  std::remove(picture.c_str());
+}
+
+// Frames drawn quickly one after another are saved a few a second, and the last one always: the
+// file ends with the picture the window shows.
+TEST_F(FrameSkipTest, TheLastFrameSwitchEndsWithTheLastFrameOfAQuickRun) {
+  const std::string picture = ::testing::TempDir() + "qv_last_frame_run_" + std::to_string(getpid()) + ".png";
+  setenv("QV_LAST_FRAME_PNG", picture.c_str(), 1);
+  std::remove(picture.c_str());
+  Scene scene;
+  std::vector<uint32_t> first;
+  int width = 0, height = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    scene.left = 10 + static_cast<float>(frame);
+    EXPECT_TRUE(DrawFrame(scene));
+    if (frame == 0) ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &first, &width, &height));
+  }
+  std::vector<uint32_t> shown;
+  ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &shown, &width, &height));
+  ASSERT_FALSE(first == shown);
+  // The run's first picture is saved at once; the last one when the interval is over.
+  ASSERT_TRUE(WaitForFile(picture));
+  qvwin::backend::Image saved;
+  for (int wait = 0; wait < 300; ++wait) {
+    saved = {};
+    if (qvwin::backend::DecodeImageFile(picture, &saved, nullptr) && saved.pixels == shown) break;
+    std::remove(picture.c_str());
+    ASSERT_TRUE(WaitForFile(picture)) << "the last frame was not saved";
+  }
+  EXPECT_TRUE(saved.pixels == shown) << "the file does not hold the last frame";
   unsetenv("QV_LAST_FRAME_PNG");
   std::remove(picture.c_str());
 }
@@ -169,7 +264,7 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchSavesNoFrameOfAMinimisedWindow) {
   Scene moved;
   moved.left += 5;
   EXPECT_TRUE(DrawFrame(moved));
-  EXPECT_TRUE(std::ifstream(picture).good()) << "the restored window's frame was not saved";
+  EXPECT_TRUE(WaitForFile(picture)) << "the restored window's frame was not saved";
   unsetenv("QV_LAST_FRAME_PNG");
   std::remove(picture.c_str());
 }

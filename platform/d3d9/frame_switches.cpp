@@ -1,0 +1,74 @@
+#include "platform/d3d9/frame_switches.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/d3d9/device.h"
+#include "platform/win32/kernel/time.h"
+#include "platform/win32/user/display/window_display.h"
+#include "platform/win32/user/timers.h"
+
+namespace qvwin::d3d9 {
+namespace {
+
+// The window timer that saves the picture waiting; its procedure is called, not the window's.
+const UINT_PTR kPictureTimerId = 0x51A7E;
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+FrameSwitches::FrameSwitches(Device* device, HWND window) : device_(device), window_(window) {}
+
+FrameSwitches::~FrameSwitches() {
+  if (waiting_) KillTimer(window_, kPictureTimerId);
+}
+
+void FrameSwitches::OnPresented(const backend::RenderRect& area) {
+  // Read at each frame: a test may turn a switch on or off while the device lives.
+  const std::string log = FromEnvironment("QV_PRESENTED_FRAMES");
+  if (!log.empty()) {
+    // One line per frame shown: the clock's milliseconds and the band drawn (x y width height).
+    if (FILE* file = std::fopen(log.c_str(), "a")) {
+      std::fprintf(file, "%lu %d %d %d %d\n", static_cast<unsigned long>(timeGetTime()), area.x, area.y, area.w,
+                   area.h);
+      std::fclose(file);
+    }
+  }
+  // A minimised window's pictures are on no screen: a program it started and that inherited the
+  // switch then fills the file alone.
+  picture_ = FromEnvironment("QV_LAST_FRAME_PNG");
+  if (picture_.empty() || IsIconic(window_)) return;
+  const DWORD now = timeGetTime();
+  const DWORD since = now - savedAt_;
+  if (!saved_ || since >= kPictureIntervalMs) {
+    SavePicture();
+    return;
+  }
+  if (waiting_) return;
+  // The latest frame is saved once the interval is over, whether or not more frames come.
+  waiting_ = SetTimer(window_, kPictureTimerId, kPictureIntervalMs - since, &FrameSwitches::SaveWaitingPicture) != 0;
+}
+
+void CALLBACK FrameSwitches::SaveWaitingPicture(HWND window, UINT, UINT_PTR, DWORD) {
+  KillTimer(window, kPictureTimerId);
+  Device* device = DeviceForWindow(window);
+  if (!device || !device->Switches()) return;
+  FrameSwitches& switches = *device->Switches();
+  switches.waiting_ = false;
+  if (!IsIconic(window)) switches.SavePicture();
+}
+
+void FrameSwitches::SavePicture() {
+  // Written beside the file and renamed over it, so another process reading the file always
+  // finds one whole frame.
+  const std::string written = picture_ + ".part";
+  if (device_->SaveScreenshot(written)) std::rename(written.c_str(), picture_.c_str());
+  saved_ = true;
+  savedAt_ = timeGetTime();
+}
+
+}  // namespace qvwin::d3d9

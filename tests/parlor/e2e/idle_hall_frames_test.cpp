@@ -1,0 +1,164 @@
+// The lobby left alone with its hall shown presents only the frames that what changes on screen
+// asks for: the real Parlor.exe, logged in against the test bed's servers, counted by the
+// platform's switch QV_PRESENTED_FRAMES (a line per frame shown, with the band it drew).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "support/testbed_server.h"
+#include "tests/engine/net/net_test_support.h"
+#include "tests/parlor/e2e/lobby_launch.h"
+#include "tests/parlor/support/hall_servers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::LoginEnd;
+using qvtest::TickUntil;
+
+// The MD5 hex of "pw", alice's password on the test bed's login server.
+const char kAliceDigest[] = "8fe4c11451281c094a6578e6ddbf5eed";
+
+struct Presented {
+  DWORD ms;
+  int x, y, width, height;
+};
+
+std::vector<Presented> ReadPresented(const fs::path& file) {
+  std::vector<Presented> frames;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    unsigned long ms = 0;
+    Presented frame{};
+    if (fields >> ms >> frame.x >> frame.y >> frame.width >> frame.height) {
+      frame.ms = static_cast<DWORD>(ms);
+      frames.push_back(frame);
+    }
+  }
+  return frames;
+}
+
+// Frames shown from `from` on (the lobby's clock and the test's are the same monotonic clock).
+std::vector<Presented> Since(const std::vector<Presented>& frames, DWORD from) {
+  std::vector<Presented> after;
+  for (const Presented& frame : frames) {
+    if (static_cast<LONG>(frame.ms - from) >= 0) after.push_back(frame);
+  }
+  return after;
+}
+
+struct IdleCase {
+  const char* name;
+  const char* screen;       // QV_SCREEN, which decides the lobby's screen mode
+  int framesPerSecond;      // what changes on screen asks for
+  const char* whatChanges;
+};
+
+class IdleHallFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("qv-idle-hall-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    ASSERT_TRUE(qvtest::MakeLobbyFolder(program()));
+    loginHost_ = qvtest::OwnLoopbackHost(23);
+    fs::create_directories(folder_ / "lobby" / "web");
+    web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
+    ASSERT_GT(web_->port(), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
+    ASSERT_FALSE(qvtest::GenerateLobbyContent((folder_ / "lobby").string(), base, loginHost_).isNull());
+    fs::copy(folder_ / "lobby" / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    servers_ = std::make_unique<qvtest::TestbedServer>(
+        "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020", "--record", record().string()});
+    ASSERT_GT(servers_->port(), 0);
+  }
+  void TearDown() override {
+    StopLobby();
+    servers_.reset();
+    web_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  fs::path program() const { return folder_ / "program"; }
+  fs::path record() const { return folder_ / "servers.jsonl"; }
+  fs::path presented() const { return folder_ / "presented.txt"; }
+
+  bool HallAsked() const {
+    for (const Json::Value& record : qvtest::ReadRecords(record().string())) {
+      if (record["type"].asString() == "message" && record["func"].asString() == "getGlobalDic") return true;
+    }
+    return false;
+  }
+
+  void StopLobby() {
+    if (lobby_ <= 0) return;
+    kill(lobby_, SIGKILL);
+    int status = 0;
+    waitpid(lobby_, &status, 0);
+    lobby_ = -1;
+  }
+
+  fs::path folder_;
+  std::string loginHost_;
+  std::unique_ptr<qvtest::TestbedServer> web_;
+  std::unique_ptr<qvtest::TestbedServer> servers_;
+  pid_t lobby_ = -1;
+};
+
+// Nothing happens in the hall once it is shown: no server message, no input. Over six seconds of
+// that, the lobby presents no more frames than what moves asks for (a second's margin), and each
+// of them draws only the band that changed.
+TEST_F(IdleHallFrames, AStillHallPresentsOnlyWhatChanges) {
+  const IdleCase cases[] = {
+      {"normal window", "1280x1024", 1, "the title bar's clock, once a second"},
+      {"small window", "1280x800", 5, "the pull tab's blinking, five steps a second"},
+  };
+  constexpr DWORD kSettleMs = 3000;
+  constexpr DWORD kWatchMs = 6000;
+  constexpr int kSmallBand = 100 * 20;
+  int number = 0;
+  for (const IdleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(presented());
+    LoginEnd login(LoginEnd::HandOver::kAccount, "alice", kAliceDigest, ++number);
+    lobby_ = qvtest::StartLobby((program() / "Parlor.exe").string(), program(),
+                                {qvtest::LoginCommandLine(number), std::string("QV_SCREEN=") + c.screen,
+                                 "QV_PRESENTED_FRAMES=" + presented().string()});
+    ASSERT_GT(lobby_, 0);
+    ASSERT_TRUE(TickUntil([&] { return !login.codes.empty(); }));
+    ASSERT_EQ(login.codes, std::vector<int>{3});
+    ASSERT_TRUE(TickUntil([&] { return HallAsked() && !ReadPresented(presented()).empty(); }));
+    // The hall's start settles (its strip slides, its pictures arrive) before it is watched.
+    const DWORD shown = timeGetTime();
+    ASSERT_TRUE(TickUntil([&] { return timeGetTime() - shown >= kSettleMs; }));
+    const DWORD from = timeGetTime();
+    ASSERT_TRUE(TickUntil([&] { return timeGetTime() - from >= kWatchMs; }));
+    const std::vector<Presented> frames = Since(ReadPresented(presented()), from);
+    const int allowed = c.framesPerSecond * static_cast<int>((kWatchMs + 999) / 1000 + 1);
+    EXPECT_LE(static_cast<int>(frames.size()), allowed) << "while only " << c.whatChanges << " changed";
+    for (const Presented& frame : frames) {
+      EXPECT_LE(frame.width * frame.height, kSmallBand)
+          << "a frame drew " << frame.width << " x " << frame.height << " at (" << frame.x << ", " << frame.y
+          << ") while only " << c.whatChanges << " changed";
+    }
+    // The lobby quits when Login tells it to.
+    EXPECT_TRUE(login.Send(200, 3));
+    const bool ended = TickUntil([&] {
+      int status = 0;
+      return waitpid(lobby_, &status, WNOHANG) == lobby_;
+    });
+    EXPECT_TRUE(ended) << "the lobby did not quit";
+    if (ended) lobby_ = -1;
+    StopLobby();
+  }
+}
+
+}  // namespace
