@@ -232,7 +232,9 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchEndsWithTheLastFrameOfAQuickRun) {
   for (int frame = 0; frame < 20; ++frame) {
     scene.left = 10 + static_cast<float>(frame);
     EXPECT_TRUE(DrawFrame(scene));
-    if (frame == 0) ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &first, &width, &height));
+    if (frame == 0) {
+      ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &first, &width, &height));
+    }
   }
   std::vector<uint32_t> shown;
   ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &shown, &width, &height));
