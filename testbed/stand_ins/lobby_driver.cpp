@@ -33,15 +33,17 @@
 //       registered on its local link.
 //   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
 //                               [--same REFERENCE X Y W H PERCENT]...
-//                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
+//                               [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...
+//                               [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //                               [--shows PICTURE SX SY W H X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame, and differs from REFERENCE of --same in at most PERCENT
-//       per cent (the place shows again what it showed); saves that frame as OUT, its top H
-//       rows only with --crop (the back buffer keeps the normal window's height, and the small
-//       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
+//       per cent (the place shows again what it showed), and each rectangle of --alike from the one
+//       at (X2, Y2) in at most PERCENT per cent (the place shows what a plain place shows); saves
+//       that frame as OUT, its top H rows only with --crop (the back buffer keeps the normal
+//       window's height, and the small window shows its top part); --keep FULL also saves the whole frame as FULL, for later
 //       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
 //       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
 //       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
@@ -523,7 +525,7 @@ int Usage() {
                "       lobby_driver restored\n"
                "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--same REFERENCE X Y W H PERCENT]...\n"
-               "                         [--unlike X Y X2 Y2 W H PERCENT]...\n"
+               "                         [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
                "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
@@ -570,11 +572,12 @@ int main(int argc, char** argv) {
       d.same = true;
       check.differences.push_back(d);
       i += 7;
-    } else if (args[i] == "--unlike" && i + 7 < args.size()) {
+    } else if ((args[i] == "--unlike" || args[i] == "--alike") && i + 7 < args.size()) {
       Difference d{"", std::atoi(args[i + 1].c_str()), std::atoi(args[i + 2].c_str()), std::atoi(args[i + 5].c_str()),
                    std::atoi(args[i + 6].c_str()), std::atoi(args[i + 7].c_str())};
       d.otherX = std::atoi(args[i + 3].c_str());
       d.otherY = std::atoi(args[i + 4].c_str());
+      d.same = args[i] == "--alike";
       check.differences.push_back(d);
       i += 8;
     } else if (args[i] == "--figure" && i + 4 < args.size()) {
