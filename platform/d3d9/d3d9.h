@@ -28,7 +28,8 @@
 // - Frames (Clear, BeginScene ... Present, Reset) belong to the thread that created the device.
 // - Test switch: QV_LAST_FRAME_PNG=<host path> makes every device save each picture it presents
 //   to that PNG file, so the file holds the last one (a frame skipped as equal to the last is not
-//   saved again, nor a frame of a minimised window).
+//   saved again, nor a frame of a minimised window); with QV_FRAME_HISTORY=<host folder> each
+//   device also keeps its last 200 saved frames there, as "<process>-<device>-<frame>.png".
 // - Test switch: QV_FORCE_DEVICE_LOST=n in the environment makes the n-th Present of every
 //   device (any other non-empty value: the first) report the device lost, once per device;
 //   qvwin::test::ForceDeviceLost() loses every device at once.

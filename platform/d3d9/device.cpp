@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/win32/kernel/files/paths.h"
 #include "platform/win32/user/display/window_display.h"
 
@@ -295,9 +297,28 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND, cons
   const char* const lastFrame = std::getenv("QV_LAST_FRAME_PNG");
   if (lastFrame && *lastFrame && core_->frames->PresentedFrames() != presentedBefore && !IsIconic(window_)) {
     const std::string written = std::string(lastFrame) + ".part";
-    if (SaveScreenshot(written)) std::rename(written.c_str(), lastFrame);
+    if (SaveScreenshot(written) && std::rename(written.c_str(), lastFrame) == 0) KeepInHistory(lastFrame);
   }
   return D3D_OK;
+}
+
+// Test switch QV_FRAME_HISTORY=<folder>: each saved frame is also kept there, as
+// "<process>-<device>-<frame number>.png" (a second name of the saved file, so nothing more is
+// written), the last kFramesKept of a device, so a test finds a picture that showed only briefly
+// however late it looks.
+void Device::KeepInHistory(const char* lastFrame) {
+  const char* const history = std::getenv("QV_FRAME_HISTORY");
+  if (!history || !*history) return;
+  constexpr uint64_t kFramesKept = 200;
+  const uint64_t number = core_->frames->PresentedFrames();
+  auto name = [&](uint64_t frame) {
+    char text[96];
+    std::snprintf(text, sizeof text, "/%d-%p-%llu.png", static_cast<int>(getpid()), static_cast<void*>(this),
+                  static_cast<unsigned long long>(frame));
+    return std::string(history) + text;
+  };
+  link(lastFrame, name(number).c_str());
+  if (number > kFramesKept) unlink(name(number - kFramesKept).c_str());
 }
 
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD, D3DFORMAT format, D3DPOOL,

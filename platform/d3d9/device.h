@@ -165,6 +165,8 @@ class Device final : public IDirect3DDevice9 {
 
  private:
   ~Device();
+  // Keeps the frame just saved to lastFrame in the QV_FRAME_HISTORY folder, if named.
+  void KeepInHistory(const char* lastFrame);
   void ResetStates();
 
   std::atomic<ULONG> refs_{1};

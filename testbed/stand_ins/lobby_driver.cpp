@@ -31,7 +31,8 @@
 //   lobby_driver minimised
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
-//   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
+//   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--history FOLDER]
+//                               [--differs REFERENCE X Y W H PERCENT]...
 //                               [--same REFERENCE X Y W H PERCENT]...
 //                               [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...
 //                               [--figure FOLDER NAME MODE VALUE]...
@@ -43,10 +44,12 @@
 //       per cent (the place shows again what it showed), and each rectangle of --alike from the one
 //       at (X2, Y2) in at most PERCENT per cent (the place shows what a plain place shows); saves
 //       that frame as OUT, its top H rows only with --crop (the back buffer keeps the normal
-//       window's height, and the small window shows its top part); --keep FULL also saves the whole frame as FULL, for later
-//       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
-//       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
-//       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
+//       window's height, and the small window shows its top part); --keep FULL also saves the whole
+//       frame as FULL, for later comparisons; --history also looks at every frame kept in FOLDER
+//       (the programs' QV_FRAME_HISTORY), oldest first, for a picture that showed only briefly.
+//       --figure waits until the hall's figure NAME ("money" or "second-currency") reads VALUE in
+//       screen mode MODE (1 normal, 2 small), read back with the hall's own digit strip from the
+//       program folder FOLDER at the place the hall lays it out. --mail-count
 //       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
 //       at its place (the strip's top from FOLDER's config.ini). --text waits until TEXT (UTF-8)
 //       shows starting somewhere in the rectangle, drawn as the lobby draws it with FACE (UTF-8) at HEIGHT
@@ -65,7 +68,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -400,6 +405,7 @@ int PercentShown(const qvwin::backend::Image& frame, const PictureCheck& c) {
 struct ShotCheck {
   int crop = 0;  // 0: the whole frame
   std::string keep;  // where the whole frame goes too, or empty
+  std::string history;  // the frame history folder, or empty
   std::vector<Difference> differences;
   std::vector<FigureCheck> figures;
   std::vector<lobby_figures::ShownText> texts;
@@ -477,14 +483,41 @@ std::string FrameStamp(const std::string& path) {
          std::to_string(info.st_mtim.tv_nsec) + "/" + std::to_string(info.st_size);
 }
 
+// The frames of the history folder (QV_FRAME_HISTORY) not looked at yet, oldest first.
+std::vector<std::string> NewHistoryFrames(const std::string& folder, std::set<std::string>* looked) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string path = entry.path().string();
+    if (looked->count(path)) continue;
+    const auto written = std::filesystem::last_write_time(entry.path(), error);
+    if (!error) found.emplace_back(written, path);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (const auto& frame : found) {
+    looked->insert(frame.second);
+    paths.push_back(frame.second);
+  }
+  return paths;
+}
+
 int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
   if (!check.ReadReferences()) return kUsage;
   qvwin::backend::Image image;
   check.missing = "no frame in " + frame;
   std::string looked;
+  std::set<std::string> lookedInHistory;
   // Each new frame is looked at once; the file is replaced whole, so every read is one frame.
+  // With a history folder every frame kept there is looked at too, in order: a picture that
+  // showed only briefly is found however late the driver looks.
   const bool shown = logintest::TickUntil(
       [&] {
+        if (!check.history.empty()) {
+          for (const std::string& kept : NewHistoryFrames(check.history, &lookedInHistory)) {
+            if (qvwin::backend::DecodeImageFile(kept, &image, nullptr) && check.Shows(image)) return true;
+          }
+        }
         const std::string stamp = FrameStamp(frame);
         if (stamp.empty() || stamp == looked) return false;
         looked = stamp;
@@ -523,7 +556,7 @@ int Usage() {
                "       lobby_driver press CAPTION ID\n"
                "       lobby_driver minimised\n"
                "       lobby_driver restored\n"
-               "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
+               "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--history FOLDER]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--same REFERENCE X Y W H PERCENT]...\n"
                "                         [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
@@ -560,6 +593,9 @@ int main(int argc, char** argv) {
       i += 2;
     } else if (args[i] == "--keep" && i + 1 < args.size()) {
       check.keep = args[i + 1];
+      i += 2;
+    } else if (args[i] == "--history" && i + 1 < args.size()) {
+      check.history = args[i + 1];
       i += 2;
     } else if (args[i] == "--differs" && i + 6 < args.size()) {
       check.differences.push_back({args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()),
