@@ -38,6 +38,7 @@
 //                               [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //                               [--shows PICTURE SX SY W H X Y PERCENT]...
+//                               [--hides PICTURE SX SY W H X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame, and differs from REFERENCE of --same in at most PERCENT
@@ -56,7 +57,8 @@
 //       pixels in COLOUR (0xAARRGGBB), for texts whose place follows a list's layout.
 //       --shows waits until the frame's rectangle of W x H at (X, Y) shows the picture file
 //       PICTURE's rectangle at (SX, SY) in at least PERCENT per cent of the picture's opaque pixels
-//       (each colour within 8 of the file's).
+//       (each colour within 8 of the file's); --hides, in at most PERCENT per cent (the picture
+//       has not come there yet).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -372,6 +374,7 @@ bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& 
 struct PictureCheck {
   std::string file;
   int sourceX, sourceY, width, height, x, y, percent;
+  bool hidden = false;  // --hides: shown in at most percent per cent
   qvwin::backend::Image picture;
 };
 
@@ -463,10 +466,11 @@ struct ShotCheck {
     }
     for (const PictureCheck& c : pictures) {
       const int percent = PercentShown(frame, c);
-      if (percent < c.percent) {
+      if (c.hidden ? percent > c.percent : percent < c.percent) {
         missing = std::to_string(percent) + "% of " + c.file + " (" + std::to_string(c.sourceX) + ", " +
                   std::to_string(c.sourceY) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height) +
                   ") shows at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + "), not " +
+                  (c.hidden ? "at most " : "") +
                   std::to_string(c.percent) + "%";
         return false;
       }
@@ -562,7 +566,7 @@ int Usage() {
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
                "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
-               "                         [--shows PICTURE SX SY W H X Y PERCENT]...\n");
+               "                         [--shows PICTURE SX SY W H X Y PERCENT]... [--hides PICTURE SX SY W H X Y PERCENT]...\n");
   return kUsage;
 }
 
@@ -641,9 +645,10 @@ int main(int argc, char** argv) {
       text.label = "the text \"" + text.text + "\"";
       check.texts.push_back(text);
       i += 9;
-    } else if (args[i] == "--shows" && i + 8 < args.size()) {
+    } else if ((args[i] == "--shows" || args[i] == "--hides") && i + 8 < args.size()) {
       PictureCheck c;
       c.file = args[i + 1];
+      c.hidden = args[i] == "--hides";
       int* const numbers[] = {&c.sourceX, &c.sourceY, &c.width, &c.height, &c.x, &c.y, &c.percent};
       for (int n = 0; n < 7; ++n) *numbers[n] = std::atoi(args[i + 2 + static_cast<size_t>(n)].c_str());
       check.pictures.push_back(c);
