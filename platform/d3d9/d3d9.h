@@ -33,7 +33,9 @@
 //   that PNG file, so the file holds the last one: at most one picture every 250 ms, the latest
 //   frame of a quicker run saved when the 250 ms are over (by a timer of the device's window, so
 //   its thread must take messages), and always the last one before drawing stops. A frame skipped
-//   as equal to the last is not saved again, nor a frame of a minimised window.
+//   as equal to the last is not saved again, nor a frame of a minimised window. With
+//   QV_FRAME_HISTORY=<host folder> each device also keeps its last 200 saved pictures there, as
+//   "<process>-<device>-<picture>.png".
 // - Test switch: QV_PRESENTED_FRAMES=<host path> makes every device append a line to that file
 //   for each frame it presents: the clock's milliseconds (timeGetTime) and the band drawn, as
 //   "<ms> <x> <y> <width> <height>".

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/d3d9/device.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/display/window_display.h"
@@ -66,9 +68,28 @@ void FrameSwitches::SavePicture() {
   // Written beside the file and renamed over it, so another process reading the file always
   // finds one whole frame.
   const std::string written = picture_ + ".part";
-  if (device_->SaveScreenshot(written)) std::rename(written.c_str(), picture_.c_str());
+  if (device_->SaveScreenshot(written) && std::rename(written.c_str(), picture_.c_str()) == 0) KeepInHistory();
   saved_ = true;
   savedAt_ = timeGetTime();
+}
+
+// Test switch QV_FRAME_HISTORY=<folder>: each saved picture is also kept there, as
+// "<process>-<device>-<picture number>.png" (a second name of the saved file, so nothing more is
+// written), the last kPicturesKept of a device, so a test finds a picture that showed only
+// briefly however late it looks.
+void FrameSwitches::KeepInHistory() {
+  const std::string history = FromEnvironment("QV_FRAME_HISTORY");
+  if (history.empty()) return;
+  constexpr uint64_t kPicturesKept = 200;
+  const uint64_t number = ++picturesSaved_;
+  auto name = [&](uint64_t picture) {
+    char text[96];
+    std::snprintf(text, sizeof text, "/%d-%p-%llu.png", static_cast<int>(getpid()), static_cast<void*>(device_),
+                  static_cast<unsigned long long>(picture));
+    return history + text;
+  };
+  link(picture_.c_str(), name(number).c_str());
+  if (number > kPicturesKept) unlink(name(number - kPicturesKept).c_str());
 }
 
 }  // namespace qvwin::d3d9

@@ -1,6 +1,6 @@
 // The device's test switches that let another process watch the frames a window presents:
-// QV_LAST_FRAME_PNG saves the picture shown, QV_PRESENTED_FRAMES counts the frames shown. Internal
-// to the platform layer.
+// QV_LAST_FRAME_PNG saves the picture shown (and QV_FRAME_HISTORY keeps the last ones saved),
+// QV_PRESENTED_FRAMES counts the frames shown. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@ class FrameSwitches {
  private:
   static void CALLBACK SaveWaitingPicture(HWND window, UINT message, UINT_PTR id, DWORD time);
   void SavePicture();
+  void KeepInHistory();
 
   Device* device_;
   HWND window_;
@@ -37,6 +38,7 @@ class FrameSwitches {
   bool waiting_ = false;
   bool saved_ = false;
   DWORD savedAt_ = 0;
+  uint64_t picturesSaved_ = 0;
 };
 
 }  // namespace qvwin::d3d9

@@ -31,27 +31,34 @@
 //   lobby_driver minimised
 //       waits until the lobby window is minimised, as the lobby does once a match hall it started
 //       registered on its local link.
-//   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--differs REFERENCE X Y W H PERCENT]...
+//   lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--history FOLDER]
+//                               [--differs REFERENCE X Y W H PERCENT]...
 //                               [--same REFERENCE X Y W H PERCENT]...
-//                               [--unlike X Y X2 Y2 W H PERCENT]... [--figure FOLDER NAME MODE VALUE]...
+//                               [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...
+//                               [--figure FOLDER NAME MODE VALUE]...
 //                               [--mail-count FOLDER MODE TEXT] [--text FACE HEIGHT COLOUR X Y W H TEXT]...
 //                               [--shows PICTURE SX SY W H X Y PERCENT]...
+//                               [--hides PICTURE SX SY W H X Y PERCENT]...
 //       waits until the lobby's last frame FRAME differs, in each rectangle, from the picture
 //       REFERENCE in at least PERCENT per cent of its pixels, and each rectangle at (X, Y) from
 //       the one at (X2, Y2) of the same frame, and differs from REFERENCE of --same in at most PERCENT
-//       per cent (the place shows again what it showed); saves that frame as OUT, its top H
-//       rows only with --crop (the back buffer keeps the normal window's height, and the small
-//       window shows its top part); --keep FULL also saves the whole frame as FULL, for later
-//       comparisons. --figure waits until the hall's figure NAME ("money" or "second-currency")
-//       reads VALUE in screen mode MODE (1 normal, 2 small), read back with the hall's own digit
-//       strip from the program folder FOLDER at the place the hall lays it out. --mail-count
+//       per cent (the place shows again what it showed), and each rectangle of --alike from the one
+//       at (X2, Y2) in at most PERCENT per cent (the place shows what a plain place shows); saves
+//       that frame as OUT, its top H rows only with --crop (the back buffer keeps the normal
+//       window's height, and the small window shows its top part); --keep FULL also saves the whole
+//       frame as FULL, for later comparisons; --history also looks at every frame kept in FOLDER
+//       (the programs' QV_FRAME_HISTORY), oldest first, for a picture that showed only briefly.
+//       --figure waits until the hall's figure NAME ("money" or "second-currency") reads VALUE in
+//       screen mode MODE (1 normal, 2 small), read back with the hall's own digit strip from the
+//       program folder FOLDER at the place the hall lays it out. --mail-count
 //       waits until the tool strip's unread-mail count shows TEXT, drawn as the strip draws it
 //       at its place (the strip's top from FOLDER's config.ini). --text waits until TEXT (UTF-8)
 //       shows starting somewhere in the rectangle, drawn as the lobby draws it with FACE (UTF-8) at HEIGHT
 //       pixels in COLOUR (0xAARRGGBB), for texts whose place follows a list's layout.
 //       --shows waits until the frame's rectangle of W x H at (X, Y) shows the picture file
 //       PICTURE's rectangle at (SX, SY) in at least PERCENT per cent of the picture's opaque pixels
-//       (each colour within 8 of the file's).
+//       (each colour within 8 of the file's); --hides, in at most PERCENT per cent (the picture
+//       has not come there yet).
 //
 // Every wait runs the message loop and gives up after a minute of ticks. Exit codes: 0 done;
 // 2 bad arguments; 3 no lobby window; 4 the wait ran out (what was missing goes to standard
@@ -63,7 +70,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -365,6 +374,7 @@ bool MakeMailCountCheck(const std::string& folder, int mode, const std::string& 
 struct PictureCheck {
   std::string file;
   int sourceX, sourceY, width, height, x, y, percent;
+  bool hidden = false;  // --hides: shown in at most percent per cent
   qvwin::backend::Image picture;
 };
 
@@ -398,6 +408,7 @@ int PercentShown(const qvwin::backend::Image& frame, const PictureCheck& c) {
 struct ShotCheck {
   int crop = 0;  // 0: the whole frame
   std::string keep;  // where the whole frame goes too, or empty
+  std::string history;  // the frame history folder, or empty
   std::vector<Difference> differences;
   std::vector<FigureCheck> figures;
   std::vector<lobby_figures::ShownText> texts;
@@ -455,10 +466,11 @@ struct ShotCheck {
     }
     for (const PictureCheck& c : pictures) {
       const int percent = PercentShown(frame, c);
-      if (percent < c.percent) {
+      if (c.hidden ? percent > c.percent : percent < c.percent) {
         missing = std::to_string(percent) + "% of " + c.file + " (" + std::to_string(c.sourceX) + ", " +
                   std::to_string(c.sourceY) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height) +
                   ") shows at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + "), not " +
+                  (c.hidden ? "at most " : "") +
                   std::to_string(c.percent) + "%";
         return false;
       }
@@ -475,14 +487,41 @@ std::string FrameStamp(const std::string& path) {
          std::to_string(info.st_mtim.tv_nsec) + "/" + std::to_string(info.st_size);
 }
 
+// The frames of the history folder (QV_FRAME_HISTORY) not looked at yet, oldest first.
+std::vector<std::string> NewHistoryFrames(const std::string& folder, std::set<std::string>* looked) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string path = entry.path().string();
+    if (looked->count(path)) continue;
+    const auto written = std::filesystem::last_write_time(entry.path(), error);
+    if (!error) found.emplace_back(written, path);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (const auto& frame : found) {
+    looked->insert(frame.second);
+    paths.push_back(frame.second);
+  }
+  return paths;
+}
+
 int Shot(const std::string& frame, const std::string& out, ShotCheck check) {
   if (!check.ReadReferences()) return kUsage;
   qvwin::backend::Image image;
   check.missing = "no frame in " + frame;
   std::string looked;
+  std::set<std::string> lookedInHistory;
   // Each new frame is looked at once; the file is replaced whole, so every read is one frame.
+  // With a history folder every frame kept there is looked at too, in order: a picture that
+  // showed only briefly is found however late the driver looks.
   const bool shown = logintest::TickUntil(
       [&] {
+        if (!check.history.empty()) {
+          for (const std::string& kept : NewHistoryFrames(check.history, &lookedInHistory)) {
+            if (qvwin::backend::DecodeImageFile(kept, &image, nullptr) && check.Shows(image)) return true;
+          }
+        }
         const std::string stamp = FrameStamp(frame);
         if (stamp.empty() || stamp == looked) return false;
         looked = stamp;
@@ -521,13 +560,13 @@ int Usage() {
                "       lobby_driver press CAPTION ID\n"
                "       lobby_driver minimised\n"
                "       lobby_driver restored\n"
-               "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL]\n"
+               "       lobby_driver shot FRAME OUT [--crop H] [--keep FULL] [--history FOLDER]\n"
                "                         [--differs REFERENCE X Y W H PERCENT]... [--same REFERENCE X Y W H PERCENT]...\n"
-               "                         [--unlike X Y X2 Y2 W H PERCENT]...\n"
+               "                         [--unlike X Y X2 Y2 W H PERCENT]... [--alike X Y X2 Y2 W H PERCENT]...\n"
                "                         [--figure FOLDER money|second-currency MODE VALUE]...\n"
                "                         [--mail-count FOLDER MODE TEXT]\n"
                "                         [--text FACE HEIGHT COLOUR X Y W H TEXT]...\n"
-               "                         [--shows PICTURE SX SY W H X Y PERCENT]...\n");
+               "                         [--shows PICTURE SX SY W H X Y PERCENT]... [--hides PICTURE SX SY W H X Y PERCENT]...\n");
   return kUsage;
 }
 
@@ -559,6 +598,9 @@ int main(int argc, char** argv) {
     } else if (args[i] == "--keep" && i + 1 < args.size()) {
       check.keep = args[i + 1];
       i += 2;
+    } else if (args[i] == "--history" && i + 1 < args.size()) {
+      check.history = args[i + 1];
+      i += 2;
     } else if (args[i] == "--differs" && i + 6 < args.size()) {
       check.differences.push_back({args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()),
                                    std::atoi(args[i + 4].c_str()), std::atoi(args[i + 5].c_str()),
@@ -570,11 +612,12 @@ int main(int argc, char** argv) {
       d.same = true;
       check.differences.push_back(d);
       i += 7;
-    } else if (args[i] == "--unlike" && i + 7 < args.size()) {
+    } else if ((args[i] == "--unlike" || args[i] == "--alike") && i + 7 < args.size()) {
       Difference d{"", std::atoi(args[i + 1].c_str()), std::atoi(args[i + 2].c_str()), std::atoi(args[i + 5].c_str()),
                    std::atoi(args[i + 6].c_str()), std::atoi(args[i + 7].c_str())};
       d.otherX = std::atoi(args[i + 3].c_str());
       d.otherY = std::atoi(args[i + 4].c_str());
+      d.same = args[i] == "--alike";
       check.differences.push_back(d);
       i += 8;
     } else if (args[i] == "--figure" && i + 4 < args.size()) {
@@ -602,9 +645,10 @@ int main(int argc, char** argv) {
       text.label = "the text \"" + text.text + "\"";
       check.texts.push_back(text);
       i += 9;
-    } else if (args[i] == "--shows" && i + 8 < args.size()) {
+    } else if ((args[i] == "--shows" || args[i] == "--hides") && i + 8 < args.size()) {
       PictureCheck c;
       c.file = args[i + 1];
+      c.hidden = args[i] == "--hides";
       int* const numbers[] = {&c.sourceX, &c.sourceY, &c.width, &c.height, &c.x, &c.y, &c.percent};
       for (int n = 0; n < 7; ++n) *numbers[n] = std::atoi(args[i + 2 + static_cast<size_t>(n)].c_str());
       check.pictures.push_back(c);

@@ -126,6 +126,13 @@ TEST_F(ExpandSocket, ServerHeartbeatsAreEchoedAndFireNothing) {
   Connect(socket);
   ASSERT_TRUE(qvtest::PumpUntil([&] { return socket.Fired("end"); }));
   ASSERT_TRUE(socket.Call("%s%", "bye"));
+  // The server reads the link in order: once it recorded "bye", it recorded the echo sent before.
+  ASSERT_TRUE(qvtest::PumpUntil([&] {
+    for (const Json::Value& message : qvtest::RecordsOfType(record_, "message")) {
+      if (message["func"].asString() == "bye") return true;
+    }
+    return false;
+  }));
   server_->Stop();
   std::vector<Json::Value> beats = qvtest::RecordsOfType(record_, "heartbeat");
   ASSERT_EQ(beats.size(), 1u);
