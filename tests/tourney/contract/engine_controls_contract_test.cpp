@@ -21,6 +21,7 @@
 #include "engine/widgets/slider_bar.h"
 #include "platform/backend/renderer.h"
 #include "tests/engine/core/element_recorder.h"
+#include "tests/engine/core/plain_pictures.h"
 #include "tests/engine/core/test_engine.h"
 
 namespace {
@@ -32,28 +33,12 @@ class EngineControlsContract : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(engine_.InitEngine(&root_));
     // Plain pictures of the controls' sizes: a cell is told by its clip rectangle.
-    const std::vector<std::pair<std::string, SIZE>> pictures = {
+    const qvtest::PlainPictures pictures = {
         {"circus\\contract\\btn3.png", {90, 20}}, {"circus\\contract\\btn5.png", {150, 20}},
         {"circus\\contract\\check.png", {40, 20}}, {"circus\\contract\\track.png", {210, 10}},
         {"circus\\contract\\thumb.png", {20, 10}},
     };
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("qv-controls-contract-" + std::to_string(getpid()));
-    const fs::path before = fs::current_path();
-    fs::create_directories(folder / "circus" / "contract");
-    fs::current_path(folder);
-    for (const auto& [name, size] : pictures) {
-      qvwin::backend::Image image;
-      image.width = size.cx;
-      image.height = size.cy;
-      image.pixels.assign(static_cast<size_t>(size.cx) * size.cy, 0xFF808040u);
-      std::string path = name;
-      for (char& c : path) c = c == '\\' ? '/' : c;
-      ASSERT_TRUE(qvwin::backend::SavePng(image, (folder / path).string())) << name;
-      ASSERT_TRUE(engine_.LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false)) << name;
-    }
-    fs::current_path(before);
-    fs::remove_all(folder);
+    qvtest::LoadPlainPictures(engine_, "controls-contract", pictures, 0xFF808040u);
     MoveTo(1, 1);
   }
   void MoveTo(float x, float y) { root_.MouseMoved(qvtest::Mouse(x, y)); }

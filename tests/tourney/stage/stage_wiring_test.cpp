@@ -15,6 +15,7 @@
 #include "engine/net/json_text.h"
 #include "platform/backend/renderer.h"
 #include "tests/engine/core/element_recorder.h"
+#include "tests/engine/core/plain_pictures.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tests/tourney/stage/stand_in_peer.h"
@@ -34,7 +35,7 @@ class StageWiring : public qvtest::StageFixture {
   }
   // The controls' pictures, of their strips' sizes: the clock's ten digits side by side.
   void LoadPictures() override {
-    std::vector<std::pair<std::string, SIZE>> pictures = {
+    qvtest::PlainPictures pictures = {
         {"circus\\common\\barter.png", {80, 20}}, {"circus\\meed\\exit1.PNG", {180, 40}},
         {"circus\\close_b.png", {60, 20}},        {"circus\\close_s.png", {60, 20}},
         {"circus\\common\\num.png", {100, 12}},
@@ -43,25 +44,7 @@ class StageWiring : public qvtest::StageFixture {
     for (int frame = 1; frame <= 9; ++frame) {
       pictures.push_back({"circus\\tool\\take\\take1\\" + std::to_string(frame) + ".png", {39, 36}});
     }
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("qv-stage-wiring-" + std::to_string(getpid()));
-    const fs::path before = fs::current_path();
-    fs::create_directories(folder / "circus" / "common");
-    fs::create_directories(folder / "circus" / "meed");
-    fs::create_directories(folder / "circus" / "tool" / "take" / "take1");
-    fs::current_path(folder);
-    for (const auto& [name, size] : pictures) {
-      qvwin::backend::Image image;
-      image.width = size.cx;
-      image.height = size.cy;
-      image.pixels.assign(static_cast<size_t>(size.cx) * size.cy, 0xFF4080C0u);
-      std::string path = name;
-      for (char& c : path) c = c == '\\' ? '/' : c;
-      ASSERT_TRUE(qvwin::backend::SavePng(image, (folder / path).string())) << name;
-      ASSERT_TRUE(engine_.LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false)) << name;
-    }
-    fs::current_path(before);
-    fs::remove_all(folder);
+    qvtest::LoadPlainPictures(engine_, "stage-wiring", pictures, 0xFF4080C0u);
   }
 
   void MoveTo(SPoint at) { root_.MouseMoved(qvtest::Mouse(at.x, at.y)); }

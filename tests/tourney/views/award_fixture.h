@@ -17,6 +17,7 @@
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/element_recorder.h"
+#include "tests/engine/core/plain_pictures.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tourney/views/auric_ernie.h"
 #include "tourney/views/hammer.h"
@@ -47,7 +48,7 @@ class AwardFixture : public StageFixture {
   }
 
   void LoadPictures() override {
-    std::vector<std::pair<std::string, SIZE>> pictures = {
+    qvtest::PlainPictures pictures = {
         {"circus\\egg\\hammer.png", StripSize(CHammer::kStrip)},
         {"circus\\egg\\lottry.png", {360, 150}},
         {"circus\\egg\\insure.png", {240, 24}},
@@ -62,24 +63,7 @@ class AwardFixture : public StageFixture {
     for (int s = 0; s < CLotteryDlg::kStrips; ++s)
       pictures.push_back({std::string("circus\\meed\\") + strips[s] + ".png",
                           StripSize(CLotteryDlg::StripOf(static_cast<CLotteryDlg::Strip>(s)))});
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("qv-award-" + std::to_string(getpid()));
-    const fs::path before = fs::current_path();
-    fs::create_directories(folder / "circus" / "egg");
-    fs::create_directories(folder / "circus" / "meed");
-    fs::current_path(folder);
-    for (const auto& [name, size] : pictures) {
-      qvwin::backend::Image image;
-      image.width = size.cx;
-      image.height = size.cy;
-      image.pixels.assign(static_cast<size_t>(size.cx) * size.cy, 0xFFC08020u);
-      std::string path = name;
-      for (char& c : path) c = c == '\\' ? '/' : c;
-      ASSERT_TRUE(qvwin::backend::SavePng(image, (folder / path).string())) << name;
-      ASSERT_TRUE(engine_.LoadResource(name.c_str(), NEngine::RES_PNG_FILE, false)) << name;
-    }
-    fs::current_path(before);
-    fs::remove_all(folder);
+    qvtest::LoadPlainPictures(engine_, "award", pictures, 0xFFC08020u);
   }
 
   // One engine tick `ms` milliseconds later.
