@@ -66,15 +66,8 @@ class IdleHallFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("qv-idle-hall-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    ASSERT_TRUE(qvtest::MakeLobbyFolder(program()));
     loginHost_ = qvtest::OwnLoopbackHost(23);
-    fs::create_directories(folder_ / "lobby" / "web");
-    web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
-    ASSERT_GT(web_->port(), 0);
-    const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
-    ASSERT_FALSE(qvtest::GenerateLobbyContent((folder_ / "lobby").string(), base, loginHost_).isNull());
-    fs::copy(folder_ / "lobby" / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_));
     servers_ = std::make_unique<qvtest::TestbedServer>(
         "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020", "--record", record().string()});
     ASSERT_GT(servers_->port(), 0);

@@ -12,10 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/windows.h"
+#include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/support/content_generator.h"
 
@@ -71,6 +75,24 @@ inline void InstallLobbyProgram(const std::filesystem::path& program) {
 inline bool MakeLobbyFolder(const std::filesystem::path& program) {
   InstallLobbyProgram(program);
   return !GenerateContent(program.string()).isNull();
+}
+
+// A lobby of the test's own under `folder` (made anew): the program folder `folder`/program with
+// the lobby's content generated for the test bed, whose web files an HTTP server of the test serves
+// from `folder`/lobby/web, and whose login server is named at `loginHost` (the test's own loopback
+// address, since the login server's port is fixed: 2020).
+inline void MakeLobbyProgram(const std::filesystem::path& folder, const std::string& loginHost,
+                             std::unique_ptr<TestbedServer>* web) {
+  namespace fs = std::filesystem;
+  fs::remove_all(folder);
+  ASSERT_TRUE(MakeLobbyFolder(folder / "program"));
+  fs::create_directories(folder / "lobby" / "web");
+  *web = std::make_unique<TestbedServer>("http", std::vector<std::string>{"--root", (folder / "lobby" / "web").string()});
+  ASSERT_GT((*web)->port(), 0);
+  const std::string base = "http://127.0.0.1:" + std::to_string((*web)->port()) + "/";
+  ASSERT_FALSE(GenerateLobbyContent((folder / "lobby").string(), base, loginHost).isNull());
+  fs::copy(folder / "lobby" / "program", folder / "program",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 // Starts the program in `folder` with the extra environment; -1 when it cannot start.

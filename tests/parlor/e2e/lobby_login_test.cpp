@@ -43,16 +43,8 @@ class LobbyLogin : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("qv-lobby-login-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    ASSERT_TRUE(qvtest::MakeLobbyFolder(program()));
-    // The login server's port is fixed (2020): this test's own loopback address keeps it apart.
     loginHost_ = qvtest::OwnLoopbackHost(18);
-    fs::create_directories(folder_ / "lobby" / "web");
-    web_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", (folder_ / "lobby" / "web").string()});
-    ASSERT_GT(web_->port(), 0);
-    const std::string base = "http://127.0.0.1:" + std::to_string(web_->port()) + "/";
-    ASSERT_FALSE(qvtest::GenerateLobbyContent((folder_ / "lobby").string(), base, loginHost_).isNull());
-    fs::copy(folder_ / "lobby" / "program", program(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_));
   }
   void TearDown() override {
     if (lobby_ > 0) {
