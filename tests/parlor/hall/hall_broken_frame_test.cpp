@@ -16,6 +16,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/parlor/support/connected_hall.h"
 #include "tests/parlor/support/hall_servers.h"
 
 namespace {
@@ -41,26 +42,13 @@ class HallBrokenFrame : public ::testing::TestWithParam<const char*> {
     logPath_ = g_HallLog.GetPath();
     for (char& c : logPath_) c = c == '\\' ? '/' : c;
     if (logPath_.size() > 2 && logPath_[1] == ':') logPath_ = logPath_.substr(2);
-    g_GlobalUnit.m_cbScreenMode = 1;
-    g_GlobalUnit.m_cbViewMode = 2;
-    root_ = std::make_unique<NEngine::CUIRoot>();
-    hall_ = std::make_unique<CHallViewItem>();
-    root_->AddChildAt(hall_.get(), 0);
-    ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(root_.get(), "no login window", "caption"));
-    ASSERT_TRUE(hall_->InitHallView(1));
-    hall_->ApplyScreenMode(1);
+    ASSERT_NO_FATAL_FAILURE(built_.Build());
+    hall_ = built_.hall();
   }
   void TearDown() override {
-    if (hall_) {
-      hall_->GetHallSocket().CloseSocket();
-      hall_->GetLoginSocket().CloseSocket();
-    }
-    g_GlobalUnit.ReleaseGlobalViews();
-    hall_.reset();
-    root_.reset();
+    built_.Release();
     servers_.reset();
     g_GlobalUnit.m_UserData = savedUser_;
-    g_GlobalUnit.m_cbViewMode = 2;
     qvwin::test::ClearMessageBoxHandler();
     std::remove(logPath_.c_str());
   }
@@ -79,8 +67,8 @@ class HallBrokenFrame : public ::testing::TestWithParam<const char*> {
   std::string logPath_;
   std::string boxes_;
   std::unique_ptr<qvtest::HallServers> servers_;
-  std::unique_ptr<NEngine::CUIRoot> root_;
-  std::unique_ptr<CHallViewItem> hall_;
+  qvtest::ConnectedHall built_;
+  CHallViewItem* hall_ = nullptr;
   tagLoginUser savedUser_{};
 };
 

@@ -20,6 +20,7 @@
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/threads.h"
 #include "platform/win32/kernel/time.h"
+#include "tests/parlor/support/connected_hall.h"
 #include "tests/parlor/support/hall_servers.h"
 #include "tests/engine/net/net_test_support.h"
 
@@ -69,24 +70,13 @@ class HallReconnect : public ::testing::Test {
         folder_, R"({"hall": {"pushes": [{"func": "timeFresh", "args": [[20, 0, 0, 2024, 6, 7]]}]}})", 21);
     ASSERT_TRUE(servers_->started());
     savedUser_ = g_GlobalUnit.m_UserData;
-    g_GlobalUnit.m_cbScreenMode = 1;
-    g_GlobalUnit.m_cbViewMode = 2;
-    root_ = std::make_unique<NEngine::CUIRoot>();
-    hall_ = std::make_unique<CHallViewItem>();
-    root_->AddChildAt(hall_.get(), 0);
-    ASSERT_TRUE(g_GlobalUnit.CreateGlobalViews(root_.get(), "no login window", "caption"));
-    ASSERT_TRUE(hall_->InitHallView(1));
-    hall_->ApplyScreenMode(1);
+    ASSERT_NO_FATAL_FAILURE(built_.Build());
+    hall_ = built_.hall();
   }
   void TearDown() override {
-    hall_->GetHallSocket().CloseSocket();
-    hall_->GetLoginSocket().CloseSocket();
-    g_GlobalUnit.ReleaseGlobalViews();
-    hall_.reset();
-    root_.reset();
+    built_.Release();
     servers_.reset();
     g_GlobalUnit.m_UserData = savedUser_;
-    g_GlobalUnit.m_cbViewMode = 2;
     qvwin::test::UseRealClock();
   }
 
@@ -143,8 +133,8 @@ class HallReconnect : public ::testing::Test {
 
   std::string folder_;
   std::unique_ptr<qvtest::HallServers> servers_;
-  std::unique_ptr<NEngine::CUIRoot> root_;
-  std::unique_ptr<CHallViewItem> hall_;
+  qvtest::ConnectedHall built_;
+  CHallViewItem* hall_ = nullptr;
   tagLoginUser savedUser_{};
 };
 
