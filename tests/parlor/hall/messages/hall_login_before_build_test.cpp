@@ -107,11 +107,10 @@ class HallLoginBeforeBuild : public ::testing::Test {
     CPipingSocket& channel = hall_->GetPipingSocket();
     ASSERT_TRUE(channel.SetPipeSink(static_cast<IPipeSink*>(hall_.get())));
     ASSERT_TRUE(channel.PipeCreate("IPC_QV", login, lobby_));
-    hall_->TakeLoginAccount(60000);
-    ASSERT_EQ(hall_->GetLoginSocket().GetConnectState(), NEngine::SOCKET_STATE_CONNECTED);
 
     // The answer goes to the hall's own handler, as the connection's binding sends it; the test
-    // notes that it came.
+    // notes that it came. Hooked before the account is taken: on a loaded machine the answer may
+    // come while the start still serves the connection, in the same look as its opening.
     bool answered = false;
     const char* name = guest ? "visitorResult" : "userLoginResult";
     auto handler = guest ? &CHallViewItem::OnVisitorResult : &CHallViewItem::OnUserLoginResult;
@@ -127,6 +126,8 @@ class HallLoginBeforeBuild : public ::testing::Test {
       }
     } forward{&answered, hall, handler};
     connection.HookEvent(name, NEngine::TCallBack(&Forward::OnAnswer, &forward));
+    hall_->TakeLoginAccount(60000);
+    ASSERT_EQ(connection.GetConnectState(), NEngine::SOCKET_STATE_CONNECTED);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!answered && std::chrono::steady_clock::now() < deadline) {
       connection.TakeNotifications();
