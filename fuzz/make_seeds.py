@@ -14,12 +14,13 @@ import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "testbed"))
+sys.path.insert(0, str(HERE.parent / "tools" / "pictures"))
 
+from qvpictures.picture import Picture  # noqa: E402
+from qvpictures.png import SIGNATURE, chunk, encode_png  # noqa: E402
 from qvtestbed import wire  # noqa: E402
 from qvtestbed.content import packs, pets, table_layout, update  # noqa: E402
 from qvtestbed.content.jpeg import encode_jpeg  # noqa: E402
-from qvtestbed.content.picture import Picture  # noqa: E402
-from qvtestbed.content.png import SIGNATURE, chunk, encode_png  # noqa: E402
 
 
 def frame_seeds() -> dict:

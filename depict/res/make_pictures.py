@@ -1,4 +1,4 @@
-"""Writes Depict's pictures (first versions, drawn by the test bed's picture generator) into this
+"""Writes Depict's pictures (first versions, drawn with tools/pictures/) into this
 folder: the sign-up window's face, its icon strip, its buttons in each of their roles, the entry
 options' two-cell picture, and the notice popup's face, OK button and two icons; and the
 window's icon (2001) as a whole .ico file. Run again after changing a size:
@@ -10,11 +10,11 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "testbed"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "pictures"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "login", "res"))
 
-from qvtestbed.content.picture import CellPicture, draw_cells  # noqa: E402
-from qvtestbed.content.png import encode_png  # noqa: E402
+from qvpictures.picture import CellPicture, draw_cells  # noqa: E402
+from qvpictures.png import encode_png  # noqa: E402
 from make_pictures import icon_file  # noqa: E402  (Login's .ico writer)
 
 

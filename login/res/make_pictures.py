@@ -1,4 +1,4 @@
-"""Writes Login's pictures (first versions, drawn by the test bed's picture generator) into this
+"""Writes Login's pictures (first versions, drawn with tools/pictures/) into this
 folder: the main window and the notice popup, their buttons, the progress bar pieces, the check
 box and the account box's drop button and row marks; and the program's icon (128, also results' and Remover's
 icon) and its hand cursor (160), as whole .ico and .cur files. Run again after changing a size:
@@ -11,10 +11,10 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "testbed"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "pictures"))
 
-from qvtestbed.content.picture import CellPicture, draw_cells  # noqa: E402
-from qvtestbed.content.png import encode_png  # noqa: E402
+from qvpictures.picture import CellPicture, draw_cells  # noqa: E402
+from qvpictures.png import encode_png  # noqa: E402
 
 STATES = ["", "hot", "down", "off"]
 

@@ -2,7 +2,7 @@ import json
 import os
 import unittest
 
-from qvtestbed.content.picture import CellPicture
+from qvtestbed.content import CellPicture
 from qvtestbed.content.demo import DEMO
 from qvtestbed.hall import matches, ranks
 

@@ -16,7 +16,7 @@ import os
 from typing import List, Optional
 from xml.sax.saxutils import quoteattr
 
-from .picture import CellPicture, draw_cells
+from qvpictures.picture import CellPicture, draw_cells
 
 # (match kind, match) of each activity the folder lists.
 ACTIVITIES = [(101, 1001), (102, 1002)]

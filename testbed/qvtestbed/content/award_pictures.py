@@ -15,7 +15,7 @@ from __future__ import annotations
 import math
 from typing import Callable, List, Tuple
 
-from .picture import Picture
+from qvpictures.picture import Picture
 
 Colour = Tuple[int, int, int, int]
 

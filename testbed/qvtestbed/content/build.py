@@ -36,11 +36,12 @@ import json
 import os
 from typing import Any, Dict, Optional
 
+from qvpictures.picture import CellPicture, draw_cells
+from qvpictures.png import png_size
+
 from . import jpeg as jpeg_codec
 from . import mp3, packs
 from . import table_layout
-from .picture import CellPicture, draw_cells
-from .png import png_size
 
 PACK_KINDS = {".enc": "image", ".aud": "sound", ".mfd": "record"}
 

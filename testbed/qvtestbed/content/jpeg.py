@@ -9,7 +9,7 @@ from __future__ import annotations
 import shutil
 import subprocess
 
-from .picture import Picture
+from qvpictures.picture import Picture
 
 PACKAGE = "libjpeg-turbo-progs"
 

@@ -22,9 +22,10 @@ import zlib
 from dataclasses import dataclass
 from typing import Callable, Dict
 
+from qvpictures.picture import CellPicture, draw_cells
+
 from . import mp3, packs
 from .jpeg import encode_jpeg
-from .picture import CellPicture, draw_cells
 
 REFUSED, BOUNDED, ACCEPTED = "refused", "bounded", "accepted"
 

@@ -2,9 +2,9 @@ import struct
 import unittest
 import zlib
 
-from qvtestbed.content import font
-from qvtestbed.content.picture import CellPicture, Picture, cell_colour, draw_cells
-from qvtestbed.content.png import encode_png, png_size
+from qvpictures import font
+from qvpictures.picture import CellPicture, Picture, cell_colour, draw_cells
+from qvpictures.png import encode_png, png_size
 
 
 def parse_png(data):
