@@ -3,16 +3,16 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/folder_processes.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
+#include "engine/system/folder_processes.h"
 #include "engine/widgets/tip_control.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
-#include "parlor/rooms/attemper.h"
 #include "parlor/app/hall_log.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/rooms/out_control.h"
 #include "parlor/rooms/room_view_item.h"
 #include "parlor/views/economy_tool.h"
@@ -21,14 +21,14 @@
 #include "parlor/views/over_item_view.h"
 #include "parlor/views/status_dlg.h"
 #include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_panel.h"
 #include "parlor/views/tool_strip_places.h"
+#include "parlor/views/user_panel.h"
 #include "platform/win32/kernel/crt.h"
-#include "platform/win32/user/input/cursor.h"
-#include "platform/win32/kernel/processes/module.h"
-#include "platform/win32/user/display/screen.h"
-#include "platform/win32/kernel/processes/toolhelp.h"
 #include "platform/win32/kernel/handles.h"
+#include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/kernel/processes/toolhelp.h"
+#include "platform/win32/user/display/screen.h"
+#include "platform/win32/user/input/cursor.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/level_figures.h"
 #include "parlor/rooms/attemper.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/music.h"
-#include "engine/core/singleton.h"
-#include "engine/core/text.h"
+#include "engine/base/singleton.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/piping_socket.h"
+#include "engine/resources/music.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/list_ctrl.h"
 #include "engine/widgets/number_image.h"

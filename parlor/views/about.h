@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "platform/win32/kernel/types.h"

@@ -15,12 +15,12 @@
 
 #include <tinyxml.h>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/game_timer.h"
 #include "engine/net/http_download.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "parlor/views/activity_data.h"
 
 class CHallViewItem;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/url_image.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "gadgets/cartoon_manger.h"
 
 class CCartoonItem {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/core/dx_engine.h"
-#include "parlor/hall/matches/circus_event.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/event_notify.h"
 #include "platform/win32/kernel/processes/library.h"
 #include "platform/win32/shell/shell.h"

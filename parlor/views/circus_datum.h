@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "depict/sign_circus.h"
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
 #include "parlor/hall/matches/circus_store.h"
 #include "parlor/views/circus_item.h"
 #include "platform/win32/kernel/types.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "parlor/hall/matches/circus_records.h"
 #include "parlor/views/field_item.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "parlor/hall/matches/circus_event.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/app/file_version.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/hall/matches/circus_event.h"
 #include "parlor/views/circus_datum.h"
 #include "parlor/views/event_notify.h"
 #include "platform/win32/kernel/processes/library.h"

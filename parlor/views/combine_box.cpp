@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "expand/picture_loading.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "parlor/views/economy_sink.h"
 
 class CCombineBox : public NEngine::CDxContainer {

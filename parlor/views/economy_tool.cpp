@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
+#include "engine/render/dx_engine.h"
 #include "expand/picture_loading.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/app/hall_log.h"

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/slider_bar.h"

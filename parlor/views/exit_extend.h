@@ -2,9 +2,9 @@
 // The title bar hooks the quit and switch buttons (it knows what runs); cancel hides the window.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 
 class CExitExtend : public NEngine::CDxContainer {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 
 namespace {
 

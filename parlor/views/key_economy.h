@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/listeners.h"
+#include "engine/events/listeners.h"
 #include "parlor/views/economy_sink.h"
 
 class CKeyEconomy : public NEngine::CKeyboardListener {

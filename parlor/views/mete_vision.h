@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/input_events.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/input_events.h"
+#include "engine/visuals/image.h"
 #include "gadgets/level.h"
 
 // "ITEM_SELECT": the strip's list mode and the picked kind. The hall also fires it for a game of

@@ -2,8 +2,8 @@
 // and a hint beside it on a stretchable back.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/nine_cut_image.h"
 #include "engine/widgets/single_edit.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "parlor/views/about.h"
 #include "parlor/views/exit_extend.h"

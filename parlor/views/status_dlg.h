@@ -2,9 +2,9 @@
 // until a text is shown; the global service object places it.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/text.h"
 
 class CStatusDlg : public NEngine::CDxContainer, public NEngine::CGameTimer {
  public:

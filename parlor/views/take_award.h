@@ -2,9 +2,9 @@
 // out hidden; only the award button hides it again.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 
 class CTakeAward : public NEngine::CDxContainer {

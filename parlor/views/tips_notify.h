@@ -3,9 +3,9 @@
 // all); its cancel button hides it.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/edit_base.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/tree_ctrl.h"
 
 class CToylistView : public NEngine::CDxContainer {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/rich_edit.h"
 #include "gadgets/rich_box.h"

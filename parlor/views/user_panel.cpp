@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/input_events.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/input_events.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"
 #include "platform/win32/user/display/screen.h"

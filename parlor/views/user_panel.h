@@ -3,10 +3,10 @@
 // button release outside it.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "gadgets/user_status.h"
 #include "platform/win32/kernel/types.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "engine/widgets/edit_base.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/view_support.h"

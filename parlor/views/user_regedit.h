@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/index_image.h"

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/views/user_regedit.h"
 #include "parlor/views/view_support.h"
 

@@ -2,8 +2,8 @@
 // registration dialog.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/edit_base.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/element_recorder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/toolbar/tool_scene.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "depict/sign_circus.h"
-#include "engine/core/music.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/music.h"
 #include "expand/email_dlg.h"
 #include "expand/expand_events.h"
 #include "expand/merchandise.h"

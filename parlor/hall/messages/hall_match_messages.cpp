@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/music.h"
+#include "engine/events/game_timer.h"
+#include "engine/render/dx_engine.h"
+#include "engine/resources/music.h"
 #include "engine/widgets/number_image.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "expand/email_dlg.h"

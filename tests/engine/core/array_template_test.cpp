@@ -1,6 +1,6 @@
 // The object array that modules hand each other: elements copied in, kept through growth, read
 // back by index, and refused out of range.
-#include "engine/core/array_template.h"
+#include "engine/base/array_template.h"
 
 #include <gtest/gtest.h>
 

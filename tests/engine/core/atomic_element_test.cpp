@@ -1,4 +1,4 @@
-#include "engine/core/atomic_element.h"
+#include "engine/visuals/atomic_element.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The placing functions: centring in a span and setting against its far end.
-#include "engine/core/berth.h"
+#include "engine/elements/berth.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drawn, numbered pictures of a folder, and the refusals that leave no picture behind.
 #include <gtest/gtest.h>
 
-#include "engine/core/cartoon.h"
+#include "engine/visuals/cartoon.h"
 #include "engine/widgets/index_image.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"

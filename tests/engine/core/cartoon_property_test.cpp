@@ -1,7 +1,7 @@
 // Property values of animation frames: their arithmetic (wrapping alpha and cells, truncating
 // divisions, refused division by zero and foreign kinds), what each sets on an element, and lists
 // that never share a value with their copies.
-#include "engine/core/cartoon_property.h"
+#include "engine/visuals/cartoon_property.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/element.h"
+#include "engine/elements/element.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/number_image.h"
 

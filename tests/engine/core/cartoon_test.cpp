@@ -2,7 +2,7 @@
 // loop counts, the completion event (once, with the animation as its object), stopping and
 // removing during play, tweens of position, size, alpha and numbers, nested animations, and the
 // refusals of tweens without a step and of frames that leave dangling entries.
-#include "engine/core/cartoon.h"
+#include "engine/visuals/cartoon.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/number_image.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"

@@ -1,4 +1,4 @@
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/game_timer.h"
-#include "engine/core/input_events.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/events/game_timer.h"
+#include "engine/events/input_events.h"
 #include "platform/test/clock.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/element.h"
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/elements/element.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 
 namespace qvtest {
 

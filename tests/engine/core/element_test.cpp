@@ -1,11 +1,11 @@
-#include "engine/core/element.h"
+#include "engine/elements/element.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/core/container.h"
 #include "element_recorder.h"
+#include "engine/elements/container.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The hit rectangle: sized from the elements it covers, and which points it catches.
-#include "engine/core/event_rect.h"
+#include "engine/elements/event_rect.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/container.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 
 #include <gtest/gtest.h>
 
 #include <typeinfo>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/file.h"
+#include "engine/system/file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/game_log.h"
+#include "engine/system/game_log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/file.h"
+#include "engine/system/file.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/kernel/threads.h"

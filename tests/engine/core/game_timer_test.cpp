@@ -1,4 +1,4 @@
-#include "engine/core/game_timer.h"
+#include "engine/events/game_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The image element: binding to a named region, clipping, and what it draws on the software
 // renderer (source rectangles, atlas regions with offsets, stretching, turning, colour, scissor).
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "tests/engine/core/leaf_scene.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/render_system.h"
-#include "engine/core/resource_node.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
+#include "engine/resources/resource_node.h"
 #include "platform/d3d9/d3d9_fixture.h"
 
 namespace qvtest {

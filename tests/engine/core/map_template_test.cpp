@@ -1,4 +1,4 @@
-#include "engine/core/map_template.h"
+#include "engine/base/map_template.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sounds on a real engine: tones made by the content generator, loaded from a sound pack and a
 // loose MP3 file, played through the software mixer run by hand, with the engine's ticks on the
 // manual clock. What the mixer writes is what a player would hear.
-#include "engine/core/music.h"
+#include "engine/resources/music.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "platform/dsound/dsound.h"
 #include "platform/test/audio_capture.h"
 #include "platform/test/clock.h"

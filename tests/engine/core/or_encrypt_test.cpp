@@ -1,4 +1,4 @@
-#include "engine/core/or_encrypt.h"
+#include "engine/base/or_encrypt.h"
 
 #include <gtest/gtest.h>
 

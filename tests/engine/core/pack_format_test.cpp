@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/pack_index.h"
-#include "engine/core/pack_record.h"
-#include "engine/core/string_utility.h"
+#include "engine/base/string_utility.h"
+#include "engine/resources/pack_index.h"
+#include "engine/resources/pack_record.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/codepage.h"
 #include "tests/support/content_generator.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "platform/backend/renderer.h"
 
 namespace qvtest {

@@ -1,4 +1,4 @@
-#include "engine/core/process_info.h"
+#include "engine/system/process_info.h"
 
 #include <gtest/gtest.h>
 

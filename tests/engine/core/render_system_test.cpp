@@ -1,4 +1,4 @@
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/container.h"
+#include "engine/elements/root_container.h"
 #include "platform/test/d3d9_hooks.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/test/shell_hooks.h"

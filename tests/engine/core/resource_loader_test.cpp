@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
-#include "engine/core/string_utility.h"
-#include "platform/win32/kernel/codepage.h"
+#include "engine/base/string_utility.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "platform/test/msgbox_hook.h"
+#include "platform/win32/kernel/codepage.h"
 #include "platform/windows.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/support/content_generator.h"

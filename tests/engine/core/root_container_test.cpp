@@ -1,4 +1,4 @@
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 
 #include <gtest/gtest.h>
 

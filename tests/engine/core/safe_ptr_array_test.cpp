@@ -1,4 +1,4 @@
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/safe_ptr_array.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/core/atomic_element.h"
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/atomic_element.h"
 #include "platform/d3d9/d3d9_fixture.h"
 #include "tests/engine/core/leaf_scene.h"
 

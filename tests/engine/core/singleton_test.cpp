@@ -1,4 +1,4 @@
-#include "engine/core/singleton.h"
+#include "engine/base/singleton.h"
 
 #include <gtest/gtest.h>
 

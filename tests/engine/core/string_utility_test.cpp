@@ -1,4 +1,4 @@
-#include "engine/core/string_utility.h"
+#include "engine/base/string_utility.h"
 
 #include <gtest/gtest.h>
 

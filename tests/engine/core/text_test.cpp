@@ -1,14 +1,14 @@
 // The text element: its format bits, fonts from the render manager's cache, measuring on the
 // font's device context (GBK text included), caret positions, and what it draws on the software
 // renderer (alignment, colour, clipping, turning).
-#include "engine/core/text.h"
+#include "engine/visuals/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "tests/engine/core/leaf_scene.h"
 
 namespace {

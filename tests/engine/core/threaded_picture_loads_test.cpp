@@ -2,7 +2,7 @@
 // with their sizes, decoded on the loader threads, attached before the next frame is drawn, an
 // undecodable file said as a load on the calling thread says it, and nothing left behind when the
 // engine goes with decodes still in flight.
-#include "engine/core/threaded_picture_loads.h"
+#include "engine/render/threaded_picture_loads.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
 #include "platform/test/d3d9_hooks.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/test/picture_files.h"

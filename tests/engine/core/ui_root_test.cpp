@@ -1,4 +1,4 @@
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 
 #include <gtest/gtest.h>
 

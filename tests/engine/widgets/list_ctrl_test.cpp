@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "platform/test/clock.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/scroll_ctrl.h"
 #include "engine/widgets/tip_control.h"
 #include "platform/test/clock.h"

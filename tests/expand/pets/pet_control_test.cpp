@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/expand_events.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/crt.h"

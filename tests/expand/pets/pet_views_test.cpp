@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/expand_events.h"
 #include "expand/market_dlg.h"
 #include "expand/pets/air_control.h"

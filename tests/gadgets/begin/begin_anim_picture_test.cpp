@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "gadgets/begin/begin_anim.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/tip_control.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/text.h"
+#include "engine/visuals/text.h"
+#include "gadgets/games_xml.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/modules/file_update.h"
-#include "gadgets/games_xml.h"
 #include "parlor/rooms/out_control.h"
 #include "parlor/rooms/room_view_item.h"
 #include "parlor/views/event_notify.h"

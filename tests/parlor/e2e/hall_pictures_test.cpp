@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/render_system.h"
 #include "engine/net/json_text.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
 #include "parlor/app/game_frame.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
@@ -22,9 +22,9 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/test/window_capture.h"
 #include "platform/win32/kernel/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/display/window_display.h"
 #include "tests/parlor/support/frame_child.h"
 #include "tests/platform/win32/child_process.h"

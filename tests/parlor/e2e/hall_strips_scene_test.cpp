@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "engine/net/json_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/support/content_scene.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 
 #include "parlor/hall/matches/circus_event.h"
 #include "parlor/rooms/modules/game_module_check.h"

@@ -2,7 +2,7 @@
 // cycle and the entering time-out.
 #include <gtest/gtest.h>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/views/event_notify.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/tree_ctrl.h"
 #include "expand/email_dlg.h"

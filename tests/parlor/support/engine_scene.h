@@ -11,7 +11,7 @@
 #include <json/value.h>
 
 #include "engine/core/leaf_scene.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_timer.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/events/game_timer.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/views/economy_tool.h"
 #include "platform/backend/backend.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "parlor/app/global_unit.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"

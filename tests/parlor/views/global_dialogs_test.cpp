@@ -2,7 +2,7 @@
 
 #include <json/json.h>
 
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/views/event_notify.h"
 #include "parlor/views/status_dlg.h"

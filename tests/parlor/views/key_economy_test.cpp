@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 
 namespace {
 

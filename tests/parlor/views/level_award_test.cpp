@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/merchandise.h"
-#include "engine/core/ui_root.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/text.h"
+#include "engine/visuals/text.h"
 #include "parlor/rooms/user_manager.h"
 #include "parlor/views/user_info_view.h"
 #include "parlor/views/user_panel.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/input_events.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/input_events.h"
 #include "parlor/views/user_panel.h"
 #include "platform/win32/user/display/screen.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/edit_base.h"
 #include "parlor/views/user_regedit_tips.h"
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/resource_types.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
+#include "engine/resources/resource_types.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/scroll_ctrl_ex.h"

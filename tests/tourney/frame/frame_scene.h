@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"

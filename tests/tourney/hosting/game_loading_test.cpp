@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/json_text.h"
 #include "games/sample/sample_game.h"
 #include "platform/test/msgbox_hook.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "tests/engine/core/test_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/hosting/expand_socket_proxy.h"

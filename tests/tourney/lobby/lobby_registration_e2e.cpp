@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/win32/kernel/processes/process_start.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "tests/engine/core/test_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/match/balance_item.h"

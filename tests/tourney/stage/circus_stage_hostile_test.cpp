@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/kernel/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/support/testbed_server.h"

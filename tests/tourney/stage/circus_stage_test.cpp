@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"

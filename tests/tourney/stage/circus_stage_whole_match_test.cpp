@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/json_text.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"

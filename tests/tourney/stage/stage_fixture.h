@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/resource_types.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/resource_types.h"
 #include "platform/backend/renderer.h"
 #include "tests/engine/core/element_recorder.h"
 #include "tests/engine/core/plain_pictures.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/resource_types.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/resource_types.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"

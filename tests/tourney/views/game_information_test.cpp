@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 #include "tests/engine/core/test_engine.h"

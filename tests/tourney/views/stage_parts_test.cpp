@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/process_bar.h"
 #include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"

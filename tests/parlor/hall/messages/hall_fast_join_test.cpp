@@ -3,7 +3,7 @@
 // where it belongs.
 #include "tests/parlor/hall/messages/hall_server_fixture.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "parlor/views/user_regedit.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/piping_socket.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
