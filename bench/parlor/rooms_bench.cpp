@@ -20,7 +20,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/hall_game_tree.h"
 #include "parlor/rooms/user_manager.h"
-#include "parlor/views/toylist_view.h"
+#include "parlor/views/panels/toylist_view.h"
 #include "platform/d3d9/d3dx9.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/display/screen.h"
 

@@ -8,7 +8,7 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/money_figures.h"
-#include "parlor/views/circus_item.h"
+#include "parlor/views/matches/circus_item.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/matches/circus_event.h"
 #include "parlor/hall/money_figures.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
 #include "parlor/views/view_support.h"
 
 namespace {

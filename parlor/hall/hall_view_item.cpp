@@ -7,7 +7,7 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/level_figures.h"
 #include "parlor/rooms/attemper.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/room_hot_view.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/title/over_item_view.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "parlor/app/game_frame.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"

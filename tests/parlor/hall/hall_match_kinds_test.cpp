@@ -13,7 +13,7 @@
 #include "parlor/hall/matches/circus_event.h"
 #include "parlor/rooms/modules/game_module_check.h"
 #include "parlor/support/game_room_feed.h"
-#include "parlor/views/mete_vision.h"
+#include "parlor/views/matches/mete_vision.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 namespace {
 

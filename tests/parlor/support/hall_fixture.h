@@ -14,7 +14,7 @@
 #include "parlor/rooms/attemper.h"
 #include "parlor/rooms/room_view_item.h"
 #include "parlor/support/game_room_feed.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 

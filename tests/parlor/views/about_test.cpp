@@ -2,7 +2,7 @@
 // fixed modules in their order (a missing file and one without version information both read as
 // not found), then each game library found under "games" by its sub-folder's name; and its first
 // lines, caption and close button.
-#include "parlor/views/about.h"
+#include "parlor/views/title/about.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // over HTTP, the pictures stacked once all have arrived (and again for the other screen mode), a
 // click opening the activity's match, and each broken list: too few children, a huge count,
 // hostile picture names, a picture the server does not have, no XML, an empty list.
-#include "parlor/views/activity.h"
+#include "parlor/views/strips/activity.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The match hall's command line written from the match records, against the exact text.
-#include "parlor/views/circus_command_line.h"
+#include "parlor/views/matches/circus_command_line.h"
 
 #include <gtest/gtest.h>
 

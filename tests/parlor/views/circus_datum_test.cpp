@@ -1,6 +1,6 @@
 // The match list: groups to cards and their stacking, the sign-up records and entry conditions
 // the sign-up component reads, and the version check of the match hall against the lobby.
-#include "parlor/views/circus_datum.h"
+#include "parlor/views/matches/circus_datum.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "expand/parcel_dlg.h"
-#include "parlor/hall/matches/circus_event.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/views/panels/event_notify.h"
 #include "tests/engine/net/net_test_support.h"
 
 namespace {

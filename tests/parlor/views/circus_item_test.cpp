@@ -1,6 +1,6 @@
 // The match cards: rows for each state and room kind, row groups and their folding, the card's
 // own fold and the events the rows send through the card.
-#include "parlor/views/circus_item.h"
+#include "parlor/views/matches/circus_item.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "parlor/hall/matches/circus_event.h"
-#include "parlor/views/circus_flex_event.h"
+#include "parlor/views/matches/circus_flex_event.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/net/json_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/circus_datum.h"
+#include "parlor/views/matches/circus_datum.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/stand_ins/match_hall.h"
 

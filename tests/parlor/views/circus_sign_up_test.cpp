@@ -12,8 +12,8 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/matches/circus_event.h"
-#include "parlor/views/circus_datum.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/matches/circus_datum.h"
+#include "parlor/views/panels/event_notify.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 

@@ -13,7 +13,7 @@
 #include "engine/elements/root_container.h"
 #include "engine/events/game_timer.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/views/economy_tool.h"
+#include "parlor/views/settings/economy_tool.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop.h"
 #include "platform/windows.h"

@@ -2,7 +2,7 @@
 // written through the dialog, the hot keys sending the title bar's commands and the boss key
 // hiding and showing the lobby window. Keys come through the platform: pressed on the engine's
 // window, and the boss key on the (headless) desktop.
-#include "parlor/views/economy_tool.h"
+#include "parlor/views/settings/economy_tool.h"
 
 #include <gtest/gtest.h>
 

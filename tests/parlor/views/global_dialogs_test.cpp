@@ -4,8 +4,8 @@
 
 #include "engine/events/event_set.h"
 #include "parlor/app/common/event_names.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/status_dlg.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/panels/status_dlg.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "parlor/views/toylist_view.h"
+#include "parlor/views/panels/toylist_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "parlor/views/inter_banner.h"
+#include "parlor/views/matches/inter_banner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The settings dialog's key listener: which keys it knows, what it names them and what it tells
 // the dialog while capturing or not.
-#include "parlor/views/key_economy.h"
+#include "parlor/views/settings/key_economy.h"
 
 #include <gtest/gtest.h>
 

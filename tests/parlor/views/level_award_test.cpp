@@ -1,7 +1,7 @@
 // The level-award box: a gift pack's contents in its five item cells, described by the bag's item
 // table (with the tip texts of a pack the player may or may not open yet), the get button that
 // names the pack, and the lists it refuses.
-#include "parlor/views/level_award.h"
+#include "parlor/views/strips/level_award.h"
 
 #include <gtest/gtest.h>
 

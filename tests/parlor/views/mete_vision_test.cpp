@@ -1,6 +1,6 @@
 // The match-kind strip: the grid for one, many and more kinds than fit, hit testing with the
 // pictures' 9-pixel border, the mouse's looks and "ITEM_SELECT", kind states and level badges.
-#include "parlor/views/mete_vision.h"
+#include "parlor/views/matches/mete_vision.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "parlor/views/mission_sink.h"
+#include "parlor/views/title/mission_sink.h"
 
 namespace qvtest {
 

@@ -4,7 +4,7 @@
 // sliding strip of the small screen mode (the confirmation box stays centred above it), and each
 // lobby command 101 to 112 (web pages through the shell, recorded by the platform in a child, the
 // lobby's windows through Expand's operations).
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@
 #include "expand/parcel_dlg.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/views/economy_tool.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/settings/economy_tool.h"
+#include "parlor/views/strips/tool_item_view.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/toolbar/tool_scene.h"
 

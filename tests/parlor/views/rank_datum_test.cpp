@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "parlor/views/rank_datum.h"
+#include "parlor/views/matches/rank_datum.h"
 
 namespace {
 

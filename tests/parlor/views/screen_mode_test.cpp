@@ -7,8 +7,8 @@
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/go_back_view.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/go_back_view.h"
+#include "parlor/views/title/over_item_view.h"
 
 namespace {
 

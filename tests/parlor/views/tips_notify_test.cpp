@@ -1,10 +1,10 @@
 // The exit confirmation box and the exit window on their own: texts, places, the modal flag and
 // the buttons that hide them.
-#include "parlor/views/tips_notify.h"
+#include "parlor/views/title/tips_notify.h"
 
 #include <gtest/gtest.h>
 
-#include "parlor/views/exit_extend.h"
+#include "parlor/views/title/exit_extend.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The tool strip's states as tables: the unread-mail count (its text, place and the mail button's
 // resting look) for each count and kind, the cartoons' mouse and click events (new mail, award
 // ready and taken, a guest's mail click), the windows' own opening and closing, and the bar.
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 #include <gtest/gtest.h>
 
 #include "expand/email_dlg.h"
 #include "gadgets/cartoon_event.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/visuals/text.h"
 #include "parlor/rooms/user_manager.h"
-#include "parlor/views/user_info_view.h"
-#include "parlor/views/user_panel.h"
+#include "parlor/views/panels/user_info_view.h"
+#include "parlor/views/panels/user_panel.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {

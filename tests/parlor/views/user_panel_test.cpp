@@ -6,7 +6,7 @@
 
 #include "engine/elements/ui_root.h"
 #include "engine/events/input_events.h"
-#include "parlor/views/user_panel.h"
+#include "parlor/views/panels/user_panel.h"
 #include "platform/win32/user/display/screen.h"
 
 namespace {

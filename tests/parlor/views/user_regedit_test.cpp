@@ -1,6 +1,6 @@
 // The guest registration dialog: each row's rule as a table, when each check runs, the pair of
 // boxes, what confirm fires, and the hint panel.
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/guest/user_regedit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/events/event_names.h"
 #include "engine/widgets/edit_base.h"
-#include "parlor/views/user_regedit_tips.h"
+#include "parlor/views/guest/user_regedit_tips.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/parlor/hall/messages/hall_server_fixture.h"
 
 #include "engine/events/event_names.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/guest/user_regedit.h"
 
 namespace {
 
