@@ -12,7 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/visuals/image.h"
 #include "expand/picture_loading.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/content_generator.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/events/event_names.h"
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/events/event_names.h"
 #include "engine/visuals/image.h"
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

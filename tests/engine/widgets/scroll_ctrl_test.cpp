@@ -13,7 +13,7 @@
 
 #include "engine/elements/ui_root.h"
 #include "engine/events/event_names.h"
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/test/clock.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

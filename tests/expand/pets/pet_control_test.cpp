@@ -12,7 +12,7 @@
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/expand/pets/pet_file_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "expand/pets/pet_control.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"
 

@@ -37,8 +37,8 @@
 #include "platform/win32/user/input/input.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
-#include "tests/engine/core/element_recorder.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/element_recorder.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "engine/widgets/slider_bar.h"
 #include "platform/backend/renderer.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/plain_pictures.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/plain_pictures.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

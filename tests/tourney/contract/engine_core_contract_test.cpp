@@ -13,7 +13,7 @@
 #include "engine/render/dx_engine.h"
 #include "engine/system/game_log.h"
 #include "platform/win32/user/display/window_display.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/timers.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/elements/ui_root.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/app/global_unit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"

@@ -23,7 +23,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/content_generator.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/widgets/number_image.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/test/picture_files.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

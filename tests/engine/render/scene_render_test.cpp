@@ -7,7 +7,7 @@
 #include "engine/elements/container.h"
 #include "engine/visuals/atomic_element.h"
 #include "platform/d3d9/d3d9_fixture.h"
-#include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/support/leaf_scene.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "element_recorder.h"
 #include "engine/elements/container.h"
+#include "tests/engine/support/element_recorder.h"
 
 namespace {
 

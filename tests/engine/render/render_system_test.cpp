@@ -13,7 +13,7 @@
 #include "platform/test/msgbox_hook.h"
 #include "platform/test/shell_hooks.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
 
 namespace {

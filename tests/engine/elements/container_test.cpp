@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 
 namespace {
 

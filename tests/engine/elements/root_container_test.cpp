@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/events/input_events.h"
 #include "platform/test/clock.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

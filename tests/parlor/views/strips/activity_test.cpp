@@ -22,8 +22,8 @@
 #include "platform/win32/kernel/files/files.h"
 #include "support/content_generator.h"
 #include "support/testbed_server.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

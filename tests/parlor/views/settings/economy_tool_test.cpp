@@ -16,8 +16,8 @@
 #include "parlor/app/global_unit.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
-#include "tests/parlor/views/mission_recorder.h"
+#include "tests/engine/support/test_engine.h"
+#include "tests/parlor/views/settings/mission_recorder.h"
 #include "tests/platform/win32/scratch_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/elements/container.h"
-#include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/support/leaf_scene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/elements/container.h"
-#include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/support/leaf_scene.h"
 
 namespace {
 
