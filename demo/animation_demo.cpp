@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/cartoon.h"
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/number_image.h"
 #include "platform/win32/kernel/time.h"
 

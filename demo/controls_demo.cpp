@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/input_events.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/input_events.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/process_bar.h"
 #include "engine/widgets/scroll_ctrl_ex.h"

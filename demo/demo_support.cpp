@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/string_utility.h"
-#include "engine/core/ui_root.h"
+#include "engine/base/string_utility.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace demo {

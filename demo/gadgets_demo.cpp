@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/atomic_element.h"
-#include "engine/core/container.h"
-#include "engine/core/or_encrypt.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/base/or_encrypt.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/atomic_element.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/scroll_ctrl.h"
 #include "gadgets/cartoon_event.h"
 #include "gadgets/cartoon_manger.h"

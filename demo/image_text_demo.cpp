@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/berth.h"
-#include "engine/core/container.h"
-#include "engine/core/event_rect.h"
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/berth.h"
+#include "engine/elements/container.h"
+#include "engine/elements/event_rect.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/windows.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_timer.h"
+#include "engine/events/game_timer.h"
 #include "platform/win32/kernel/types.h"
 
 namespace demo {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/http_download.h"
 #include "platform/windows.h"

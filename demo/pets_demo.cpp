@@ -5,10 +5,10 @@
 #include <string>
 
 #include "demo/demo_support.h"
-#include "engine/core/container.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/text.h"
 #include "expand/expand_events.h"
 #include "expand/market_dlg.h"
 #include "expand/pets/attribute.h"

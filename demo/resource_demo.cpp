@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/container.h"
-#include "engine/core/dx_engine.h"
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/text.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace demo {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "demo/demo_support.h"
-#include "engine/core/atomic_element.h"
-#include "engine/core/container.h"
-#include "engine/core/event_names.h"
-#include "engine/core/render_system.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/atomic_element.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/windows.h"

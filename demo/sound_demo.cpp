@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/music.h"
+#include "engine/render/dx_engine.h"
+#include "engine/resources/music.h"
 #include "platform/test/audio_capture.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/handles.h"

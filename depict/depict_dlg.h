@@ -9,7 +9,7 @@
 #include "depict/notify_dlg.h"
 #include "depict/sign_circus.h"
 #include "depict/skin_radio.h"
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 #include "engine/net/expand_socket.h"
 #include "login/core/wb_host.h"
 #include "login/skin/skin_button.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/event_names.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/picture_loading.h"
 

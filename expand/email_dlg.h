@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/edit_base.h"
 #include "engine/widgets/nine_cut_image.h"

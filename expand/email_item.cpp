@@ -1,6 +1,6 @@
 #include "expand/email_item.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "expand/picture_loading.h"
 
 const BaseString FlexEventTtenEmail::EventEmailSelect("EventEmailSelect");

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_args.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_args.h"
 #include "expand/expand_records.h"
 
 class DBLCLKItemEvent : public NEngine::CEventArgs {

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 #pragma pack(push, 1)
 // One entry of the player's bag; allocated by the caller from the shared heap and owned by the

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 
 struct GoodsCell {
   enum : int16_t { KIND_EMPTY = -1, KIND_PROP = 1, KIND_PET = 2 };

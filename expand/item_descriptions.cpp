@@ -5,9 +5,9 @@
 
 #include <tinyxml.h>
 
-#include "engine/core/memory_manager.h"
-#include "engine/core/string_utility.h"
-#include "engine/core/xml_file.h"
+#include "engine/base/memory_manager.h"
+#include "engine/base/string_utility.h"
+#include "engine/resources/xml_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "expand/bounded_text.h"
 #include "expand/expand_events.h"
 #include "expand/picture_loading.h"

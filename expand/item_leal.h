@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/number_image.h"
 #include "expand/global_sink.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/picture_loading.h"
 #include "expand/trade_rows.h"

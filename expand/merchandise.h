@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "expand/buy_page.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/event_names.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/edit_base.h"
 #include "expand/buy_page.h"
 #include "expand/expand_events.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/event_names.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/item_descriptions.h"
 #include "expand/picture_loading.h"

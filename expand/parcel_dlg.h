@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"

@@ -1,7 +1,7 @@
 #include "expand/picture_loading.h"
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/render_system.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
 
 namespace {
 

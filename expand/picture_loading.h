@@ -2,7 +2,7 @@
 // sized to them. Without an engine (or a missing file) the image stays empty and 0 x 0.
 #pragma once
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 class CDxRenderSystem;

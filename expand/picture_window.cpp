@@ -1,6 +1,6 @@
 #include "expand/picture_window.h"
 
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 
 bool CPictureWindow::RenderAt(NEngine::CDxRenderManager* manager, SPoint at, const SRect& clip) {
   // Hidden, nothing is drawn and nothing need wait; after its first showing nothing is left.

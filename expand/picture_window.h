@@ -3,7 +3,7 @@
 // every such load finished, so it never shows a picture missing.
 #pragma once
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 
 class CPictureWindow : public NEngine::CDxContainer {
  public:

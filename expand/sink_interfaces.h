@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "expand/expand_records.h"
 
 class IDragSink {

@@ -1,7 +1,7 @@
 #include "expand/trade_dlg.h"
 
-#include "engine/core/event_names.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/events/event_names.h"
 #include "expand/picture_loading.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the confirm button; cancel hides the box itself.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 
 class CTradeDlg : public NEngine::CDxContainer {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "expand/expand_records.h"
 #include "expand/global_sink.h"

@@ -2,9 +2,9 @@
 // caller's container. A receiver reads the cartoon's id; the sender stays null.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/element.h"
-#include "engine/core/event_args.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/element.h"
+#include "engine/events/event_args.h"
 
 class CCartoonEvent : public NEngine::CObjectEvent<NEngine::CDxElement> {
  public:

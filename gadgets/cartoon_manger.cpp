@@ -1,7 +1,7 @@
 #include "gadgets/cartoon_manger.h"
 
-#include "engine/core/event_names.h"
-#include "engine/core/image.h"
+#include "engine/events/event_names.h"
+#include "engine/visuals/image.h"
 #include "gadgets/cartoon_event.h"
 
 using NEngine::CDxElement;

@@ -7,13 +7,13 @@
 // must outlive only the manager's use of it.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/event_rect.h"
-#include "engine/core/event_set.h"
-#include "engine/core/geometry.h"
-#include "engine/core/map_template.h"
+#include "engine/base/base_string.h"
+#include "engine/base/geometry.h"
+#include "engine/base/map_template.h"
+#include "engine/elements/container.h"
+#include "engine/elements/event_rect.h"
+#include "engine/events/event_set.h"
+#include "engine/visuals/cartoon.h"
 
 class CCartoonManger : public NEngine::CEventSet {
  public:

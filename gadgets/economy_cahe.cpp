@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/kernel/codepage.h"
 
 namespace {

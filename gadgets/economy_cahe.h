@@ -11,12 +11,12 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "gadgets/message_item.h"
 #include "gadgets/message_tips.h"

@@ -2,7 +2,7 @@
 // it records there. The folder is where the face picture finds its config.ini.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "platform/win32/kernel/types.h"
 
 // Records the module's handle, file path and folder on every call, whatever the reason; always

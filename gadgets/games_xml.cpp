@@ -9,7 +9,7 @@
 
 #include "engine/net/http_download.h"
 #include "engine/net/md5_64.h"
-#include "engine/core/xml_file.h"
+#include "engine/resources/xml_file.h"
 #include "platform/win32/kernel/files/paths.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/or_encrypt.h"
-#include "engine/core/string_utility.h"
+#include "engine/base/or_encrypt.h"
+#include "engine/base/string_utility.h"
 #include "engine/net/http_download.h"
 #include "gadgets/gadgets_module.h"
 #include "platform/win32/kernel/files/files.h"

@@ -7,10 +7,10 @@
 // unknown face.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/url_image.h"
 

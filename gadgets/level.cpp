@@ -1,6 +1,6 @@
 #include "gadgets/level.h"
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "platform/win32/user/display/screen.h"
 
 namespace {

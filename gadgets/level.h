@@ -2,8 +2,8 @@
 // (one tier per ten levels), centred in 95 pixels, with a tooltip "等级：%d" that follows the mouse.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/nine_cut_image.h"
 

@@ -2,7 +2,7 @@
 // use, 10 pixels in from the left and 355 wide, in a 390-wide container as tall as its text.
 #pragma once
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/edit_base.h"
 
 class CMessageItem : public NEngine::CDxContainer {

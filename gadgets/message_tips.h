@@ -2,9 +2,9 @@
 // over a background picture, with a vertical scroll bar that the mouse wheel drives while it shows.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/rich_edit.h"
 #include "engine/widgets/scroll_item.h"
 

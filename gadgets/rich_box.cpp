@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "platform/win32/kernel/crt.h"
 
 const BaseString RichREvent::RichEvent("RichEvent");

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/scroll_sink.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/scroll_sink.h"
+#include "engine/visuals/image.h"
 #include "gadgets/uinte_head.h"
 #include "gadgets/unite_item.h"
 #include "gadgets/user_status.h"

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "platform/win32/kernel/types.h"
 
 // Column kinds.

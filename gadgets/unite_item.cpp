@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 
 namespace {
 

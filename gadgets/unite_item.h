@@ -2,9 +2,9 @@
 // at the header's column offsets. The row owns its cells.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
 #include "gadgets/uinte_head.h"
 
 class CUniteItem : public NEngine::CDxContainer {

@@ -1,6 +1,6 @@
 #include "toolbar/btn_tool.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 
 CBtnTool::CBtnTool()
     : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER),

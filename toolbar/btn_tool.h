@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/cartoon.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/index_image.h"
 #include "toolbar/tool_style.h"

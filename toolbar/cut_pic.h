@@ -2,8 +2,8 @@
 // digits ("0" to "9" in one picture). Showing a cell clips the picture to it.
 #pragma once
 
-#include "engine/core/geometry.h"
-#include "engine/core/image.h"
+#include "engine/base/geometry.h"
+#include "engine/visuals/image.h"
 
 class CCutPic : public NEngine::CDxImage {
  public:

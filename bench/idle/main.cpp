@@ -11,7 +11,7 @@
 
 #include "bench/support/bench_engine.h"
 #include "bench/support/software_rendering.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "platform/windows.h"
 
 namespace {

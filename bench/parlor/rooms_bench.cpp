@@ -14,13 +14,13 @@
 
 #include "bench/support/hidden_device.h"
 #include "bench/support/ratio_main.h"
-#include "engine/core/memory_manager.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/base/memory_manager.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/hall_game_tree.h"
 #include "parlor/rooms/user_manager.h"
-#include "parlor/views/toylist_view.h"
+#include "parlor/views/panels/toylist_view.h"
 #include "platform/d3d9/d3dx9.h"
 
 namespace {

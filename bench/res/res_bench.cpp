@@ -18,9 +18,9 @@
 
 #include "bench/support/page_faults.h"
 #include "bench/support/ratio_main.h"
-#include "engine/core/dx_engine.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
 #include "platform/windows.h"
 
 namespace {

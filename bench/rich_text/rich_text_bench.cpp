@@ -18,9 +18,9 @@
 
 #include "bench/support/hidden_device.h"
 #include "bench/support/software_rendering.h"
-#include "engine/core/container.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "engine/widgets/rich_edit.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"

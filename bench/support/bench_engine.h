@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/game_timer.h"
+#include "engine/events/game_timer.h"
+#include "engine/render/dx_engine.h"
 
 namespace qvbench {
 

@@ -19,7 +19,7 @@
 
 #include "bench/support/hidden_device.h"
 #include "bench/support/software_rendering.h"
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 #include "engine/widgets/edit_base.h"
 #include "engine/widgets/text_ex.h"
 #include "platform/d3d9/d3d9.h"

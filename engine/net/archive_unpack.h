@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 namespace detail {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/sync.h"

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "engine/core/event_args.h"
-#include "engine/core/event_set.h"
+#include "engine/events/event_args.h"
+#include "engine/events/event_set.h"
 #include "platform/win32/kernel/types.h"
 
 // The arguments of "EVT_ON_RUN".

@@ -3,7 +3,7 @@
 // unpacks a downloaded archive into a game's folder, on the calling thread.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "engine/net/client_thread.h"
 #include "engine/net/download.h"
 #include "engine/net/task_array.h"

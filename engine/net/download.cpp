@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/time.h"

@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "engine/net/update_sink.h"
 #include "platform/wininet/wininet.h"
 

@@ -7,11 +7,11 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/json_text.h"
 #include "platform/win32/kernel/crt.h"
-#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/kernel/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 
 namespace NEngine {
 

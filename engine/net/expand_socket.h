@@ -13,7 +13,7 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_args.h"
+#include "engine/events/event_args.h"
 #include "engine/net/safe_byte_array.h"
 #include "engine/net/tcp_socket.h"
 

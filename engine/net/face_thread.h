@@ -3,7 +3,7 @@
 // wakes it with ResumeService.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "engine/net/client_thread.h"
 #include "engine/net/download.h"
 #include "engine/net/face_down_sink.h"

@@ -13,10 +13,10 @@
 #include <map>
 #include <string>
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_args.h"
-#include "engine/core/file.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_args.h"
 #include "engine/net/tcp_socket.h"
+#include "engine/system/file.h"
 
 namespace NEngine {
 

@@ -2,8 +2,8 @@
 // receive their notifications on one, the resource loader its hand-backs.
 #pragma once
 
-#include "engine/core/event_args.h"
-#include "engine/core/event_set.h"
+#include "engine/events/event_args.h"
+#include "engine/events/event_set.h"
 #include "platform/win32/user/window.h"
 
 namespace NEngine {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 
 namespace NEngine {
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <utility>
 
-#include "engine/core/memory_manager.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/memory_manager.h"
+#include "engine/base/safe_ptr_array.h"
 
 template <class T>
 class CTaskArray {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_set.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_set.h"
 #include "engine/net/qv_wnd.h"
 #include "engine/net/safe_byte_array.h"
 #include "platform/winsock/winsock.h"

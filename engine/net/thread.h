@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 #include "platform/win32/kernel/types.h"
 
 namespace NEngine {

@@ -1,7 +1,7 @@
 // Small static services: a file's version numbers and a plain message box.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 struct stFileVer {
   unsigned int major;

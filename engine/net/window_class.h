@@ -2,7 +2,7 @@
 // when the process or the library goes away.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "platform/win32/user/window.h"
 
 class CWindowClass {

@@ -1,7 +1,7 @@
 #include "engine/widgets/check_box.h"
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 
 namespace NEngine {
 

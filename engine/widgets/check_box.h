@@ -8,9 +8,9 @@
 // from them, so no virtual operation is added to the container's.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 
 namespace NEngine {
 

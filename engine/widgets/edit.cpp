@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/render_system.h"
-#include "engine/core/string_utility.h"
+#include "engine/base/string_utility.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
 #include "platform/win32/kernel/codepage.h"
 #include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/display/window_display.h"

@@ -8,9 +8,9 @@
 // shared by every box; the window procedure and the boxes all run on the UI thread.
 #pragma once
 
-#include "engine/core/event_args.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_args.h"
+#include "engine/events/game_timer.h"
+#include "engine/events/input_events.h"
 #include "engine/net/clip_board.h"
 #include "engine/widgets/edit_item.h"
 #include "platform/win32/kernel/types.h"

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
-#include "engine/core/string_utility.h"
+#include "engine/base/string_utility.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/dx_engine.h"
+#include "engine/render/render_system.h"
 #include "platform/win32/kernel/codepage.h"
 #include "platform/win32/user/input/input.h"
 

@@ -8,8 +8,8 @@
 // the interface.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_args.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_args.h"
 #include "engine/net/clip_board.h"
 #include "engine/widgets/text_ex.h"
 

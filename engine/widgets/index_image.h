@@ -7,7 +7,7 @@
 // cell choice divide by them): the earlier grid stays.
 #pragma once
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 #include "platform/win32/kernel/types.h"
 
 namespace NEngine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/string_utility.h"
-#include "engine/core/truncate.h"
+#include "engine/base/string_utility.h"
+#include "engine/base/truncate.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "platform/win32/kernel/codepage.h"
 
 namespace NEngine {

@@ -7,8 +7,8 @@
 // own parts, and registers them as its children when the source's parts were laid out.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 

@@ -3,7 +3,7 @@
 // its own image and laid out so the corners keep their size while edges and centre stretch.
 #pragma once
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/core/berth.h"
-#include "engine/core/container.h"
+#include "engine/elements/berth.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/index_image.h"
 
 namespace NEngine {

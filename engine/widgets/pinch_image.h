@@ -3,9 +3,9 @@
 // not of the thumb; the thumb only places them.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 
 namespace NEngine {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/string_utility.h"
-#include "engine/core/truncate.h"
+#include "engine/base/string_utility.h"
+#include "engine/base/truncate.h"
 #include "engine/widgets/text_ex.h"
 #include "platform/win32/kernel/codepage.h"
 

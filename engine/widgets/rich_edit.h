@@ -5,10 +5,10 @@
 // cost what is visible, not what is held.
 #pragma once
 
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "platform/d3d9/d3dx9.h"
 

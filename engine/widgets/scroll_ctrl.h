@@ -5,11 +5,11 @@
 // at the next left-button release anywhere.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/scroll_sink.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/pinch_image.h"
-#include "engine/core/scroll_sink.h"
 
 namespace NEngine {
 

@@ -4,8 +4,8 @@
 // and fires SCROLL_CHANGED_V or SCROLL_CHANGED_H on the scroll view.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
 #include "engine/widgets/scroll_item.h"
 
 namespace NEngine {

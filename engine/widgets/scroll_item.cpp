@@ -4,8 +4,8 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "engine/core/berth.h"
-#include "engine/core/event_names.h"
+#include "engine/elements/berth.h"
+#include "engine/events/event_names.h"
 
 namespace NEngine {
 

@@ -7,12 +7,12 @@
 // hooks them to itself, never to the source.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/event_rect.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/elements/event_rect.h"
+#include "engine/events/scroll_sink.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/nine_cut_image.h"
-#include "engine/core/scroll_sink.h"
 
 namespace NEngine {
 

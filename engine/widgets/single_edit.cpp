@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 
 namespace NEngine {
 

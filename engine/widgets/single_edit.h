@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/edit_base.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/element_device.h"
-#include "engine/core/render_system.h"
-#include "engine/core/truncate.h"
+#include "engine/base/truncate.h"
+#include "engine/elements/element_device.h"
+#include "engine/render/render_system.h"
 #include "platform/gdi/text_extent.h"
 
 namespace NEngine {

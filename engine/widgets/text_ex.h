@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/element.h"
-#include "engine/core/text.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/element.h"
+#include "engine/visuals/text.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/kernel/types.h"
 

@@ -1,6 +1,6 @@
 #include "engine/widgets/tip_panel.h"
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "engine/widgets/nine_frame.h"
 #include "platform/win32/user/display/screen.h"
 #include "platform/win32/user/input/input.h"

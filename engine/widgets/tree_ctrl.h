@@ -9,11 +9,11 @@
 // its root and every row under it; the tooltip panel and the scroll bars are the owner's.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/scroll_sink.h"
+#include "engine/base/base_string.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/scroll_sink.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/tree_item.h"
 
 namespace NEngine {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 
 namespace NEngine {
 

@@ -8,10 +8,10 @@
 // row directly still takes it out of its parent and out of the tree's selection.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/text.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 
 namespace NEngine {
 

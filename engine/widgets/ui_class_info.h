@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "engine/widgets/ui_info_records.h"
 
 namespace NEngine {

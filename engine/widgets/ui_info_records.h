@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/geometry.h"
+#include "engine/base/base_string.h"
+#include "engine/base/geometry.h"
 
 namespace NEngine {
 

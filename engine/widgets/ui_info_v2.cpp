@@ -7,11 +7,11 @@
 
 #include <json/value.h>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/element.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/element.h"
 #include "engine/net/json_text.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/nine_cut_image.h"

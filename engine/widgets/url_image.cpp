@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 
 namespace NEngine {
 

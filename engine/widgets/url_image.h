@@ -7,9 +7,9 @@
 // with an idle download of its own.
 #pragma once
 
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/events/event_args.h"
 #include "engine/net/http_download.h"
+#include "engine/visuals/image.h"
 
 namespace NEngine {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 #include "expand/pets/pet_data_file.h"
 #include "expand/pets/pet_interfaces.h"
 

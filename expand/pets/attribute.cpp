@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/bounded_text.h"
 #include "expand/expand_events.h"
 #include "expand/pets/pet_interfaces.h"

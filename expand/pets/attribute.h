@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "expand/pets/image_extend.h"
 #include "platform/win32/kernel/types.h"

@@ -2,7 +2,7 @@
 // cage, tease and settings; any other mode (caged) shows only release.
 #pragma once
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/button.h"
 
 class CBtnControl : public NEngine::CDxContainer {

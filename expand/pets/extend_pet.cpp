@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "platform/win32/kernel/crt.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "expand/pets/btn_control.h"
 #include "expand/pets/normal_pet.h"
 #include "expand/pets/pet_interfaces.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 
 class CImageExtend : public NEngine::CDxImage {
  public:

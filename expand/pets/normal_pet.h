@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "expand/pets/air_control.h"
 #include "expand/pets/animation.h"
 #include "expand/pets/pet_data_file.h"

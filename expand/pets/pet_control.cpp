@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
+#include "engine/render/dx_engine.h"
 #include "expand/expand_events.h"
 
 CPetControl::CPetControl()

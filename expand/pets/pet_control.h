@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/base_string.h"
-#include "engine/core/container.h"
-#include "engine/core/safe_ptr_array.h"
-#include "engine/core/ui_root.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/elements/container.h"
+#include "engine/elements/ui_root.h"
 #include "expand/expand_records.h"
 #include "expand/pets/extend_pet.h"
 #include "expand/pets/normal_pet.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/file.h"
+#include "engine/system/file.h"
 #include "platform/win32/kernel/files/files.h"
 
 namespace pet_data {

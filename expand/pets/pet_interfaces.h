@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/game_timer.h"
+#include "engine/events/game_timer.h"
 
 class CAnimation;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/music.h"
+#include "engine/resources/music.h"
 #include "expand/pets/pet_interfaces.h"
 
 class CPetSound : public IPetMusic {

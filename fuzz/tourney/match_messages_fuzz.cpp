@@ -8,11 +8,11 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
 

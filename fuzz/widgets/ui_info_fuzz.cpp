@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/element.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/element.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/nine_cut_image.h"

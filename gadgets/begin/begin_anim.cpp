@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "gadgets/begin/layout_reader.h"
 #include "gadgets/gadgets_module.h"
 

@@ -13,10 +13,10 @@
 
 #include <cstdint>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/image.h"
-#include "engine/core/music.h"
-#include "engine/core/singleton.h"
+#include "engine/base/singleton.h"
+#include "engine/resources/music.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/ui_info_records.h"
 #include "gadgets/begin/player_group.h"
 #include "gadgets/begin/player_groups.h"

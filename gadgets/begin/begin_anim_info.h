@@ -1,7 +1,7 @@
 // One player of the match-start animation, as a game plug-in gives it.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "platform/win32/kernel/types.h"
 
 struct BeginAnimInfo {

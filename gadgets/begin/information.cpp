@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/string_utility.h"
+#include "engine/base/string_utility.h"
 #include "gadgets/begin/layout_reader.h"
 
 CInformation::CInformation() : NEngine::CDxContainer(NEngine::DX_ELE_CONTAINER) {}

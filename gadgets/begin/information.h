@@ -3,9 +3,9 @@
 // sizes). The labels and the name's placeholder are the layout's texts until the first fill.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "gadgets/begin/begin_anim_info.h"
 #include "gadgets/head_image.h"
 #include "gadgets/level.h"

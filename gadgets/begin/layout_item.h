@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/geometry.h"
+#include "engine/base/base_string.h"
+#include "engine/base/geometry.h"
 #include "platform/win32/kernel/types.h"
 
 struct tagLayoutItem {

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "engine/core/string_utility.h"
-#include "engine/core/xml_file.h"
+#include "engine/base/string_utility.h"
+#include "engine/resources/xml_file.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/processes/resource.h"
 

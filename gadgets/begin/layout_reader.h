@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/geometry.h"
+#include "engine/base/base_string.h"
+#include "engine/base/geometry.h"
 #include "gadgets/begin/layout_item.h"
 #include "platform/win32/kernel/types.h"
 

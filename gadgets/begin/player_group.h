@@ -6,8 +6,8 @@
 // fills them, and refuses a player list of any other length than its own.
 #pragma once
 
-#include "engine/core/array_template.h"
-#include "engine/core/cartoon.h"
+#include "engine/base/array_template.h"
+#include "engine/visuals/cartoon.h"
 #include "gadgets/begin/begin_anim_info.h"
 #include "gadgets/begin/information.h"
 

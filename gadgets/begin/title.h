@@ -2,7 +2,7 @@
 // score beside it in the animation's digits.
 #pragma once
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/nine_cut_image.h"
 #include "engine/widgets/number_image.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 
 using NEngine::SocketEvent;
 using NEngine::TCallBack;

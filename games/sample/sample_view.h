@@ -4,9 +4,9 @@
 // through IGameView.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "games/sample/sample_moves.h"
 #include "tourney/plugin/game_client_interface.h"

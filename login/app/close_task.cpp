@@ -1,6 +1,6 @@
 #include "login/app/close_task.h"
 
-#include "engine/core/folder_processes.h"
+#include "engine/system/folder_processes.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/processes/process_access.h"
 #include "platform/win32/kernel/threads.h"

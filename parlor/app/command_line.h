@@ -2,7 +2,7 @@
 // the number of lobby processes that were running before this one.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 // The text used when the process's command line is not one Login wrote.
 constexpr char kDefaultCommandLine[] = "QV游戏登录_1|0";

@@ -3,7 +3,7 @@
 // "results.exe" with the dump's name, even when the dump could not be written.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "platform/dbghelp/dbghelp.h"
 #include "platform/win32/kernel/types.h"
 

@@ -1,7 +1,7 @@
 // File versions and the program folder.
 #pragma once
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "platform/win32/kernel/types.h"
 
 // The file version of `path` read from the file on disk: major, minor, build, revision. False

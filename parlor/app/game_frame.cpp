@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/render_system.h"
-#include "engine/core/threaded_picture_loads.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/render_system.h"
+#include "engine/render/threaded_picture_loads.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/display/screen.h"
 

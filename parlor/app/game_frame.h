@@ -1,7 +1,7 @@
 // The lobby's main frame: the engine object of the process, with the UI root and the hall view.
 #pragma once
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 
 namespace NEngine {
 class CUIRoot;

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 #include "engine/net/http_download.h"
 #include "expand/global_sink.h"
+#include "gadgets/games_xml.h"
 #include "parlor/app/lobby_config.h"
 #include "parlor/app/lobby_cursors.h"
 #include "parlor/hall/matches/circus_store.h"
 #include "parlor/rooms/idler_store.h"
-#include "gadgets/games_xml.h"
 
 namespace NEngine {
 class CUIRoot;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/app/common/bounded_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/app/hall_log.h"

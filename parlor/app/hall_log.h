@@ -9,8 +9,8 @@
 
 #include <cstdarg>
 
-#include "engine/core/base_string.h"
-#include "engine/core/file.h"
+#include "engine/base/base_string.h"
+#include "engine/system/file.h"
 #include "platform/win32/kernel/sync.h"
 #include "platform/win32/kernel/types.h"
 

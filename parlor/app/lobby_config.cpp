@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/or_encrypt.h"
+#include "engine/base/or_encrypt.h"
+#include "engine/render/dx_engine.h"
 #include "parlor/app/common/bounded_text.h"
 #include "platform/win32/kernel/files/ini.h"
 #include "platform/win32/kernel/processes/module.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/folder_processes.h"
+#include "engine/system/folder_processes.h"
 #include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/processes/process_access.h"
 #include "platform/win32/user/dialogs/msgbox.h"

@@ -1,5 +1,5 @@
 // The hall's game-module updater.
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/hall/hall_view_item.h"
 
 void CHallViewItem::InitModuleUpdater(const CGamesXml* gamesList) {

@@ -3,12 +3,12 @@
 // game whose module files are not ready goes to the module updater instead.
 #include <cstring>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/attemper.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
 
 namespace {
 

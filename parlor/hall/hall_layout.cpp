@@ -1,11 +1,11 @@
 // The hall's layout for each screen mode, the panels each view mode shows and hides, and the
 // entering status.
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "expand/picture_loading.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/money_figures.h"
-#include "parlor/views/circus_item.h"
+#include "parlor/views/matches/circus_item.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/modules/game_module_check.h"
-#include "parlor/views/circus_datum.h"
-#include "parlor/views/mete_vision.h"
+#include "parlor/views/matches/circus_datum.h"
+#include "parlor/views/matches/mete_vision.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "parlor/app/hall_log.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/link/login_swap.h"
-#include "parlor/views/go_back_view.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/go_back_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/win32/kernel/files/files.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // their links, the events it hooks and its sounds.
 #include <cstdio>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/tree_ctrl.h"
 #include "expand/email_dlg.h"
@@ -15,10 +15,10 @@
 #include "parlor/app/file_version.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/hall/money_figures.h"
 #include "parlor/hall/matches/circus_event.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/hall/money_figures.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
 #include "parlor/views/view_support.h"
 
 namespace {

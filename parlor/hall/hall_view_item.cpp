@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/level_figures.h"
 #include "parlor/rooms/attemper.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 namespace {
 

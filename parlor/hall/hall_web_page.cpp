@@ -3,10 +3,10 @@
 #include <string>
 
 #include "parlor/app/global_unit.h"
-#include "parlor/link/link_messages.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/link/index_page_link.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/link/link_messages.h"
+#include "parlor/views/strips/tool_item_view.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"

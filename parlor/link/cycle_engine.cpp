@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/winsock/tcp_table.h"
 #include "platform/winsock/winsock.h"

@@ -18,7 +18,7 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_set.h"
+#include "engine/events/event_set.h"
 #include "engine/net/expand_socket.h"
 
 // Implemented by the hall: told of every accepted link and of every link that closed.

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/core/file.h"
 #include "engine/net/md5_64.h"
+#include "engine/system/file.h"
 #include "parlor/app/common/xml_file.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/files/paths.h"

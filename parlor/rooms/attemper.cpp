@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "engine/core/memory_manager.h"
-#include "engine/core/ui_root.h"
+#include "engine/base/memory_manager.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/room_hot_view.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/over_item_view.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/title/over_item_view.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/game_timer.h"
-#include "engine/core/singleton.h"
+#include "engine/base/singleton.h"
+#include "engine/events/game_timer.h"
 #include "parlor/rooms/idler_records.h"
 
 class CHallViewItem;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "parlor/app/common/account_file_name.h"
 #include "parlor/app/common/xml_file.h"
 #include "parlor/app/global_unit.h"

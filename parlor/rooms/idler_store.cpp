@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 
 tagGameItem* CIdlerStore::FindGame(uint16_t kindId, uint16_t gameId) const {
   const CSafePtrArray<void>& games = m_RecordLists[kGameList];

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/safe_ptr_array.h"
 #include "parlor/rooms/idler_records.h"
 #include "parlor/rooms/idler_toy_sink.h"
 

@@ -1,6 +1,6 @@
 #include "parlor/rooms/room_hot_view.h"
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"

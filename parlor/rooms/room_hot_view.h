@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/visuals/image.h"
 #include "parlor/rooms/room_hot_item.h"
 
 class CRoomHotView : public NEngine::CDxContainer {

@@ -7,9 +7,9 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/attemper.h"
 #include "parlor/rooms/out_control.h"
-#include "parlor/views/status_dlg.h"
-#include "parlor/views/user_chat_sink.h"
-#include "parlor/views/user_info_view.h"
+#include "parlor/views/panels/status_dlg.h"
+#include "parlor/views/panels/user_chat_sink.h"
+#include "parlor/views/panels/user_info_view.h"
 #include "platform/winsock/winsock.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/game_timer.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/game_timer.h"
 #include "engine/net/expand_socket.h"
 #include "parlor/rooms/idler_records.h"
 #include "parlor/rooms/room_interfaces.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/safe_ptr_array.h"
 #include "gadgets/user_status.h"
 #include "parlor/rooms/user_status.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/core/memory_manager.h"
-#include "platform/win32/kernel/crt.h"
+#include "engine/base/memory_manager.h"
 #include "parlor/app/common/interface_id.h"
+#include "platform/win32/kernel/crt.h"
 
 CUserStatus::CUserStatus() noexcept : m_cbInUse(0) { std::memset(&m_UserData, 0, sizeof(m_UserData)); }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 
 namespace lobby_view {
 

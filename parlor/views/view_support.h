@@ -1,9 +1,9 @@
 // What the lobby's views share: their pictures, centring in the render area and the engine.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/element.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/elements/element.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "expand/picture_loading.h"
 

@@ -77,7 +77,7 @@
 #include <vector>
 
 #include "parlor/hall/money_figures.h"
-#include "parlor/views/tool_strip_places.h"
+#include "parlor/views/strips/tool_strip_places.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"

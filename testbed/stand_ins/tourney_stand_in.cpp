@@ -16,11 +16,11 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
-#include "platform/win32/user/messages.h"
 #include "platform/win32/kernel/processes/module.h"
+#include "platform/win32/user/messages.h"
 #include "platform/win32/user/timers.h"
 #include "platform/winsock/winsock.h"
 

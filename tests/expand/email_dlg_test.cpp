@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/parcel_dlg.h"
-#include "tests/gadgets/gadget_scene.h"
 #include "tests/expand/item_fixture.h"
 #include "tests/expand/recording_sink.h"
+#include "tests/gadgets/gadget_scene.h"
 
 namespace {
 

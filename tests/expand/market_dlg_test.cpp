@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "tests/expand/item_fixture.h"
 #include "tests/expand/recording_sink.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
+#include "engine/events/event_names.h"
 #include "expand/expand_events.h"
 #include "expand/parcel_dlg.h"
 #include "tests/expand/item_fixture.h"

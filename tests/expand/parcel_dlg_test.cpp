@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "expand/expand_events.h"
 #include "expand/item_descriptions.h"
 #include "tests/expand/item_fixture.h"

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/image.h"
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
+#include "engine/visuals/image.h"
 #include "expand/picture_loading.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/content_generator.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/or_encrypt.h"
+#include "engine/base/or_encrypt.h"
 #include "gadgets/gadgets_module.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/files/ini.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "platform/windows.h"
 #include "tests/gadgets/gadget_scene.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "tests/engine/core/element_recorder.h"
+#include "engine/events/event_names.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/toolbar/tool_scene.h"
 
 namespace {

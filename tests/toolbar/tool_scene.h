@@ -6,7 +6,7 @@
 
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 #include "toolbar/tool_style.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "platform/winsock/winsock.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
-#include "platform/winsock/winsock.h"
 
 CCircusFrame::CCircusFrame(const char* caption)
     : m_wKindValue(0), m_wLinkPort(0), m_dwLinkAddr(0), m_pUIRoot(nullptr), m_pCircusStage(nullptr) {

@@ -2,7 +2,7 @@
 // line goes to the file only.
 #pragma once
 
-#include "engine/core/game_log.h"
+#include "engine/system/game_log.h"
 
 extern const char kCircusLogName[];
 extern NEngine::CGameLog g_CircusLog;

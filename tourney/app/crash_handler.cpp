@@ -1,6 +1,6 @@
 #include "tourney/app/crash_handler.h"
 
-#include "engine/core/crash_dump.h"
+#include "engine/system/crash_dump.h"
 
 namespace crash_handler {
 

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/or_encrypt.h"
-#include "engine/core/ui_root.h"
+#include "engine/base/or_encrypt.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
 #include "engine/widgets/tip_control.h"
+#include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/files/ini.h"
+#include "platform/win32/kernel/processes/module.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/frame/system_dlg.h"
 #include "tourney/views/message_dlg.h"
-#include "platform/win32/kernel/files/files.h"
-#include "platform/win32/kernel/files/ini.h"
-#include "platform/win32/kernel/processes/module.h"
 
 CGlobalUnit g_GlobalUnit;
 

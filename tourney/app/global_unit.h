@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 #include "tourney/app/global_sink_ex.h"
 
 namespace NEngine {

@@ -1,8 +1,8 @@
 #include "tourney/frame/caption_view.h"
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/user/display/window_display.h"

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "toolbar/btn_tool.h"
 #include "toolbar/cut_pic.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/event_args.h"
+#include "engine/events/event_args.h"
 
 // "On_Finish" on the title bar: its close button.
 class CaptionEvent : public NEngine::CEventArgs {

@@ -1,6 +1,6 @@
 #include "tourney/frame/mission_view.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "gadgets/cartoon_event.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/frame/frame_events.h"

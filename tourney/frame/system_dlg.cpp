@@ -1,7 +1,7 @@
 #include "tourney/frame/system_dlg.h"
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/frame/frame_events.h"
 #include "tourney/frame/game_info_file.h"

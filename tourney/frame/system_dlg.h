@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/slider_bar.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/ui_root.h"
-#include "platform/win32/kernel/handles.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
 #include "platform/win32/kernel/files/paths.h"
+#include "platform/win32/kernel/handles.h"
 #include "platform/win32/kernel/processes/library.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tourney/app/circus_log.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
 #include "tourney/plugin/user_manage_interface.h"
 
 struct tagManageUser {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/text.h"
 #include "platform/d3d9/d3dx9.h"
 
 class CBalanceItem : public NEngine::CDxContainer {

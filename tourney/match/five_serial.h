@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/numeral.h"
 
 class CFiveSerial : public NEngine::CDxContainer {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
+#include "engine/elements/container.h"
 #include "engine/widgets/rich_edit.h"
 #include "tourney/match/game_balance_record.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 struct tagBalanceFan {
   const char* pszName;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "tourney/match/five_serial.h"
 
 class CGameBewrite : public NEngine::CDxContainer, public NEngine::CGameTimer {

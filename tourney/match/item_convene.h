@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 
 class CItemConvene : public NEngine::CDxContainer {
  public:

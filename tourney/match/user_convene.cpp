@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/scroll_sink.h"
+#include "engine/events/scroll_sink.h"
 #include "tourney/app/global_unit.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/base_string.h"
-#include "engine/core/image.h"
-#include "engine/core/safe_ptr_array.h"
+#include "engine/base/base_string.h"
+#include "engine/base/safe_ptr_array.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "tourney/match/item_convene.h"
 

@@ -4,8 +4,8 @@
 // client never releases it. The slot order is part of the plug-in interface.
 #pragma once
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_set.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_set.h"
 #include "tourney/plugin/interface_version.h"
 
 // {B065AA2E-B9D0-4DB9-9137-D940465C3EFF}

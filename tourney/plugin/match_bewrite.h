@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
+#include "engine/base/base_string.h"
 
 struct tagMatchBewrite {
   BaseString strPhase;   // "预赛", "复赛", "决赛" or another phase name

@@ -1,8 +1,8 @@
 #include "tourney/stage/circus_stage.h"
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/app/global_unit.h"
 

@@ -1,6 +1,6 @@
 // The stage's frame views: the title bar and the mission strip it owns, and the global settings
 // panel whose sound changes it stores and applies.
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/frame/frame_events.h"
 #include "tourney/frame/system_dlg.h"

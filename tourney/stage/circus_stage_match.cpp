@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"

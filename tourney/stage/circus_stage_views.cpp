@@ -1,5 +1,5 @@
 // The stage's match views and panels: built once with the stage, laid out with its window mode.
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"
 

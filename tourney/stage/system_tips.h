@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
 #include "engine/widgets/edit_base.h"
 
 class CSystemTips : public NEngine::CDxContainer {

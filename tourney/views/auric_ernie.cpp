@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
 #include "tourney/views/egg_event.h"
 #include "tourney/views/panel_text.h"
 

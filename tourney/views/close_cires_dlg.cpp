@@ -1,6 +1,6 @@
 #include "tourney/views/close_cires_dlg.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"
 

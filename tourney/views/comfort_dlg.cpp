@@ -1,6 +1,6 @@
 #include "tourney/views/comfort_dlg.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/stage/circus_stage.h"
 #include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/stage/circus_stage.h"
 #include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"

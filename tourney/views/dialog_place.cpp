@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 
 void PlaceDialog(NEngine::CDxElement& dialog, int raise) {
   RECT render = {0, 0, 0, 0};

@@ -2,6 +2,6 @@
 // middle (the stage's left column takes that much), raised by `raise` pixels.
 #pragma once
 
-#include "engine/core/element.h"
+#include "engine/elements/element.h"
 
 void PlaceDialog(NEngine::CDxElement& dialog, int raise = 0);

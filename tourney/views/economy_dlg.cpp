@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/dx_engine.h"
+#include "engine/render/dx_engine.h"
 #include "tourney/views/dialog_place.h"
 #include "tourney/views/panel_text.h"
 

@@ -1,6 +1,6 @@
 #include "tourney/views/egg_ernie.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/views/egg_event.h"
 
 CEggErnie::CEggErnie()

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/core/base_string.h"
-#include "engine/core/event_args.h"
+#include "engine/base/base_string.h"
+#include "engine/events/event_args.h"
 
 // Fired by an egg: the pointer came over its hit area, left it, clicked it, and the egg's last
 // frame of a crack (the prize is due).

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/files/files.h"
 #include "platform/win32/kernel/files/ini.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
 #include "tourney/views/sprite_strip.h"
 
 class CHammer : public NEngine::CDxContainer, public NEngine::CGameTimer {

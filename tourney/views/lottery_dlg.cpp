@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/app/bounded_text.h"
 #include "tourney/app/circus_log.h"
 #include "tourney/stage/circus_stage.h"

@@ -2,10 +2,10 @@
 // centre, with the status panel's looping animation and a tip bubble under it.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/game_timer.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "tourney/views/game_information.h"
 #include "tourney/views/panel_animation.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/shell/shell.h"
 #include "platform/win32/user/display/window_display.h"
 #include "tourney/views/dialog_place.h"

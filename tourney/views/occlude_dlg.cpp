@@ -1,6 +1,6 @@
 #include "tourney/views/occlude_dlg.h"
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "tourney/views/dialog_place.h"
 
 namespace {

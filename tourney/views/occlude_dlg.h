@@ -2,9 +2,9 @@
 // dialog (the stage leaves the match), its cancel button only hides it.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 
 class COccludeDlg : public NEngine::CDxContainer {

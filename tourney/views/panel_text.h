@@ -2,8 +2,8 @@
 // its texts this way.
 #pragma once
 
-#include "engine/core/container.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/text.h"
 
 void AddPanelText(NEngine::CDxContainer& panel, NEngine::CDxText& text, float x, float y, float width, float height,
                   DWORD colour);

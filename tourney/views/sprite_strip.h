@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/visuals/image.h"
 #include "platform/win32/kernel/types.h"
 
 struct tagSpriteStrip {

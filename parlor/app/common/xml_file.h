@@ -1,7 +1,7 @@
 // The lobby reads its XML files with the engine's bounded parsing.
 #pragma once
 
-#include "engine/core/xml_file.h"
+#include "engine/resources/xml_file.h"
 
 namespace parlor {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/event_args.h"
+#include "engine/events/event_args.h"
 
 class CircusEvent : public NEngine::CEventArgs {
  public:

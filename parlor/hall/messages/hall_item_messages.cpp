@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "depict/sign_circus.h"
-#include "engine/core/music.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/music.h"
 #include "expand/email_dlg.h"
 #include "expand/expand_events.h"
 #include "expand/merchandise.h"
@@ -16,12 +16,12 @@
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/hall/messages/hall_message_reading.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/go_back_view.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_regedit.h"
-#include "parlor/views/user_regedit_tips.h"
+#include "parlor/views/guest/user_regedit.h"
+#include "parlor/views/guest/user_regedit_tips.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
+#include "parlor/views/title/go_back_view.h"
 
 using hall_reading::Args;
 using hall_reading::List;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/slot.h"
+#include "engine/events/slot.h"
 #include "engine/net/expand_socket.h"
 
 class CHallViewItem;

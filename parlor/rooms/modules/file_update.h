@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
+#include "engine/events/game_timer.h"
 #include "engine/net/down_thread.h"
 #include "engine/net/update_sink.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/process_bar.h"
 #include "parlor/app/common/ui_thread_post.h"

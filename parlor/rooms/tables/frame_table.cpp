@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-#include "engine/core/file.h"
-#include "engine/core/input_events.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/input_events.h"
+#include "engine/system/file.h"
 #include "parlor/app/common/event_names.h"
 #include "parlor/app/common/interface_id.h"
 #include "parlor/app/global_unit.h"

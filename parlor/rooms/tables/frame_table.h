@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/container.h"
-#include "engine/core/event_args.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/events/event_args.h"
 #include "engine/net/face_down_sink.h"
 #include "engine/net/face_thread.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/scroll_ctrl.h"
 #include "parlor/app/common/ui_thread_post.h"
 #include "parlor/rooms/idler_records.h"

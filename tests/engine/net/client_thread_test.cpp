@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "platform/win32/kernel/sync.h"
 #include "platform/win32/kernel/threads.h"
 

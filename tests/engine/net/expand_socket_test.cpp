@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

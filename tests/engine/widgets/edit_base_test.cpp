@@ -13,10 +13,10 @@
 #include "platform/gdi/text_extent.h"
 #include "platform/win32/user/clipboard.h"
 #include "platform/win32/user/input/input.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
-#include "tests/engine/widgets/widget_scene.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/edit_support.h"
+#include "tests/engine/widgets/widget_scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/widgets/edit_base.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace qvtest {
 

@@ -19,11 +19,11 @@
 #include "platform/win32/user/input/imm.h"
 #include "platform/win32/user/input/input.h"
 #include "platform/win32/user/messages.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
+#include "tests/engine/widgets/edit_support.h"
 #include "tests/engine/widgets/widget_scene.h"
 #include "tests/platform/win32/display_fixture.h"
-#include "tests/engine/widgets/edit_support.h"
 
 namespace {
 

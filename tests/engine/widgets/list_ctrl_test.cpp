@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "tests/engine/core/element_recorder.h"
+#include "engine/events/event_names.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

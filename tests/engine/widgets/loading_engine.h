@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/leaf_scene.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/leaf_scene.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace qvtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

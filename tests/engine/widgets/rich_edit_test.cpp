@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/text_extent.h"
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/image.h"
-#include "tests/engine/core/element_recorder.h"
+#include "engine/events/event_names.h"
+#include "engine/visuals/image.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

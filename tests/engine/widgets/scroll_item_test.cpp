@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/element_recorder.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

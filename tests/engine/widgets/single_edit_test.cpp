@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/test/clock.h"
-#include "platform/win32/user/input/input.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
-#include "tests/engine/widgets/scroll_pictures.h"
+#include "platform/win32/user/input/input.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/edit_support.h"
+#include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {
 

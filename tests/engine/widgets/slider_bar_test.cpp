@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
-#include "tests/engine/core/element_recorder.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "tests/engine/support/element_recorder.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

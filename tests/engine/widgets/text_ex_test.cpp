@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/text_extent.h"
-#include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/support/leaf_scene.h"
 
 namespace {
 

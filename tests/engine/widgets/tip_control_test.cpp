@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "platform/test/clock.h"
 #include "platform/test/input.h"
 #include "platform/windows.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/scroll_ctrl.h"
 #include "engine/widgets/tip_control.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 
 namespace {

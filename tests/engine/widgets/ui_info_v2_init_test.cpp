@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/image.h"
-#include "engine/core/text.h"
+#include "engine/elements/container.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
+#include "engine/visuals/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/index_image.h"
 #include "engine/widgets/nine_cut_image.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/testbed_server.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/loading_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/leaf_scene.h"
+#include "tests/engine/support/leaf_scene.h"
 
 namespace qvtest {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/expand_events.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/crt.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/expand/pets/pet_file_fixture.h"
 
 namespace {

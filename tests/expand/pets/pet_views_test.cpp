@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "expand/expand_events.h"
 #include "expand/market_dlg.h"
 #include "expand/pets/air_control.h"
@@ -16,7 +16,7 @@
 #include "expand/pets/pet_control.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/render_system.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/render/render_system.h"
 #include "gadgets/begin/begin_anim.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
@@ -19,7 +19,7 @@
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"
 

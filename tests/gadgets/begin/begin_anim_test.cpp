@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/widgets/index_image.h"
 #include "gadgets/begin/layout_reader.h"
 #include "gadgets/gadgets_module.h"

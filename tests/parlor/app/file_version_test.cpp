@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/tip_control.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/rooms/out_control.h"
-#include "parlor/views/economy_tool.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/over_item_view.h"
-#include "parlor/views/status_dlg.h"
-#include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_panel.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/panels/status_dlg.h"
+#include "parlor/views/panels/user_panel.h"
+#include "parlor/views/settings/economy_tool.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/user/input/cursor.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 #include "parlor/app/game_frame.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/backend/renderer.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "parlor/views/exit_extend.h"
-#include "parlor/views/tips_notify.h"
+#include "parlor/views/title/exit_extend.h"
+#include "parlor/views/title/tips_notify.h"
 #include "support/idle_child.h"
 #include "tests/parlor/e2e/lobby_launch.h"
 

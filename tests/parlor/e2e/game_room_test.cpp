@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/text.h"
+#include "engine/visuals/text.h"
+#include "gadgets/games_xml.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/modules/file_update.h"
-#include "gadgets/games_xml.h"
 #include "parlor/rooms/out_control.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/user_info_view.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/panels/user_info_view.h"
 #include "platform/windows.h"
-#include "tests/engine/core/leaf_scene.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/leaf_scene.h"
 #include "tests/parlor/rooms/room_fixture.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"

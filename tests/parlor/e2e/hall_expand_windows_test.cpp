@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/tip_control.h"
 #include "expand/email_dlg.h"
 #include "expand/merchandise.h"
@@ -28,17 +28,17 @@
 #include "parlor/support/engine_scene.h"
 #include "parlor/support/game_room_feed.h"
 #include "parlor/support/hall_servers.h"
-#include "parlor/views/event_notify.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/over_item_view.h"
-#include "parlor/views/tool_item_view.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/guest/user_regedit.h"
+#include "parlor/views/panels/event_notify.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/input/input.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
-#include "tests/engine/core/element_recorder.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/element_recorder.h"
 
 namespace {
 

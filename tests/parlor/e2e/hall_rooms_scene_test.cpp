@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/input_events.h"
-#include "parlor/views/user_info_view.h"
-#include "parlor/views/user_panel.h"
+#include "engine/events/input_events.h"
+#include "parlor/rooms/room_hot_view.h"
+#include "parlor/support/engine_scene.h"
+#include "parlor/support/hall_fixture.h"
+#include "parlor/views/panels/user_info_view.h"
+#include "parlor/views/panels/user_panel.h"
 #include "platform/backend/renderer.h"
 #include "platform/win32/user/display/screen.h"
-#include "parlor/support/engine_scene.h"
-#include "parlor/rooms/room_hot_view.h"
 #include "support/content_generator.h"
 #include "support/sample_pictures.h"
-#include "parlor/support/hall_fixture.h"
 
 namespace {
 

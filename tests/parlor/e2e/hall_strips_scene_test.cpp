@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "engine/net/json_text.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/support/content_scene.h"
-#include "parlor/views/mete_vision.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/matches/mete_vision.h"
+#include "parlor/views/strips/tool_item_view.h"
 #include "tests/parlor/hall/messages/hall_message_stage.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/support/content_scene.h"
-#include "parlor/views/circus_datum.h"
-#include "parlor/views/circus_item.h"
+#include "parlor/views/matches/circus_datum.h"
+#include "parlor/views/matches/circus_item.h"
 
 namespace {
 

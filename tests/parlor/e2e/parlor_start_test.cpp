@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "parlor/views/exit_extend.h"
+#include "parlor/views/title/exit_extend.h"
 #include "platform/backend/renderer.h"
 #include "tests/parlor/e2e/lobby_launch.h"
 

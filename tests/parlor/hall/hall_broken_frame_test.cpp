@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/app/hall_log.h"
 #include "parlor/hall/hall_view_item.h"

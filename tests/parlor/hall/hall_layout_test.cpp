@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/circus_item.h"
+#include "parlor/views/matches/circus_item.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 
 #include "parlor/hall/matches/circus_event.h"
 #include "parlor/rooms/modules/game_module_check.h"
 #include "parlor/support/game_room_feed.h"
-#include "parlor/views/mete_vision.h"
+#include "parlor/views/matches/mete_vision.h"
 
 namespace {
 

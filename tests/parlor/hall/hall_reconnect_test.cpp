@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/threads.h"
 #include "platform/win32/kernel/time.h"
+#include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/support/connected_hall.h"
 #include "tests/parlor/support/hall_servers.h"
-#include "tests/engine/net/net_test_support.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // cycle and the entering time-out.
 #include <gtest/gtest.h>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/views/panels/event_notify.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
 

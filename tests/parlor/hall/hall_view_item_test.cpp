@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/edit.h"
 #include "engine/widgets/tree_ctrl.h"
 #include "expand/email_dlg.h"
@@ -12,8 +12,8 @@
 #include "expand/merchandise.h"
 #include "expand/parcel_dlg.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/level_award.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 namespace {
 

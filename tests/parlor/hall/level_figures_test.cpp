@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/tool_item_view.h"
+#include "parlor/views/strips/tool_item_view.h"
 
 namespace {
 

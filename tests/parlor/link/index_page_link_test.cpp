@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "depict/sign_circus.h"
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/hall/messages/hall_message_fixture.h"
 #include "tests/parlor/stand_ins/match_hall.h"

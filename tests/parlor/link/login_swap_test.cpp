@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/md5_64.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/test/clock.h"

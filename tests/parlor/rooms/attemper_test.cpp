@@ -1,5 +1,5 @@
 #include "parlor/rooms/attemper.h"
-#include "parlor/views/over_item_view.h"
+#include "parlor/views/title/over_item_view.h"
 
 #include <gtest/gtest.h>
 

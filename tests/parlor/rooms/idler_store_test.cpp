@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/tables/table_interfaces.h"
 #include "parlor/rooms/user_manager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "parlor/support/hall_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "parlor/app/common/event_names.h"
 #include "parlor/rooms/out_control.h"
-#include "parlor/views/user_info_view.h"
+#include "parlor/views/panels/user_info_view.h"
 #include "tests/parlor/rooms/room_fixture.h"
 
 namespace {

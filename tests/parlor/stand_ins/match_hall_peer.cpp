@@ -23,7 +23,7 @@
 
 #include <json/value.h>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
 #include "platform/win32/user/messages.h"

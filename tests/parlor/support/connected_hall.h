@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 

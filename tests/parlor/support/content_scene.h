@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "parlor/support/engine_scene.h"
 #include "platform/backend/renderer.h"
 #include "support/content_generator.h"

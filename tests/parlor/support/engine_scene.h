@@ -10,8 +10,8 @@
 
 #include <json/value.h>
 
-#include "engine/core/leaf_scene.h"
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
+#include "engine/support/leaf_scene.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/test/d3d9_hooks.h"

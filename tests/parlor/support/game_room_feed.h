@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "engine/net/md5_64.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/rooms/idler_store.h"

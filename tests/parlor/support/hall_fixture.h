@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ui_root.h"
-#include "parlor/rooms/attemper.h"
+#include "engine/elements/ui_root.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "parlor/rooms/attemper.h"
 #include "parlor/rooms/room_view_item.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/support/game_room_feed.h"
+#include "parlor/views/panels/event_notify.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "parlor/support/game_room_feed.h"
 
 namespace qvtest {
 

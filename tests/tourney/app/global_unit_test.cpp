@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/or_encrypt.h"
+#include "engine/base/or_encrypt.h"
 #include "platform/win32/kernel/processes/module.h"
 #include "platform/win32/scratch_folder.h"
 

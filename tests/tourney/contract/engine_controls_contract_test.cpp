@@ -11,18 +11,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "engine/core/resource_types.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
+#include "engine/resources/resource_types.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/check_box.h"
 #include "engine/widgets/scroll_ctrl_ex.h"
 #include "engine/widgets/slider_bar.h"
 #include "platform/backend/renderer.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/plain_pictures.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/plain_pictures.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

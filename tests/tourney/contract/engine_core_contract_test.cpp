@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_set.h"
-#include "engine/core/game_log.h"
-#include "engine/core/game_timer.h"
-#include "engine/core/or_encrypt.h"
-#include "engine/core/root_container.h"
-#include "engine/core/string_utility.h"
+#include "engine/base/or_encrypt.h"
+#include "engine/base/string_utility.h"
+#include "engine/elements/root_container.h"
+#include "engine/events/event_set.h"
+#include "engine/events/game_timer.h"
+#include "engine/render/dx_engine.h"
+#include "engine/system/game_log.h"
 #include "platform/win32/user/display/window_display.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

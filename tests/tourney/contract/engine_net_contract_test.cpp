@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
 #include "tests/engine/net/net_test_support.h"

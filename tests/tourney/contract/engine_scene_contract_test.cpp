@@ -10,23 +10,23 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/cartoon.h"
-#include "engine/core/container.h"
-#include "engine/core/dx_engine.h"
-#include "engine/core/event_names.h"
-#include "engine/core/event_rect.h"
-#include "engine/core/image.h"
-#include "engine/core/resource_types.h"
-#include "engine/core/root_container.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/container.h"
+#include "engine/elements/event_rect.h"
+#include "engine/elements/root_container.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
+#include "engine/render/dx_engine.h"
+#include "engine/resources/resource_types.h"
+#include "engine/visuals/cartoon.h"
+#include "engine/visuals/image.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/kernel/time.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/user/timers.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/test_engine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "tourney/app/circus_frame.h"

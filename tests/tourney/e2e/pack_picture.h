@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/pack_index.h"
+#include "engine/resources/pack_index.h"
 #include "platform/backend/renderer.h"
 
 namespace qvtest {

@@ -18,20 +18,20 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/render_system.h"
 #include "engine/net/json_text.h"
+#include "engine/render/render_system.h"
 #include "games/sample/sample_game.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/time.h"
-#include "platform/win32/user/input/input.h"
 #include "platform/win32/user/dialogs/msgbox.h"
+#include "platform/win32/user/input/input.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/sample_pictures.h"
-#include "tests/tourney/e2e/frame_picture.h"
 #include "tests/support/testbed_server.h"
+#include "tests/tourney/e2e/frame_picture.h"
 #include "tests/tourney/hosting/game_program_folder.h"
 #include "tourney/app/circus_frame.h"
 #include "tourney/app/global_unit.h"

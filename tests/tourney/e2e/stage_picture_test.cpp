@@ -16,18 +16,18 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/render_system.h"
+#include "engine/render/render_system.h"
 #include "platform/backend/renderer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
+#include "testbed/stand_ins/text_reader.h"
 #include "tests/platform/win32/child_process.h"
 #include "tests/support/content_generator.h"
 #include "tests/support/sample_pictures.h"
 #include "tests/tourney/e2e/frame_picture.h"
 #include "tests/tourney/e2e/pack_picture.h"
-#include "testbed/stand_ins/text_reader.h"
 #include "tourney/app/circus_frame.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"

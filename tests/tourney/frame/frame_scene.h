@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/engine/widgets/widget_scene.h"
 #include "tourney/app/global_unit.h"
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
-#include "platform/win32/kernel/time.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "gadgets/cartoon_event.h"
+#include "platform/win32/kernel/time.h"
 #include "tests/tourney/frame/frame_scene.h"
 #include "tourney/frame/frame_events.h"
 #include "tourney/frame/system_dlg.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
-#include "engine/core/input_events.h"
+#include "engine/events/event_names.h"
+#include "engine/events/input_events.h"
 #include "tests/tourney/frame/frame_scene.h"
 #include "tourney/frame/frame_events.h"
 #include "tourney/frame/game_info_file.h"

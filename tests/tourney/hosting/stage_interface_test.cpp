@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/ui_root.h"
-#include "tests/engine/core/test_engine.h"
+#include "engine/elements/ui_root.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/hosting/expand_socket_proxy.h"
 #include "tourney/hosting/user_manage.h"

@@ -10,13 +10,13 @@
 
 #include <string>
 
-#include "engine/core/root_container.h"
+#include "engine/elements/root_container.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "platform/win32/kernel/processes/process_start.h"
 #include "platform/win32/user/display/window_display.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/tourney/app/lobby_command_line.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ui_root.h"
-#include "tests/engine/core/test_engine.h"
+#include "engine/elements/ui_root.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/match/balance_item.h"
 #include "tourney/match/five_serial.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/ui_root.h"
-#include "tests/engine/core/test_engine.h"
+#include "engine/elements/ui_root.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/app/global_unit.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "platform/test/clock.h"
 #include "platform/test/msgbox_hook.h"
-#include "platform/win32/user/dialogs/msgbox.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "platform/win32/user/dialogs/msgbox.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/testbed_server.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tests/tourney/stage/stand_in_peer.h"

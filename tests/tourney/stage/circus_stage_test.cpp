@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "engine/net/json_text.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/tourney/stage/stand_in_peer.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/views/message_dlg.h"

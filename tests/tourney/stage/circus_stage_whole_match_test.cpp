@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/json_text.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/support/testbed_server.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/resource_types.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/resource_types.h"
 #include "platform/backend/renderer.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/plain_pictures.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/plain_pictures.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tests/tourney/stage/stand_in_peer.h"
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/resource_types.h"
 #include "engine/net/expand_socket.h"
 #include "engine/net/json_text.h"
+#include "engine/resources/resource_types.h"
 #include "platform/backend/renderer.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/element_recorder.h"
-#include "tests/engine/core/plain_pictures.h"
+#include "tests/engine/support/element_recorder.h"
+#include "tests/engine/support/plain_pictures.h"
 #include "tests/tourney/stage/stage_fixture.h"
 #include "tourney/views/auric_ernie.h"
 #include "tourney/views/hammer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/event_names.h"
+#include "engine/events/event_names.h"
 #include "engine/net/json_text.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"

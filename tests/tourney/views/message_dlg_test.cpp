@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/event_names.h"
-#include "engine/core/ui_root.h"
-#include "tests/engine/core/test_engine.h"
+#include "engine/elements/ui_root.h"
+#include "engine/events/event_names.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/platform/win32/child_process.h"
 #include "tourney/app/global_unit.h"
 

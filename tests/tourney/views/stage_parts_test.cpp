@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/widgets/process_bar.h"
-#include "tests/engine/core/test_engine.h"
 #include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
 #include "tests/tourney/stage/stand_in_peer.h"
 #include "tourney/app/global_unit.h"
 #include "tourney/stage/circus_stage.h"

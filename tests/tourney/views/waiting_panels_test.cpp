@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/dx_engine.h"
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
+#include "engine/render/dx_engine.h"
 #include "platform/test/clock.h"
 #include "platform/win32/kernel/time.h"
-#include "tests/engine/core/test_engine.h"
+#include "tests/engine/support/test_engine.h"
 #include "tourney/views/close_cires_dlg.h"
 #include "tourney/views/comfort_dlg.h"
 #include "tourney/views/counter_dlg.h"

@@ -3,8 +3,8 @@
 #include "tests/parlor/hall/messages/hall_server_fixture.h"
 
 #include "expand/expand_events.h"
-#include "parlor/views/level_award.h"
-#include "parlor/views/user_regedit.h"
+#include "parlor/views/guest/user_regedit.h"
+#include "parlor/views/strips/level_award.h"
 
 namespace {
 

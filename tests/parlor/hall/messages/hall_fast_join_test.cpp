@@ -3,8 +3,8 @@
 // where it belongs.
 #include "tests/parlor/hall/messages/hall_server_fixture.h"
 
-#include "engine/core/event_names.h"
-#include "parlor/views/user_regedit.h"
+#include "engine/events/event_names.h"
+#include "parlor/views/guest/user_regedit.h"
 
 namespace {
 

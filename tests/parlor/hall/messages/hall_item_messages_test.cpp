@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "engine/core/memory_manager.h"
+#include "engine/base/memory_manager.h"
 #include "expand/expand_events.h"
 
 namespace {

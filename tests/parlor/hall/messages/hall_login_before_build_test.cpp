@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ui_root.h"
+#include "engine/elements/ui_root.h"
 #include "engine/net/piping_socket.h"
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
 #include "parlor/support/game_room_feed.h"
 #include "parlor/support/hall_fixture.h"
-#include "parlor/views/level_award.h"
+#include "parlor/views/strips/level_award.h"
 #include "platform/win32/user/messages.h"
 #include "support/child_process.h"
 #include "tests/engine/net/net_test_support.h"

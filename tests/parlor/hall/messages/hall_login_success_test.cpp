@@ -12,7 +12,7 @@
 
 #include "engine/net/json_text.h"
 #include "parlor/support/hall_fixture.h"
-#include "parlor/views/level_award.h"
+#include "parlor/views/strips/level_award.h"
 #include "platform/test/msgbox_hook.h"
 #include "platform/win32/user/dialogs/msgbox.h"
 

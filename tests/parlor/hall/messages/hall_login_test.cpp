@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "engine/net/json_text.h"
-#include "parlor/hall/matches/circus_event.h"
 #include "parlor/app/global_unit.h"
-#include "parlor/hall/messages/hall_protocol.h"
 #include "parlor/hall/hall_view_item.h"
-#include "parlor/views/over_item_view.h"
-#include "tests/engine/net/net_test_support.h"
-#include "tests/parlor/stand_ins/match_hall.h"
-#include "platform/test/msgbox_hook.h"
+#include "parlor/hall/matches/circus_event.h"
+#include "parlor/hall/messages/hall_protocol.h"
+#include "parlor/views/title/over_item_view.h"
 #include "platform/test/clock.h"
+#include "platform/test/msgbox_hook.h"
 #include "platform/win32/kernel/time.h"
 #include "platform/win32/user/dialogs/msgbox.h"
+#include "tests/engine/net/net_test_support.h"
+#include "tests/parlor/stand_ins/match_hall.h"
 
 namespace {
 

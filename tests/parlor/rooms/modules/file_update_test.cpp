@@ -12,9 +12,9 @@
 #include <set>
 #include <thread>
 
-#include "parlor/app/global_unit.h"
 #include "gadgets/games_xml.h"
-#include "parlor/views/event_notify.h"
+#include "parlor/app/global_unit.h"
+#include "parlor/views/panels/event_notify.h"
 #include "platform/windows.h"
 #include "tests/engine/net/net_test_support.h"
 #include "tests/parlor/rooms/room_fixture.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/core/input_events.h"
+#include "engine/events/input_events.h"
 #include "tests/engine/widgets/scroll_pictures.h"
 #include "tests/parlor/rooms/room_fixture.h"
 #include "tests/parlor/rooms/tables/table_files.h"

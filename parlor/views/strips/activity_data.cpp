@@ -1,0 +1,41 @@
+#include "parlor/views/strips/activity_data.h"
+
+#include "parlor/app/global_unit.h"
+#include "parlor/views/view_support.h"
+
+namespace {
+
+const BaseString kFinish("Finish");
+constexpr char kJoinPicture[] = "QV\\Common\\buttFreactibv.png";
+
+}  // namespace
+
+ActivityData::ActivityData() {
+  AddChild(&m_Picture);
+  AddChild(&m_btnJoin);
+  _SetEnableMouse(true);
+  m_Picture._SetEnableMouse(true);
+  m_Picture.HookEvent(kFinish, NEngine::TCallBack(&ActivityData::OnPictureFinish, this));
+}
+
+ActivityData::~ActivityData() {
+  m_Picture.UnHookEventAll();
+  RemoveAllChild();
+}
+
+bool ActivityData::LoadData(const char* url, const char* localPath, int32_t gameType, int32_t matchId) {
+  m_nGameType = gameType;
+  m_nMatchId = matchId;
+  const bool started = m_Picture.LoadUrlResource(url, localPath);
+  lobby_view::InitButton(m_btnJoin, kJoinPicture, 4);
+  return started;
+}
+
+NEngine::TResult ActivityData::OnPictureFinish(const NEngine::CEventArgs&) {
+  const SSize size = m_Picture.GetResourceSize();
+  m_Picture._SetSize(size);
+  _SetSize(size);
+  const float fromBottom = g_GlobalUnit.m_cbScreenMode == 2 ? 27 : 35;
+  m_btnJoin._SetPos(SPoint(45, size.height - fromBottom));
+  return FireEvent(kFinish, NEngine::CObjectEvent<ActivityData>(this));
+}

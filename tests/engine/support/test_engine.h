@@ -1,0 +1,30 @@
+// A concrete engine object for tests: counts the window's close and about requests and exposes
+// the listener lists.
+#pragma once
+
+#include <string>
+
+#include "engine/render/dx_engine.h"
+
+namespace qvtest {
+
+class TestEngine : public NEngine::CDxEngine {
+ public:
+  // Each engine registers its window class under its title: tests that make several engines in
+  // one process give each its own.
+  TestEngine() {
+    static int made = 0;
+    m_strTitle = ("QV Game " + std::to_string(++made)).c_str();
+  }
+
+  void OnCloseWindow() override { ++closeRequests; }
+  void OnAboutBox() override { ++aboutRequests; }
+
+  int TimerListenerCount() const { return m_TimerListeners.GetSize(); }
+  int MouseListenerCount() const { return m_pMouse->m_Listeners.GetSize(); }
+
+  int closeRequests = 0;
+  int aboutRequests = 0;
+};
+
+}  // namespace qvtest

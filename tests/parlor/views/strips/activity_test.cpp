@@ -1,0 +1,330 @@
+// The activity strip against the test bed's activity folder: the list and its pictures downloaded
+// over HTTP, the pictures stacked once all have arrived (and again for the other screen mode), a
+// click opening the activity's match, and each broken list: too few children, a huge count,
+// hostile picture names, a picture the server does not have, no XML, an empty list.
+#include "parlor/views/strips/activity.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parlor/app/global_unit.h"
+#include "parlor/hall/hall_view_item.h"
+#include "platform/win32/kernel/codepage.h"
+#include "platform/win32/kernel/files/files.h"
+#include "support/content_generator.h"
+#include "support/testbed_server.h"
+#include "tests/engine/net/net_test_support.h"
+#include "tests/engine/support/test_engine.h"
+#include "tests/engine/widgets/widget_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The width and height a PNG file's header states; 0 x 0 for anything else.
+SSize PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0) {
+    return SSize();
+  }
+  const auto word = [&](int at) {
+    return static_cast<float>(head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]);
+  };
+  return SSize(word(16), word(20));
+}
+
+// A name in the ANSI code page (GBK) as the host file system spells it (UTF-8).
+std::string HostName(const std::string& ansi) {
+  std::u16string wide(ansi.size() + 1, u'\0');
+  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  std::string utf8(ansi.size() * 3 + 1, '\0');
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), units, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+  utf8.resize(bytes > 0 ? static_cast<size_t>(bytes - 1) : 0);
+  return utf8;
+}
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An engine that registers each downloaded picture at the size its file states, as the loader
+// would, so that the strip stacks the pictures as they really are.
+class PictureFileEngine : public qvtest::TestEngine {
+ public:
+  PictureFileEngine(qvtest::NodeRenderSystem* system, IDirect3DTexture9* texture, std::string folder)
+      : system_(system), texture_(texture), folder_(std::move(folder)) {}
+  bool LoadResource(const char* name, NEngine::EmResType, bool) override {
+    const std::string windows(name);
+    const std::string file = folder_ + "/Activity/" + HostName(windows.substr(windows.find_last_of('\\') + 1));
+    loads.push_back(file);
+    const SSize size = PngSize(file);
+    NEngine::SVeinNodeV2& node = system_->nodes[name];
+    node.m_fWidth = node.m_fFullWidth = size.width;
+    node.m_fHeight = node.m_fFullHeight = size.height;
+    node.m_pTexture = texture_;
+    return true;
+  }
+  std::vector<std::string> loads;
+
+ private:
+  qvtest::NodeRenderSystem* system_;
+  IDirect3DTexture9* texture_;
+  std::string folder_;
+};
+
+// The sign-up window as the match list sees it: the match it was asked to show.
+class SignRecorder : public ISignCircus {
+ public:
+  bool IsValid() override { return true; }
+  bool ShowSign(int) override { return true; }
+  bool Connect(const char*, uint16_t, int32_t, const char*, const char*, uint8_t) override { return true; }
+  bool SetMatchInfo(const tagSignMatchInfo* match) override {
+    matchId = match->nMatchID;
+    return true;
+  }
+  bool SetItemSink(IItemDepict*) override { return true; }
+  bool SetSignText(const char*) override { return true; }
+  bool MakeMD5(const char*, char*) override { return false; }
+  int32_t matchId = 0;
+};
+
+class ActivityTest : public qvtest::WidgetSceneTest {
+ protected:
+  void SetUp() override {
+    WidgetSceneTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder_ = qvtest::ScratchFolder();
+    fs::create_directories(folder_ + "/program");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    previous_ = previous;
+    // The pictures go below the current folder, the list below the program folder: both the
+    // scratch program folder here.
+    ASSERT_EQ(chdir((folder_ + "/program").c_str()), 0);
+    ASSERT_GT(GetCurrentDirectoryA(sizeof g_GlobalUnit.m_szRootPath - 1, g_GlobalUnit.m_szRootPath), 0u);
+    std::strcat(g_GlobalUnit.m_szRootPath, "\\");
+    savedMode_ = g_GlobalUnit.m_cbScreenMode;
+    g_GlobalUnit.m_cbScreenMode = 1;
+    engine_ = std::make_unique<PictureFileEngine>(system_.get(), Texture(4, 4, std::vector<uint32_t>(16, 0x00FF00)),
+                                                  folder_ + "/program");
+    hall_ = new CHallViewItem;
+    activity_ = std::make_unique<CActivity>();
+  }
+  CActivity& strip() { return *activity_; }
+  void TearDown() override {
+    activity_.reset();
+    if (hall_) hall_->Release();
+    hall_ = nullptr;
+    engine_.reset();
+    g_GlobalUnit.m_cbScreenMode = savedMode_;
+    if (!previous_.empty()) { EXPECT_EQ(chdir(previous_.c_str()), 0); }
+    server_.reset();
+    WidgetSceneTest::TearDown();
+  }
+
+  // Serves the activity folder, written with the fault (and Chinese picture names), and starts
+  // the strip on it.
+  void Start(const std::string& fault, bool gbkNames = false) {
+    const std::string web = folder_ + "/web";
+    fs::create_directories(web);
+    server_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", web});
+    ASSERT_GT(server_->port(), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(server_->port()) + "/";
+    listing_ = qvtest::GenerateActivityFolder(web, base, fault, gbkNames);
+    ASSERT_FALSE(listing_.isNull());
+    std::snprintf(g_GlobalUnit.m_Config.activity, sizeof g_GlobalUnit.m_Config.activity, "%sactivity/", base.c_str());
+    strip().InitActivity(hall_);
+    ASSERT_TRUE(strip().IsWaiting());
+    ASSERT_TRUE(WaitForDownloads());
+  }
+  // Until the list and every picture asked for have been answered.
+  bool WaitForDownloads() {
+    return qvtest::PumpUntil([&] {
+      if (!strip().GetDownload().IsFinish()) return false;
+      for (int32_t i = 0; i < strip().GetItemCount(); ++i) {
+        if (!strip().GetItem(i).GetPicture().GetDownload().IsFinish()) return false;
+      }
+      return true;
+    });
+  }
+  std::vector<float> StackedAt() {
+    std::vector<float> tops;
+    for (int32_t i = 0; i < strip().GetItemCount(); ++i) {
+      ActivityData& item = strip().GetItem(i);
+      if (item._GetVisiable()) tops.push_back(item._GetY());
+    }
+    return tops;
+  }
+
+  std::string folder_, previous_;
+  uint8_t savedMode_ = 1;
+  std::unique_ptr<qvtest::TestbedServer> server_;
+  std::unique_ptr<PictureFileEngine> engine_;
+  Json::Value listing_;
+  CHallViewItem* hall_ = nullptr;
+  std::unique_ptr<CActivity> activity_;
+};
+
+TEST_F(ActivityTest, ThePicturesStackOnceAllHaveArrivedAndAClickOpensTheActivitysMatch) {
+  Start("");
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(strip().GetItemCount(), 2);
+  EXPECT_FALSE(strip().IsWaiting());
+  EXPECT_FALSE(strip().GetWaitPicture()._GetVisiable());
+  // Each picture is the file the server has, in the activity folder, at the size it states.
+  for (int32_t i = 0; i < 2; ++i) {
+    const std::string local = folder_ + "/program/Activity/act" + std::to_string(i + 1) + "_1.png";
+    const Json::Value& served = listing_["pictures"][static_cast<Json::ArrayIndex>(2 * i)];
+    ASSERT_EQ(served["name"].asString(), "act" + std::to_string(i + 1) + "_1.png");
+    EXPECT_EQ(PngSize(local).width, served["width"].asFloat());
+    EXPECT_EQ(PngSize(local).height, served["height"].asFloat());
+    EXPECT_EQ(strip().GetItem(i)._GetHeight(), served["height"].asFloat());
+    EXPECT_EQ(strip().GetItem(i).GetJoinButton()._GetY(), served["height"].asFloat() - 35);
+  }
+  EXPECT_EQ(StackedAt(), (std::vector<float>{2, 102}));
+  EXPECT_EQ(strip().GetItem(0).GetGameType(), 101);
+  EXPECT_EQ(strip().GetItem(1).GetMatchId(), 1002);
+  EXPECT_EQ(std::string(strip().GetServerUrl()), strip().GetFolderUrl());
+
+  // The small window's pictures replace them and the items stack again at their heights.
+  g_GlobalUnit.m_cbScreenMode = 2;
+  EXPECT_TRUE(strip().LoadActivityItems());
+  ASSERT_TRUE(WaitForDownloads());
+  EXPECT_EQ(StackedAt(), (std::vector<float>{2, 74}));
+  EXPECT_EQ(strip().GetItem(0).GetJoinButton()._GetY(), 72 - 27);
+
+  // A click on the second activity opens its match's sign-up window.
+  SignRecorder sign;
+  hall_->m_CircusDatum.BindSignCircus(&sign);
+  tagGroupInfo group;
+  group.nMatchID = 1002;
+  g_GlobalUnit.m_CircusStore.AddGroup(&group);
+  NEngine::SMouseEvent click;
+  click.m_pObject = &strip().GetItem(1);
+  EXPECT_EQ(strip().OnItemClick(click), NEngine::TR_HANDLED);
+  EXPECT_EQ(sign.matchId, 1002);
+}
+
+TEST_F(ActivityTest, AListNamingGbkPicturesShowsThem) {
+  Start("", true);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(strip().GetItemCount(), 2);
+  EXPECT_FALSE(strip().IsWaiting());
+  // The names as the list gives them, in GBK (this file's narrow literals are GBK).
+  EXPECT_EQ(strip().GetEntry(0).strPicture[0], "活动1_1.png");
+  EXPECT_EQ(strip().GetEntry(1).strPicture[1], "活动2_2.png");
+  // Each picture downloaded into the activity folder under its name, loaded from there and
+  // standing at its size.
+  for (int32_t i = 0; i < 2; ++i) {
+    const Json::Value& served = listing_["pictures"][static_cast<Json::ArrayIndex>(2 * i)];
+    const std::string local = folder_ + "/program/Activity/" + served["name"].asString();
+    EXPECT_EQ(served["name"].asString(), std::string(u8"活动") + std::to_string(i + 1) + "_1.png");
+    ASSERT_TRUE(fs::exists(local)) << local;
+    EXPECT_EQ(FileBytes(local), FileBytes(served["path"].asString()));
+    EXPECT_NE(std::find(engine_->loads.begin(), engine_->loads.end(), local), engine_->loads.end()) << local;
+    EXPECT_TRUE(strip().GetItem(i)._GetVisiable());
+    EXPECT_EQ(strip().GetItem(i)._GetHeight(), served["height"].asFloat());
+  }
+  EXPECT_EQ(StackedAt(), (std::vector<float>{2, 102}));
+}
+
+struct BrokenList {
+  const char* fault;
+  int32_t items;  // activities taken from the list
+  bool shown;     // every picture arrived and the items stand stacked
+};
+
+class ActivityBrokenList : public ActivityTest, public ::testing::WithParamInterface<BrokenList> {};
+
+TEST_P(ActivityBrokenList, ShowsWhatTheListReallyHoldsOrKeepsWaiting) {
+  const BrokenList& c = GetParam();
+  Start(c.fault);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(strip().GetItemCount(), c.items);
+  EXPECT_EQ(strip().IsWaiting(), !c.shown);
+  EXPECT_EQ(StackedAt().size(), c.shown ? static_cast<size_t>(c.items) : 0u);
+  // Nothing was written outside the activity folder, nor into a folder within it.
+  for (const char* outside : {"Depict.dll", "Parlor.exe", "../Depict.dll", "../Parlor.exe", "Activity/sub"}) {
+    EXPECT_FALSE(fs::exists(folder_ + "/program/" + outside)) << outside;
+  }
+  for (const std::string& loaded : engine_->loads) {
+    EXPECT_EQ(fs::path(loaded).parent_path(), fs::path(folder_ + "/program/Activity"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ActivityBrokenList,
+    ::testing::Values(BrokenList{"too_few_children", 2, true},  // the count says five, two are there
+                      BrokenList{"huge_count", 2, true},        // two thousand million allocate nothing
+                      BrokenList{"hostile_names", 2, true},     // the five path-like names are left out
+                      BrokenList{"missing_picture", 2, false},  // the server has no second picture (404)
+                      BrokenList{"not_xml", 0, false}, BrokenList{"empty", 0, false},
+                      BrokenList{"no_release", 0, false}),
+    [](const ::testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.fault); });
+
+TEST(ActivityNames, OnlyPlainFileNamesAreTaken) {
+  // This file's narrow literals are GBK: "名" is the two bytes C3 FB.
+  struct Case {
+    const char* name;
+    bool taken;
+  } cases[] = {
+      {"act1_1.png", true},
+      {"A-b.c_9.PNG", true},
+      {"x", true},
+      {"名.png", true},
+      {"活动1_1.png", true},
+      {"\x81\x40.png", true},   // the lowest lead and trail bytes
+      {"\xFE\xFE.png", true},   // the highest
+      {"\x81\x5C.png", true},   // a trail byte that reads as '\\' is part of its character
+      {"\xB0\x61\xB0\x2F", false},  // ... but '/' is no trail byte
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"..\\Depict.dll", false},
+      {"../a.png", false},
+      {"sub\\a.png", false},
+      {"/tmp/a.png", false},
+      {"a b.png", false},
+      {"c:a.png", false},
+      {"名\\a.png", false},
+      {"名/..", false},
+      {"名:a.png", false},
+      {"\x81", false},           // a lead byte at the end
+      {"a.png\x81", false},
+      {"\x81\x30.png", false},  // trail bytes below 0x40, 0x7F and 0xFF
+      {"\x81\x7F.png", false},
+      {"\x81\xFF.png", false},
+      {"\x80.png", false},       // 0x80 and 0xFF lead nothing
+      {"\xFF\x41.png", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CActivity::IsPlainPictureName(c.name), c.taken) << c.name;
+  EXPECT_TRUE(CActivity::IsPlainPictureName(std::string(64, 'a').c_str()));
+  EXPECT_FALSE(CActivity::IsPlainPictureName(std::string(65, 'a').c_str()));
+  std::string chinese;
+  for (int i = 0; i < 32; ++i) chinese += "名";
+  EXPECT_TRUE(CActivity::IsPlainPictureName(chinese.c_str())) << "64 bytes";
+  EXPECT_FALSE(CActivity::IsPlainPictureName((chinese + "名").c_str())) << "66 bytes";
+  EXPECT_FALSE(CActivity::IsPlainPictureName(nullptr));
+}
+
+TEST(ActivityStart, ANullHallStartsNothing) {
+  CActivity strip;
+  strip.InitActivity(nullptr);
+  EXPECT_FALSE(strip.IsWaiting());
+  EXPECT_EQ(strip.GetChildCount(), 0u);
+}
+
+}  // namespace
