@@ -1,5 +1,6 @@
 // The sign-up window: the match it shows, its buttons in each state, its entry options and its
-// pictures (saved in QV_SAMPLE_PICTURES).
+// pictures (saved in QV_SAMPLE_PICTURES as depict_<state>.png: sign_up, unmet, soon, running,
+// ended, withdraw, continue, guest).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,7 @@
-"""The suite's main job end to end: the demo program, headless, against the test bed's stand-in
-servers and generated content, checked by what it prints and the pictures it saves.
+"""The engine demonstration end to end: the demo program, headless, against the test bed's
+stand-in servers and generated content, checked by what it prints and the pictures it saves in
+the program folder's shots/ (among them Expand's pet and prop shop, pets_shop.png, and the pets,
+pets_mood.png, which no program of the suite opens).
 
 Usage: demo_main_job.py <Demo.exe> <source folder>
 """

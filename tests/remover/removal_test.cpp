@@ -1,5 +1,6 @@
 // Remover's dialog and worker over a throw-away installation: what goes, what stays, and the
-// progress the dialog shows on the way.
+// progress the dialog shows on the way (saved in QV_SAMPLE_PICTURES as remover_progress_<n>.png
+// and, half way, remover_dialog1.png).
 #include <gtest/gtest.h>
 
 #include "platform/backend/renderer.h"

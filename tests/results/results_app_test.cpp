@@ -1,5 +1,6 @@
 // results: when it shows the crash notice, the notice's check box, and starting the login
-// program on OK (a stand-in Login.exe records that it ran).
+// program on OK (a stand-in Login.exe records that it ran). The notice's picture is saved in
+// QV_SAMPLE_PICTURES as results_notice.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,8 +1,10 @@
 // A whole match in-process: the stage logs in at the test bed's game server, follows the match
 // through its phases (the sign-up counter, the status texts, the description, the contestants,
 // the wait), moves to another game server through the test bed's field server with the values it
-// hands out, plays the final and gets its certificate; and the other endings the game server
-// plays, each opening its dialog.
+// hands out, plays the final and gets its certificate; the other endings the game server plays
+// (a consolation, a group-stage rank, a lost connection, a refused revive), each opening its
+// dialog; and a first game server that closes its end right after "changeServer", which does not
+// end the match.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// The hall's chat view: chat lines cut to the limit at character boundaries, the word list's
+// words (data\subtle.enc) masked in every line it shows, the chat sink a room takes from it, and
+// a user row's player card once the room's users are known.
 #include <gtest/gtest.h>
 
 #include <cstring>

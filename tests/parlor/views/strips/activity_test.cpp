@@ -1,7 +1,10 @@
 // The activity strip against the test bed's activity folder: the list and its pictures downloaded
 // over HTTP, the pictures stacked once all have arrived (and again for the other screen mode), a
 // click opening the activity's match, and each broken list: too few children, a huge count,
-// hostile picture names, a picture the server does not have, no XML, an empty list.
+// hostile picture names, a picture the server does not have, no XML, an empty list. A list in GBK
+// naming Chinese pictures: each is downloaded into Activity\ under its name and shown. Picture
+// names are taken with GBK characters, letters, digits, '_', '.' and '-'; separators, drive
+// colons, "." and ".." and broken GBK sequences are refused.
 #include "parlor/views/strips/activity.h"
 
 #include <gtest/gtest.h>

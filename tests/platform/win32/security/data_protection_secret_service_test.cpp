@@ -3,7 +3,8 @@
 // with a password on its standard input), and looks at the key through secret-tool. Sealed
 // blocks name their key's place in their first four bytes: "QVP1" the key file, "QVP2" the
 // service. GLib keeps the first session bus a process talks to for the process's life, so each
-// test runs in a process of its own (as CTest runs them); a second test in one process is skipped.
+// test runs in a process of its own (as CTest runs them); a second test in one process is skipped,
+// and every test is where dbus-daemon, gnome-keyring-daemon, gdbus or secret-tool is missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,7 +1,8 @@
 // Message boxes on a real X display (tools/login-xvfb runs these on Xvfb with SDL's X11 driver;
-// headless they are skipped): the box's picture is read back from the X server, its Chinese
-// caption, text and button labels are found drawn with the suite's face, and real pointer and
-// keyboard input (xdotool, through the XTEST extension) answers it.
+// headless they are skipped): the box's picture is read back from the X server (and saved in
+// QV_SAMPLE_PICTURES as message_box_x11.png), its Chinese caption, text and button labels are
+// found drawn with the suite's face, and real pointer and keyboard input (xdotool, through the
+// XTEST extension) answers it.
 #include <gtest/gtest.h>
 
 #include <chrono>
