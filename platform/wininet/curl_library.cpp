@@ -9,8 +9,12 @@
 
 namespace qvwin::detail {
 
-const CurlLibrary* LoadedCurl() {
-  static CurlLibrary curl{};
+namespace {
+
+CurlLibrary curl{};  // function pointers only: trivially destroyed
+
+// Maps libcurl and the libraries it needs, and fills the table; false when it cannot be opened.
+bool MappedCurl() {
   // Never destroyed: a thread may still be opening it while the program ends.
   static SystemLibrary& library = *new SystemLibrary(
       "libcurl.so.4",
@@ -34,9 +38,18 @@ const CurlLibrary* LoadedCurl() {
       },
       "URL requests fail");
   static std::once_flag once;
-  static bool ready = false;  // trivially destroyed, as the once flag is
+  static bool mapped = false;  // trivially destroyed, as the once flag is
+  std::call_once(once, [] { mapped = library.Load(); });
+  return mapped;
+}
+
+}  // namespace
+
+const CurlLibrary* LoadedCurl() {
+  static std::once_flag once;
+  static bool ready = false;
   std::call_once(once, [] {
-    if (!library.Load()) return;
+    if (!MappedCurl()) return;
     const CURLcode initialised = curl.global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
       std::fprintf(stderr, "qvplatform: libcurl could not be initialised (%d); URL requests fail\n",
@@ -51,6 +64,9 @@ const CurlLibrary* LoadedCurl() {
 }  // namespace qvwin::detail
 
 void PrepareInternetInBackground() {
-  // Detached: a program that ends meanwhile waits at its exit for the loader's lock, no longer.
-  std::thread([] { qvwin::detail::LoadedCurl(); }).detach();
+  // Detached, and it only maps the libraries: a program that ends meanwhile waits at its exit for
+  // the loader's lock, no longer. libcurl's global set-up (OpenSSL's among it, a millisecond or
+  // two) waits for the first request: run here, a program ending meanwhile tore OpenSSL down
+  // under it and crashed on its way out.
+  std::thread([] { qvwin::detail::MappedCurl(); }).detach();
 }

@@ -1,6 +1,10 @@
-// A program using the platform loads libcurl with its first URL request, not at its start.
+// A program using the platform loads libcurl with its first URL request, not at its start; one
+// that prepares it ahead may end at any moment of the preparation and still end cleanly.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -44,6 +48,28 @@ TEST(CurlLibrary, IsMappedAheadOfTheFirstRequestWhenAProgramPreparesIt) {
   for (int wait = 0; wait < 3000 && !(mapped = LibraryMapped("libcurl.so.4")); ++wait) Sleep(10);
   EXPECT_TRUE(mapped);
   EXPECT_FALSE(LibraryMapped("libsecret-1.so"));
+}
+
+// A program that quits while the preparation still runs (Login refused at its start, a window
+// closed at once) goes through its exit handlers and library destructors beside that thread.
+// Each child ends the moment libcurl is mapped, when the preparation used to go on to set up
+// OpenSSL, which the exit tore down under it: a crash about one start in fifty.
+TEST(CurlLibraryAtExit, AProgramEndingAsThePreparationRunsEndsCleanly) {
+  constexpr int kPrograms = 400;
+  int crashed = 0;
+  for (int i = 0; i < kPrograms; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrepareInternetInBackground();
+      for (int wait = 0; wait < 30000 && !LibraryMapped("libcurl.so.4"); ++wait) Sleep(1);
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++crashed;
+  }
+  EXPECT_EQ(crashed, 0) << "of " << kPrograms << " programs ending during the preparation";
 }
 
 }  // namespace
