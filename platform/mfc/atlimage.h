@@ -16,8 +16,7 @@
 
 
 // The stream a picture is read from: only what loading needs.
-class IStream {
- public:
+struct IStream {
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
   // Up to `size` bytes; *read gets how many came (0 at the end).
