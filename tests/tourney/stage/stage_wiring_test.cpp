@@ -59,6 +59,19 @@ class StageWiring : public qvtest::StageFixture {
     for (NEngine::CDxElement* up = element._GetParent(); up; up = up->_GetParent()) at += up->_GetPos();
     return SPoint(at.x + element._GetWidth() / 2, at.y + element._GetHeight() / 2);
   }
+  // What a click at `at` sent the lobby: the stage sends a marker (page 9) after the click, and
+  // the link keeps its order, so once the marker is heard everything the click sent is in, before
+  // it. The marker is looked for only in what came after the click: an earlier one may still be
+  // on its way.
+  std::string HeardFromClick(SPoint at) {
+    const std::string marker = "OpenIndexUml [{\"openindex\":9}]\n";
+    const size_t from = lobby_.heard.size();
+    Click(at);
+    stage_.OpenIndexUml(9);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return lobby_.heard.find(marker, from) != std::string::npos; }));
+    const std::string since = lobby_.heard.substr(from);
+    return since.substr(0, since.find(marker));
+  }
   // What the lobby heard since the stage registered, once something came.
   std::string Heard() {
     qvtest::PumpUntil([&] { return lobby_.heard != registered_; });
@@ -81,22 +94,12 @@ TEST_F(StageWiring, TheBarterButtonTheFaceAndTheAwardLinkOpenTheirPagesThroughTh
       {"the award link", SPoint(220 + 615 + 20, 671 + 20 + 18), 0},
   };
   for (const auto& c : cases) {
-    registered_ = lobby_.heard;
-    Click(c.at);
-    // A marker after the click: a click that sent nothing shows as the marker heard first.
-    stage_.OpenIndexUml(9);
-    const std::string heard = Heard();
-    EXPECT_EQ(heard.substr(0, heard.find('\n')), "OpenIndexUml [{\"openindex\":" + std::to_string(c.page) + "}]")
-        << c.control;
-    qvtest::PumpUntil([&] { return lobby_.heard.find("\"openindex\":9") != std::string::npos; });
+    EXPECT_EQ(HeardFromClick(c.at), "OpenIndexUml [{\"openindex\":" + std::to_string(c.page) + "}]\n") << c.control;
   }
   // In the small window the strip stands at (220, 479).
   ASSERT_TRUE(stage_.ApplyWindowMode(2));
-  registered_ = lobby_.heard;
-  Click(SPoint(220 + 615 + 20, 479 + 20 + 18));
-  stage_.OpenIndexUml(9);
-  const std::string heard = Heard();
-  EXPECT_EQ(heard.substr(0, heard.find('\n')), "OpenIndexUml [{\"openindex\":0}]") << "the award link, small window";
+  EXPECT_EQ(HeardFromClick(SPoint(220 + 615 + 20, 479 + 20 + 18)), "OpenIndexUml [{\"openindex\":0}]\n")
+      << "the award link, small window";
 }
 
 // The exit button answers only once the awards showed it; then it leaves with "ExitCircus".
