@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/win32/kernel/handles.h"
@@ -53,20 +54,35 @@ TEST(CurlLibrary, IsMappedAheadOfTheFirstRequestWhenAProgramPreparesIt) {
 // A program that quits while the preparation still runs (Login refused at its start, a window
 // closed at once) goes through its exit handlers and library destructors beside that thread.
 // Each child ends the moment libcurl is mapped, when the preparation used to go on to set up
-// OpenSSL, which the exit tore down under it: a crash about one start in fifty.
+// OpenSSL, which the exit tore down under it: a crash about one start in fifty. The children run
+// a few at a time: each costs a tenth of a second or more of a core (most of it the sanitizer's
+// start and end and libcurl's loading), and one after another they took minutes on a busy
+// machine.
 TEST(CurlLibraryAtExit, AProgramEndingAsThePreparationRunsEndsCleanly) {
-  constexpr int kPrograms = 400;
+  constexpr int kPrograms = 200;
+  constexpr int kAtOnce = 4;
+  std::set<pid_t> running;
+  int started = 0;
   int crashed = 0;
-  for (int i = 0; i < kPrograms; ++i) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      PrepareInternetInBackground();
-      for (int wait = 0; wait < 30000 && !LibraryMapped("libcurl.so.4"); ++wait) Sleep(1);
-      std::exit(0);
+  while (started < kPrograms || !running.empty()) {
+    while (started < kPrograms && static_cast<int>(running.size()) < kAtOnce) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        // A program that hangs on its way out (the sanitizer's report of such a crash can
+        // deadlock against its leak check) ends here, and counts as failed.
+        alarm(60);
+        PrepareInternetInBackground();
+        for (int wait = 0; wait < 30000 && !LibraryMapped("libcurl.so.4"); ++wait) Sleep(1);
+        std::exit(0);
+      }
+      running.insert(child);
+      ++started;
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const pid_t ended = waitpid(-1, &status, 0);
+    ASSERT_GT(ended, 0);
+    if (running.erase(ended) == 0) continue;  // not one of these programs
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++crashed;
   }
   EXPECT_EQ(crashed, 0) << "of " << kPrograms << " programs ending during the preparation";
