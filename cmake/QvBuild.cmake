@@ -7,6 +7,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
 endif()
 
+# __FILE__ reaches players (the JSON error box names its source file): it names the file within
+# the source tree, the same in every build, instead of the folder of the machine that built it.
+# Only the macro is mapped: debug information keeps absolute paths, so debuggers and the
+# checkers' stack traces still find the sources. Both spellings of the folder are mapped, for a
+# tree reached through a symbolic link.
+get_filename_component(qv_real_source_dir "${CMAKE_SOURCE_DIR}" REALPATH)
+set(qv_source_dirs "${CMAKE_SOURCE_DIR}" "${qv_real_source_dir}")
+list(REMOVE_DUPLICATES qv_source_dirs)
+foreach(folder IN LISTS qv_source_dirs)
+  add_compile_options("-fmacro-prefix-map=${folder}/=")
+endforeach()
+
 if(QV_BUILD_FUZZ)
   # Everything a fuzz target links is instrumented for coverage and checked by AddressSanitizer.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

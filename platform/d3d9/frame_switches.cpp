@@ -25,9 +25,7 @@ std::string FromEnvironment(const char* name) {
 
 FrameSwitches::FrameSwitches(Device* device, HWND window) : device_(device), window_(window) {}
 
-FrameSwitches::~FrameSwitches() {
-  if (waiting_) KillTimer(window_, kPictureTimerId);
-}
+FrameSwitches::~FrameSwitches() { StopWaiting(); }
 
 void FrameSwitches::OnPresented(const backend::RenderRect& area) {
   // Read at each frame: a test may turn a switch on or off while the device lives.
@@ -44,15 +42,27 @@ void FrameSwitches::OnPresented(const backend::RenderRect& area) {
   // switch then fills the file alone.
   picture_ = FromEnvironment("QV_LAST_FRAME_PNG");
   if (picture_.empty() || IsIconic(window_)) return;
-  const DWORD now = timeGetTime();
-  const DWORD since = now - savedAt_;
+  const DWORD since = timeGetTime() - savedAt_;
   if (!saved_ || since >= kPictureIntervalMs) {
+    // The timer of a frame that waited is due too, and often comes only after this frame (a
+    // program draws before it takes its messages): it would save once more within a few
+    // milliseconds. This frame is the latest, so its picture stands for the waiting one.
+    StopWaiting();
     SavePicture();
     return;
   }
   if (waiting_) return;
   // The latest frame is saved once the interval is over, whether or not more frames come.
-  waiting_ = SetTimer(window_, kPictureTimerId, kPictureIntervalMs - since, &FrameSwitches::SaveWaitingPicture) != 0;
+  WaitFor(kPictureIntervalMs - since);
+}
+
+void FrameSwitches::WaitFor(DWORD ms) {
+  waiting_ = SetTimer(window_, kPictureTimerId, ms, &FrameSwitches::SaveWaitingPicture) != 0;
+}
+
+void FrameSwitches::StopWaiting() {
+  if (waiting_) KillTimer(window_, kPictureTimerId);
+  waiting_ = false;
 }
 
 void CALLBACK FrameSwitches::SaveWaitingPicture(HWND window, UINT, UINT_PTR, DWORD) {
@@ -61,7 +71,14 @@ void CALLBACK FrameSwitches::SaveWaitingPicture(HWND window, UINT, UINT_PTR, DWO
   if (!device || !device->Switches()) return;
   FrameSwitches& switches = *device->Switches();
   switches.waiting_ = false;
-  if (!IsIconic(window)) switches.SavePicture();
+  if (switches.picture_.empty() || IsIconic(window)) return;
+  // Whatever saved a picture since the timer was set, the interval holds from that picture.
+  const DWORD since = timeGetTime() - switches.savedAt_;
+  if (since < kPictureIntervalMs) {
+    switches.WaitFor(kPictureIntervalMs - since);
+    return;
+  }
+  switches.SavePicture();
 }
 
 void FrameSwitches::SavePicture() {

@@ -29,6 +29,8 @@ class FrameSwitches {
 
  private:
   static void CALLBACK SaveWaitingPicture(HWND window, UINT message, UINT_PTR id, DWORD time);
+  void WaitFor(DWORD ms);
+  void StopWaiting();
   void SavePicture();
   void KeepInHistory();
 

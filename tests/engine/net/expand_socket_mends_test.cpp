@@ -65,6 +65,8 @@ TEST(ExpandSocketMends, AHandlerTypeErrorShowsTheJsonBoxAndDropsOnlyItsMessage) 
   ASSERT_EQ(boxes.captions.size(), 1u) << "a bad cast is logged without a box";
   EXPECT_EQ(boxes.captions[0], "Json解析错误-Framework");
   EXPECT_EQ(boxes.texts[0].rfind("函数:OnSocketDatum()\n错误信息:", 0), 0u) << boxes.texts[0];
+  // The source file as it lies in the tree, not the folder of the machine that built the suite.
+  EXPECT_NE(boxes.texts[0].find("\n文件:engine/net/expand_socket.cpp\n"), std::string::npos) << boxes.texts[0];
 }
 
 TEST(ExpandSocketMends, AHandlerMayDestroyItsSocketWhileFramesAreQueued) {

@@ -107,6 +107,22 @@ TEST(UIInfoV2Malformed, EachMalformedDescriptionIsRefusedWhole) {
   }
 }
 
+// The box is read by players: it names the source file as it lies in the source tree, the same
+// wherever the suite was built, and never the folder of the machine that built it.
+TEST(UIInfoV2Malformed, TheJsonBoxNamesItsSourceFileWithinTheSourceTree) {
+  CUIInfoV2 info;
+  const std::string text = WithMember(R"({"type": "CImage", "alpha": "1"})");
+  Boxes boxes;
+  EXPECT_FALSE(info.ParseSrcJson(text.data(), static_cast<int>(text.size())));
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  const std::string& box = boxes.texts[0];
+  const std::string key = "\n文件:";
+  const size_t at = box.find(key);
+  ASSERT_NE(at, std::string::npos) << box;
+  const size_t begin = at + key.size();
+  EXPECT_EQ(box.substr(begin, box.find('\n', begin) - begin), "engine/widgets/ui_info_v2.cpp") << box;
+}
+
 TEST(UIInfoV2Malformed, EachSpoiledFieldAloneIsReadWhenRepaired) {
   // The same descriptions with the spoiled member left out are read: the refusals come from the
   // one field.

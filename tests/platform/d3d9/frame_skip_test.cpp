@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/backend/renderer.h"
+#include "platform/test/clock.h"
 #include "platform/win32/user/display/window_display.h"
 #include "platform/win32/user/messages.h"
 #include "tests/platform/d3d9/d3d9_fixture.h"
+#include "tests/platform/win32/scratch_folder.h"
 
 namespace {
 
@@ -43,6 +46,19 @@ bool WaitForFile(const std::string& path) {
     if (!std::ifstream(path).good()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
   }
   return std::ifstream(path).good();
+}
+
+// Dispatches the messages the thread has now, waiting for none.
+void TakeMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+size_t FilesIn(const std::string& folder) {
+  std::error_code error;
+  size_t count = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) ++count;
+  return count;
 }
 
 class FrameSkipTest : public DeviceTest {
@@ -269,6 +285,85 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchSavesNoFrameOfAMinimisedWindow) {
   EXPECT_TRUE(WaitForFile(picture)) << "the restored window's frame was not saved";
   unsetenv("QV_LAST_FRAME_PNG");
   std::remove(picture.c_str());
+}
+
+// Frames come quicker than pictures may be saved, on the test clock; the history the switch
+// keeps tells when each picture was saved. Whichever a program does first once the interval is
+// over, draw its next frame or take the timer of the frame that waited, pictures are never
+// closer than the interval, a quick run is still saved once an interval (and a frame), and the
+// file ends with the last frame shown.
+TEST_F(FrameSkipTest, TheLastFrameSwitchSavesNoTwoPicturesWithinTheInterval) {
+  constexpr uint64_t kInterval = 250;  // the switch's promise: at most one picture every 250 ms
+  constexpr uint64_t kStart = 1000000;
+  constexpr uint64_t kRunMs = 2000;
+  struct Case {
+    const char* what;
+    uint64_t frameMs;
+    bool drawsBeforeMessages;
+  };
+  const Case cases[] = {
+      {"a frame every 10 ms, drawn before the loop takes its messages", 10, true},
+      {"a frame every 10 ms, drawn after the loop took its messages", 10, false},
+      {"a frame every 100 ms, drawn before the loop takes its messages", 100, true},
+      {"a frame every 100 ms, drawn after the loop took its messages", 100, false},
+  };
+  qvtest::ScratchFolder folder;
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string run = "run" + std::to_string(++number);
+    const std::string history = folder.Host(run + "/history");
+    const std::string picture = folder.Host(run + "/last.png");
+    std::filesystem::create_directories(history);
+    setenv("QV_LAST_FRAME_PNG", picture.c_str(), 1);
+    setenv("QV_FRAME_HISTORY", history.c_str(), 1);
+    qvwin::test::UseManualClock(kStart);
+    uint64_t now = kStart;
+    std::vector<uint64_t> savedAt;
+    auto noteSaves = [&] {
+      while (FilesIn(history) > savedAt.size()) savedAt.push_back(now);
+    };
+    Scene scene;
+    uint64_t lastFrameAt = now;
+    for (int frame = 0; now - kStart < kRunMs; ++frame) {
+      if (!c.drawsBeforeMessages) {
+        TakeMessages();
+        noteSaves();
+      }
+      scene.left = 10 + static_cast<float>(frame % 40);
+      ASSERT_TRUE(DrawFrame(scene)) << c.what;
+      lastFrameAt = now;
+      noteSaves();
+      if (c.drawsBeforeMessages) {
+        TakeMessages();
+        noteSaves();
+      }
+      qvwin::test::AdvanceManualClock(c.frameMs);
+      now += c.frameMs;
+    }
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(qvwin::test::ReadPresentedFrame(device_, &shown, &width, &height));
+    // Drawing stops: the last frame is saved once the interval is over, and nothing after it.
+    for (int wait = 0; wait < 3; ++wait) {
+      qvwin::test::AdvanceManualClock(kInterval);
+      now += kInterval;
+      TakeMessages();
+      noteSaves();
+    }
+    ASSERT_GE(savedAt.size(), kRunMs / (kInterval + c.frameMs)) << c.what;
+    for (size_t i = 1; i < savedAt.size(); ++i) {
+      const uint64_t gap = savedAt[i] - savedAt[i - 1];
+      EXPECT_GE(gap, kInterval) << c.what << ": picture " << i + 1 << " at " << savedAt[i] - kStart << " ms";
+      if (savedAt[i] <= lastFrameAt)
+        EXPECT_LE(gap, kInterval + c.frameMs) << c.what << ": picture " << i + 1 << " at " << savedAt[i] - kStart << " ms";
+    }
+    qvwin::backend::Image saved;
+    ASSERT_TRUE(qvwin::backend::DecodeImageFile(picture, &saved, nullptr)) << c.what;
+    EXPECT_TRUE(saved.pixels == shown) << c.what << ": the file does not hold the last frame";
+    qvwin::test::UseRealClock();
+  }
+  unsetenv("QV_LAST_FRAME_PNG");
+  unsetenv("QV_FRAME_HISTORY");
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ TEST_F(HallLoginSuccess, AWronglyTypedReplyShowsTheJsonBoxThenItsNumber) {
             NEngine::TR_HANDLED);
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[0].rfind("Json解析错误-Framework | 函数:OnUserLoginResult()", 0), 0u) << boxes_[0];
+  // The source file as it lies in the tree, not the folder of the machine that built the lobby.
+  EXPECT_NE(boxes_[0].find("\n文件:parlor/hall/messages/hall_login.cpp\n"), std::string::npos) << boxes_[0];
   EXPECT_EQ(boxes_[1], "错误 |     网络数据错误，请重新登录错误编号（Error:#204）");
 }
 
