@@ -2,10 +2,18 @@
 # CPU use of the lobby left alone with its hall shown (goal: at most 1% of one core): logged in
 # against the local test bed through a stand-in Login, then a minute with nothing happening,
 # all the lobby's threads together, from the kernel's per-thread run time.
-# Usage: bench/hall_idle.sh <build folder> [seconds, default 60]
+# With no-activity, config.ini names an activity folder nothing answers (port 9 of 127.0.0.1,
+# refused at once): the hall's activity list cannot be had, and its strip must stop waiting.
+# Usage: bench/hall_idle.sh <build folder> [seconds, default 60] [no-activity]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
+case "${3:-}" in
+  "") label="lobby with its hall shown" ;;
+  no-activity) label="lobby with its hall shown, no activity list"
+    lobby_activity_url="http://127.0.0.1:9/activity/" ;;
+  *) echo "hall_idle: the third argument is no-activity or nothing, not '$3'" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 program="$build/dist"
 peer="$build/testbed/login_peer"
@@ -36,6 +44,6 @@ sleep "$settle"
 before=$(run_ns)
 sleep "$seconds"
 after=$(run_ns)
-awk -v used=$((after - before)) -v s="$seconds" \
-  'BEGIN { printf "lobby with its hall shown: %.2f%% of one core over %d s\n", used / 1e7 / s, s }'
+awk -v used=$((after - before)) -v s="$seconds" -v label="$label" \
+  'BEGIN { printf "%s: %.2f%% of one core over %d s\n", label, used / 1e7 / s, s }'
 wait "$peer_pid" || true

@@ -33,7 +33,8 @@ start_server() {
 # (Games.xml lists the built game libraries of the folder too);
 # starts the update server (Games.xml, modules; its port in $lobby_http_port, its files in
 # $work/lobby/web) and the login and hall servers. The login server listens on its fixed port
-# 2020 on a loopback address of this run's own ($login_host).
+# 2020 on a loopback address of this run's own ($login_host). When $lobby_activity_url is set,
+# config.ini names that activity folder instead of the update server's.
 lobby_testbed() {
   local program=$1
   shift
@@ -48,8 +49,10 @@ lobby_testbed() {
   for file in "$program"/games/*/*.*; do
     [[ -f "$file" ]] && files+=(--game-file "$file")
   done
+  local activity=()
+  [[ -z "${lobby_activity_url:-}" ]] || activity=(--activity-url "$lobby_activity_url")
   (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
-    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${files[@]}" >/dev/null)
+    --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${files[@]}" "${activity[@]}" >/dev/null)
   cp -r "$work/lobby/program/." "$program/"
   start_server lobby --host "$login_host" --port 2020 "$@"
 }

@@ -60,6 +60,14 @@ class ConfigIniTest(unittest.TestCase):
         self.assertEqual(parser["flag_cusor"]["3"], "105")
         self.assertIn(b"\r\n", data)
 
+    def test_activity_folder_served_or_named(self):
+        for named, expected in ((None, "http://127.0.0.1:9/activity/"),
+                                ("http://127.0.0.7:9/activity/", "http://127.0.0.7:9/activity/")):
+            data = lobby.config_ini(lobby.lobby_settings("http://127.0.0.1:9/", "127.0.0.5", named))
+            parser = configparser.ConfigParser(interpolation=None)
+            parser.read_string(data.decode("gbk"))
+            self.assertEqual(lobby.unscramble(parser["hall_config"]["activity"]), expected)
+
 
 class GamesXmlTest(unittest.TestCase):
     def setUp(self):

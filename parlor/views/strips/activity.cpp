@@ -110,13 +110,16 @@ void CActivity::InitActivity(CHallViewItem* hall) {
   m_strFolderUrl = folder;
   char url[256];
   const int written = std::snprintf(url, sizeof url, "%s%s", folder, "activity.xml");
-  if (written < 0 || static_cast<size_t>(written) >= sizeof url) return;
+  if (written < 0 || static_cast<size_t>(written) >= sizeof url) return StopWaiting();
   char local[MAX_PATH];
-  if (!parlor::ProgramPath(g_GlobalUnit.m_szRootPath, "Activity", local, sizeof local)) return;
+  if (!parlor::ProgramPath(g_GlobalUnit.m_szRootPath, "Activity", local, sizeof local)) return StopWaiting();
   CreateDirectoryA(local, nullptr);  // there already, or the download says so
-  if (!parlor::ProgramPath(g_GlobalUnit.m_szRootPath, "Activity\\activity.xml", local, sizeof local)) return;
+  if (!parlor::ProgramPath(g_GlobalUnit.m_szRootPath, "Activity\\activity.xml", local, sizeof local)) {
+    return StopWaiting();
+  }
   m_Download.HookEvent(NEngine::CHttpDownload::EVT_FINISH, NEngine::TCallBack(&CActivity::OnListDownloaded, this));
-  m_Download.BeginDownload(url, local);
+  // A download that cannot start fires no "Finish": nothing would end the wait.
+  if (!m_Download.BeginDownload(url, local)) StopWaiting();
 }
 
 bool CActivity::OnGameTimer(WORD id, DWORD, DWORD fires, DWORD) {
@@ -154,10 +157,15 @@ std::vector<CActivity::ActivityEntry> CActivity::ReadActivityList(const TiXmlEle
 }
 
 NEngine::TResult CActivity::OnListDownloaded(const NEngine::CEventArgs&) {
-  if (m_Download.GetCurDLSize() == 0) return NEngine::TR_HANDLED;
-  if (!parlor::LoadXmlFile(m_Download.GetLocalPath().c_str(), m_Document)) return NEngine::TR_HANDLED;
-  m_pRoot = m_Document.RootElement();
-  if (!m_pRoot) return NEngine::TR_HANDLED;
+  // The list is fetched once per start: when it cannot be had, no picture will ever come, and the
+  // animation would keep the idle lobby drawing for nothing.
+  const bool read =
+      m_Download.GetCurDLSize() != 0 && parlor::LoadXmlFile(m_Download.GetLocalPath().c_str(), m_Document);
+  m_pRoot = read ? m_Document.RootElement() : nullptr;
+  if (!m_pRoot) {
+    StopWaiting();
+    return NEngine::TR_HANDLED;
+  }
   const TiXmlElement* server = m_pRoot->FirstChildElement("Server");
   const int32_t urls = FirstAttributeNumber(server);
   const TiXmlElement* url = server ? server->FirstChildElement("Url") : nullptr;
@@ -176,6 +184,8 @@ NEngine::TResult CActivity::OnListDownloaded(const NEngine::CEventArgs&) {
     item->HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CActivity::OnItemClick, this));
     m_vecItems.push_back(std::move(item));
   }
+  // A list without a usable activity: no OnItemLoaded will come to end the wait.
+  if (m_nItemCount == 0) StopWaiting();
   LoadActivityItems();
   return NEngine::TR_HANDLED;
 }
@@ -204,11 +214,15 @@ bool CActivity::LoadActivityItems() {
 NEngine::TResult CActivity::OnItemLoaded(const NEngine::CEventArgs&) {
   ++m_nLoadedCount;
   if (m_nLoadedCount < m_nItemCount) return NEngine::TR_HANDLED;
+  StopWaiting();
+  StackItems();
+  return NEngine::TR_HANDLED;
+}
+
+void CActivity::StopWaiting() {
   KillGameTimer(kWaitTimer);
   m_imgWait._SetVisiable(false);
   m_txtWait._SetVisiable(false);
-  StackItems();
-  return NEngine::TR_HANDLED;
 }
 
 void CActivity::StackItems() {

@@ -3,6 +3,11 @@
 // pictures; until every picture is there it shows a waiting text and a small animation. A click
 // on an activity takes the hall to its match kind and opens its match's sign-up window.
 //
+// When the list cannot be had (its download cannot start or fails, the server answers other than
+// 200 or with nothing, the file is no XML or has no root) or names no usable activity, the wait
+// ends at once: the waiting text and animation are hidden, their timer stopped, and the strip stays
+// empty, since the list is fetched once per start and nothing else would ever end it.
+//
 // The list comes from outside: its counts are capped by the children really there (and by
 // kMaxItems), and an activity whose picture name is not a plain file name (GBK characters are
 // plain) is left out, so that every picture lands in the activity folder.
@@ -45,7 +50,8 @@ class CActivity : public NEngine::CDxContainer, public NEngine::CGameTimer {
   CActivity& operator=(const CActivity&) = delete;
 
   // Nothing for a null hall. Else keeps the hall, shows the waiting text and animation and starts
-  // the list's download into the program folder's "Activity\activity.xml".
+  // the list's download into the program folder's "Activity\activity.xml"; when the download
+  // cannot start (an address or path too long, an address it cannot use) the wait ends at once.
   void InitActivity(CHallViewItem* hall);
   // (Re)loads every item's picture for the current screen mode into the current folder's
   // "Activity\". True.
@@ -77,6 +83,9 @@ class CActivity : public NEngine::CDxContainer, public NEngine::CGameTimer {
   NEngine::CDxImage& GetWaitPicture() { return m_imgWait; }
 
  private:
+  // The end of the wait, whether every picture came or none ever will: the animation's timer
+  // would otherwise keep the lobby drawing while nothing changes.
+  void StopWaiting();
   void StackItems();
   void ClearItems();
 

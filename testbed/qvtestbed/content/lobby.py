@@ -119,13 +119,14 @@ def config_ini(values: Dict[str, object], cursors: Optional[Dict[int, int]] = No
     return body + b"\r\n"
 
 
-def lobby_settings(http_base: str, login_host: str) -> Dict[str, object]:
-    """The [hall_config] values that point the lobby and Login at the test bed."""
+def lobby_settings(http_base: str, login_host: str, activity_url: Optional[str] = None) -> Dict[str, object]:
+    """The [hall_config] values that point the lobby and Login at the test bed; activity_url
+    replaces the update server's activity folder."""
     values: Dict[str, object] = {
         "szXml_buf": http_base + "update/%s",
         "szXml_hall": http_base + "update/hall.xml",
         "szXml_Log": "",
-        "activity": http_base + "activity/",
+        "activity": activity_url or http_base + "activity/",
         "szLogCon": login_host,
         "web_match": http_base + "web/match.html",
         "web_personage": http_base + "web/personage.html",
@@ -209,7 +210,8 @@ def write(path: str, data: bytes) -> None:
 def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
                         install_modules: bool = True, fault: Optional[str] = None,
-                        variants: bool = False, game_files: Iterable[str] = ()) -> dict:
+                        variants: bool = False, game_files: Iterable[str] = (),
+                        activity_url: Optional[str] = None) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
     tips program/tips.ini, the match hall's
     pictures program/data/circus.enc (and the modules
@@ -218,7 +220,9 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     are added (never installed) and <out>/web/modules.json holds the server's resource controls
     for them. Each of game_files (a game's file of a program folder, games/<name>/<file>: the built
     library, its packs; read as it is) is listed in Games.xml with its digest and served by the
-    update server, but not written into the program folder, which has it already. Returns a listing with every digest."""
+    update server, but not written into the program folder, which has it already. activity_url
+    names another activity folder in config.ini (the update server's is written all the same).
+    Returns a listing with every digest."""
     modules = list(modules)
     if variants:
         modules += [f"{game}{ext}" for game in VARIANT_GAMES for ext in (".dll", ".mfd", ".aud")]
@@ -230,7 +234,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     data.update(built)
     program = os.path.join(out, "program")
     web = os.path.join(out, "web")
-    write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host)))
+    write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host, activity_url)))
     write(os.path.join(web, "update", "Games.xml"), games_xml(http_base + "modules/", data, fault))
     write_activity_folder(web, http_base)
     listing = {"config": os.path.join(program, "config.ini"),

@@ -21,6 +21,13 @@ class TestEngine : public NEngine::CDxEngine {
   void OnAboutBox() override { ++aboutRequests; }
 
   int TimerListenerCount() const { return m_TimerListeners.GetSize(); }
+  // The listener's timers are in the engine's tick (it holds a timer that runs).
+  bool IsTimerListener(const NEngine::CTimerListener* listener) const {
+    for (int i = 0; i < m_TimerListeners.GetSize(); ++i) {
+      if (m_TimerListeners[i] == listener) return true;
+    }
+    return false;
+  }
   int MouseListenerCount() const { return m_pMouse->m_Listeners.GetSize(); }
 
   int closeRequests = 0;

@@ -1,6 +1,7 @@
 // The lobby left alone with its hall shown presents only the frames that what changes on screen
 // asks for: the real Parlor.exe, logged in against the test bed's servers, counted by the
-// platform's switch QV_PRESENTED_FRAMES (a line per frame shown, with the band it drew).
+// platform's switch QV_PRESENTED_FRAMES (a line per frame shown, with the band it drew). So does a
+// hall whose activity list cannot be had: its activity strip stops waiting instead of animating.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -67,7 +68,11 @@ class IdleHallFrames : public ::testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("qv-idle-hall-" + std::to_string(getpid()));
     loginHost_ = qvtest::OwnLoopbackHost(23);
-    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_));
+  }
+  // The lobby's program folder, its config.ini naming the activity folder at activityUrl (empty:
+  // the test bed's), and the login and hall servers.
+  void MakeHall(const std::string& activityUrl = "") {
+    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_, activityUrl));
     servers_ = std::make_unique<qvtest::TestbedServer>(
         "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020", "--record", record().string()});
     ASSERT_GT(servers_->port(), 0);
@@ -99,29 +104,16 @@ class IdleHallFrames : public ::testing::Test {
     lobby_ = -1;
   }
 
-  fs::path folder_;
-  std::string loginHost_;
-  std::unique_ptr<qvtest::TestbedServer> web_;
-  std::unique_ptr<qvtest::TestbedServer> servers_;
-  pid_t lobby_ = -1;
-};
-
-// Nothing happens in the hall once it is shown: no server message, no input. Over six seconds of
-// that, the lobby presents no more frames than what moves asks for (a second's margin), and each
-// of them draws only the band that changed.
-TEST_F(IdleHallFrames, AStillHallPresentsOnlyWhatChanges) {
-  const IdleCase cases[] = {
-      {"normal window", "1280x1024", 1, "the title bar's clock, once a second"},
-      {"small window", "1280x800", 5, "the pull tab's blinking, five steps a second"},
-  };
-  constexpr DWORD kSettleMs = 3000;
-  constexpr DWORD kWatchMs = 6000;
-  constexpr int kSmallBand = 100 * 20;
-  int number = 0;
-  for (const IdleCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Starts lobby number `number` in the case's screen and logs it in; once its hall is shown and
+  // has settled, watches it for six seconds with nothing happening (no server message, no input):
+  // it presents no more frames than what moves asks for (a second's margin), each drawing only the
+  // band that changed. Then Login tells it to quit.
+  void WatchIdleHall(const IdleCase& c, int number) {
+    constexpr DWORD kSettleMs = 3000;
+    constexpr DWORD kWatchMs = 6000;
+    constexpr int kSmallBand = 100 * 20;
     fs::remove(presented());
-    LoginEnd login(LoginEnd::HandOver::kAccount, "alice", kAliceDigest, ++number);
+    LoginEnd login(LoginEnd::HandOver::kAccount, "alice", kAliceDigest, number);
     lobby_ = qvtest::StartLobby((program() / "Parlor.exe").string(), program(),
                                 {qvtest::LoginCommandLine(number), std::string("QV_SCREEN=") + c.screen,
                                  "QV_PRESENTED_FRAMES=" + presented().string()});
@@ -152,6 +144,33 @@ TEST_F(IdleHallFrames, AStillHallPresentsOnlyWhatChanges) {
     if (ended) lobby_ = -1;
     StopLobby();
   }
+
+  fs::path folder_;
+  std::string loginHost_;
+  std::unique_ptr<qvtest::TestbedServer> web_;
+  std::unique_ptr<qvtest::TestbedServer> servers_;
+  pid_t lobby_ = -1;
+};
+
+TEST_F(IdleHallFrames, AStillHallPresentsOnlyWhatChanges) {
+  ASSERT_NO_FATAL_FAILURE(MakeHall());
+  const IdleCase cases[] = {
+      {"normal window", "1280x1024", 1, "the title bar's clock, once a second"},
+      {"small window", "1280x800", 5, "the pull tab's blinking, five steps a second"},
+  };
+  int number = 0;
+  for (const IdleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(WatchIdleHall(c, ++number));
+  }
+}
+
+// The activity folder's address answers nothing (port 9 of the test's own loopback address, where
+// nothing listens: refused at once). The strip gives up waiting for its list, and its waiting
+// animation no longer asks for frames.
+TEST_F(IdleHallFrames, AHallWithoutItsActivityListPresentsOnlyWhatChanges) {
+  ASSERT_NO_FATAL_FAILURE(MakeHall("http://" + loginHost_ + ":9/activity/"));
+  WatchIdleHall({"normal window, no activity list", "1280x1024", 1, "the title bar's clock, once a second"}, 1);
 }
 
 }  // namespace

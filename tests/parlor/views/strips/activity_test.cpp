@@ -1,10 +1,12 @@
 // The activity strip against the test bed's activity folder: the list and its pictures downloaded
 // over HTTP, the pictures stacked once all have arrived (and again for the other screen mode), a
 // click opening the activity's match, and each broken list: too few children, a huge count,
-// hostile picture names, a picture the server does not have, no XML, an empty list. A list in GBK
-// naming Chinese pictures: each is downloaded into Activity\ under its name and shown. Picture
-// names are taken with GBK characters, letters, digits, '_', '.' and '-'; separators, drive
-// colons, "." and ".." and broken GBK sequences are refused.
+// hostile picture names, a picture the server does not have. A list that cannot be had (no server,
+// a status other than 200, an empty body, no XML, no activity in it, a download that cannot start)
+// ends the wait: the waiting text and animation are hidden and their timer no longer runs in the
+// engine's tick. A list in GBK naming Chinese pictures: each is downloaded into Activity\ under
+// its name and shown. Picture names are taken with GBK characters, letters, digits, '_', '.' and
+// '-'; separators, drive colons, "." and ".." and broken GBK sequences are refused.
 #include "parlor/views/strips/activity.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "parlor/app/global_unit.h"
 #include "parlor/hall/hall_view_item.h"
+#include "platform/test/clock.h"
 #include "platform/win32/kernel/codepage.h"
 #include "platform/win32/kernel/files/files.h"
+#include "platform/win32/kernel/time.h"
 #include "support/content_generator.h"
 #include "support/testbed_server.h"
 #include "tests/engine/net/net_test_support.h"
@@ -138,18 +143,26 @@ class ActivityTest : public qvtest::WidgetSceneTest {
     WidgetSceneTest::TearDown();
   }
 
-  // Serves the activity folder, written with the fault (and Chinese picture names), and starts
-  // the strip on it.
-  void Start(const std::string& fault, bool gbkNames = false) {
+  // Serves the activity folder, written with the fault (and Chinese picture names), at base_.
+  void Serve(const std::string& fault, bool gbkNames = false) {
     const std::string web = folder_ + "/web";
     fs::create_directories(web);
     server_ = std::make_unique<qvtest::TestbedServer>("http", std::vector<std::string>{"--root", web});
     ASSERT_GT(server_->port(), 0);
-    const std::string base = "http://127.0.0.1:" + std::to_string(server_->port()) + "/";
-    listing_ = qvtest::GenerateActivityFolder(web, base, fault, gbkNames);
+    base_ = "http://127.0.0.1:" + std::to_string(server_->port()) + "/";
+    listing_ = qvtest::GenerateActivityFolder(web, base_, fault, gbkNames);
     ASSERT_FALSE(listing_.isNull());
-    std::snprintf(g_GlobalUnit.m_Config.activity, sizeof g_GlobalUnit.m_Config.activity, "%sactivity/", base.c_str());
+  }
+  // Starts the strip on the activity folder at `url`, as config.ini names it.
+  void StartOn(const std::string& url) {
+    std::snprintf(g_GlobalUnit.m_Config.activity, sizeof g_GlobalUnit.m_Config.activity, "%s", url.c_str());
     strip().InitActivity(hall_);
+  }
+  // Serves the activity folder and starts the strip on it, until every download is answered.
+  void Start(const std::string& fault, bool gbkNames = false) {
+    Serve(fault, gbkNames);
+    if (HasFatalFailure()) return;
+    StartOn(base_ + "activity/");
     ASSERT_TRUE(strip().IsWaiting());
     ASSERT_TRUE(WaitForDownloads());
   }
@@ -163,6 +176,22 @@ class ActivityTest : public qvtest::WidgetSceneTest {
       return true;
     });
   }
+  // The cells the waiting picture shows over 300 ms of the engine's 10 ms ticks on the test clock,
+  // more than one round of the animation: a single one once the wait is over. No message is taken
+  // meanwhile, so no download moves on.
+  std::set<LONG> WaitCellsShown() {
+    qvwin::test::UseManualClock(timeGetTime());
+    std::set<LONG> cells;
+    for (int tick = 0; tick < 30; ++tick) {
+      qvwin::test::AdvanceManualClock(10);
+      engine_->TimerRate(timeGetTime());
+      cells.insert(strip().GetWaitPicture().GetCliperRect().left);
+    }
+    qvwin::test::UseRealClock();
+    return cells;
+  }
+  // The strip holds a timer in the engine's tick.
+  bool TimerRuns() const { return engine_->IsTimerListener(static_cast<NEngine::CGameTimer*>(activity_.get())); }
   std::vector<float> StackedAt() {
     std::vector<float> tops;
     for (int32_t i = 0; i < strip().GetItemCount(); ++i) {
@@ -172,7 +201,7 @@ class ActivityTest : public qvtest::WidgetSceneTest {
     return tops;
   }
 
-  std::string folder_, previous_;
+  std::string folder_, previous_, base_;
   uint8_t savedMode_ = 1;
   std::unique_ptr<qvtest::TestbedServer> server_;
   std::unique_ptr<PictureFileEngine> engine_;
@@ -182,11 +211,22 @@ class ActivityTest : public qvtest::WidgetSceneTest {
 };
 
 TEST_F(ActivityTest, ThePicturesStackOnceAllHaveArrivedAndAClickOpensTheActivitysMatch) {
-  Start("");
+  Serve("");
   if (HasFatalFailure()) return;
+  StartOn(base_ + "activity/");
+  // The list is in, its pictures not yet: the strip still waits and animates.
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return strip().GetDownload().IsFinish(); }));
   ASSERT_EQ(strip().GetItemCount(), 2);
+  EXPECT_TRUE(strip().IsWaiting());
+  EXPECT_TRUE(strip().GetWaitPicture()._GetVisiable());
+  EXPECT_TRUE(TimerRuns());
+  EXPECT_GT(WaitCellsShown().size(), 1u);
+  EXPECT_TRUE(StackedAt().empty());
+  ASSERT_TRUE(WaitForDownloads());
   EXPECT_FALSE(strip().IsWaiting());
   EXPECT_FALSE(strip().GetWaitPicture()._GetVisiable());
+  EXPECT_FALSE(TimerRuns());
+  EXPECT_EQ(WaitCellsShown().size(), 1u);
   // Each picture is the file the server has, in the activity folder, at the size it states.
   for (int32_t i = 0; i < 2; ++i) {
     const std::string local = folder_ + "/program/Activity/act" + std::to_string(i + 1) + "_1.png";
@@ -258,6 +298,7 @@ TEST_P(ActivityBrokenList, ShowsWhatTheListReallyHoldsOrKeepsWaiting) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(strip().GetItemCount(), c.items);
   EXPECT_EQ(strip().IsWaiting(), !c.shown);
+  EXPECT_EQ(WaitCellsShown().size() > 1, !c.shown);
   EXPECT_EQ(StackedAt().size(), c.shown ? static_cast<size_t>(c.items) : 0u);
   // Nothing was written outside the activity folder, nor into a folder within it.
   for (const char* outside : {"Depict.dll", "Parlor.exe", "../Depict.dll", "../Parlor.exe", "Activity/sub"}) {
@@ -273,10 +314,70 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenList{"too_few_children", 2, true},  // the count says five, two are there
                       BrokenList{"huge_count", 2, true},        // two thousand million allocate nothing
                       BrokenList{"hostile_names", 2, true},     // the five path-like names are left out
-                      BrokenList{"missing_picture", 2, false},  // the server has no second picture (404)
-                      BrokenList{"not_xml", 0, false}, BrokenList{"empty", 0, false},
-                      BrokenList{"no_release", 0, false}),
+                      BrokenList{"missing_picture", 2, false}),  // the server has no second picture (404)
     [](const ::testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.fault); });
+
+// Where the strip is pointed when its list cannot be had.
+enum class Address {
+  kServed,           // the served activity folder
+  kRefused,          // the same, its server gone: the connection is refused
+  kMissingFolder,    // a folder the server does not have
+  kNotHttp,          // an address the download cannot use: it does not start
+  kTooLong,          // the list's address does not fit its 255 characters
+  kProgramPathLong,  // the list's local path does not fit
+};
+
+struct Unavailable {
+  const char* name;
+  const char* fault;  // the served list
+  Address address;
+  uint32_t status;  // the list's answer; 0: none came
+};
+
+class ActivityUnavailable : public ActivityTest, public ::testing::WithParamInterface<Unavailable> {};
+
+TEST_P(ActivityUnavailable, TheWaitEndsItsTimerStopsAndTheStripStaysEmpty) {
+  const Unavailable& c = GetParam();
+  Serve(c.fault);
+  if (HasFatalFailure()) return;
+  std::string url = base_ + "activity/";
+  switch (c.address) {
+    case Address::kServed: break;
+    case Address::kRefused: server_->Stop(); break;
+    case Address::kMissingFolder: url = base_ + "nowhere/"; break;
+    case Address::kNotHttp: url = "ftp://127.0.0.1/activity/"; break;
+    case Address::kTooLong: url = base_ + std::string(230, 'a') + "/"; break;
+    case Address::kProgramPathLong: {
+      // Room for "Activity", not for "Activity\activity.xml"; the padded folder does not exist.
+      std::string root = g_GlobalUnit.m_szRootPath;
+      root += std::string(249 - root.size(), 'a') + "\\";
+      ASSERT_LT(root.size(), sizeof g_GlobalUnit.m_szRootPath);
+      std::snprintf(g_GlobalUnit.m_szRootPath, sizeof g_GlobalUnit.m_szRootPath, "%s", root.c_str());
+      break;
+    }
+  }
+  StartOn(url);
+  ASSERT_TRUE(WaitForDownloads());
+  EXPECT_EQ(strip().GetDownload().GetStatus(), c.status);
+  EXPECT_FALSE(strip().IsWaiting());
+  EXPECT_FALSE(strip().GetWaitPicture()._GetVisiable());
+  EXPECT_FALSE(TimerRuns());
+  EXPECT_EQ(WaitCellsShown().size(), 1u);
+  EXPECT_EQ(strip().GetItemCount(), 0);
+  EXPECT_TRUE(StackedAt().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ActivityUnavailable,
+    ::testing::Values(Unavailable{"refused", "", Address::kRefused, 0},
+                      Unavailable{"status_404", "", Address::kMissingFolder, 404},
+                      Unavailable{"empty", "empty", Address::kServed, 200},
+                      Unavailable{"not_xml", "not_xml", Address::kServed, 200},
+                      Unavailable{"no_activity", "no_release", Address::kServed, 200},
+                      Unavailable{"not_http", "", Address::kNotHttp, 0},
+                      Unavailable{"address_too_long", "", Address::kTooLong, 0},
+                      Unavailable{"program_path_too_long", "", Address::kProgramPathLong, 0}),
+    [](const ::testing::TestParamInfo<Unavailable>& info) { return std::string(info.param.name); });
 
 TEST(ActivityNames, OnlyPlainFileNamesAreTaken) {
   // This file's narrow literals are GBK: "名" is the two bytes C3 FB.
