@@ -176,9 +176,13 @@ class LoginLobby : public ::testing::TestWithParam<HandOffCase> {
                                             "QV_MSGBOX_LOG=" + (login_.root() / "msgbox.log").string()};
     // The row that waits for Login's reply time-out need not sit out its 15 s; the other rows
     // keep the full wait, so a lobby slow to answer under load still answers in time.
-    const char* notice = GetParam().notice;
-    if (notice && std::strstr(notice, kReplyTimedOut)) environment.push_back("QV_LOGIN_REPLY_MS=2000");
+    if (WaitsForReplyTimeOut()) environment.push_back("QV_LOGIN_REPLY_MS=2000");
     return environment;
+  }
+
+  bool WaitsForReplyTimeOut() const {
+    const char* notice = GetParam().notice;
+    return notice && std::strstr(notice, kReplyTimedOut);
   }
 
   LoginProgram login_;
@@ -204,7 +208,9 @@ TEST_P(LoginLobby, BothSidesReactToEachCodeOfTheChannel) {
   ASSERT_TRUE(login_.WaitForLog(kHandedOver, process_)) << login_.LogText();
 
   const bool guest = c.button == Button::kGuest;
-  if (c.script) {
+  // Login's reply time-out runs from the hand-off on Login's own clock: a lobby slowed by a loaded
+  // machine may be told to quit before it reached the server, so that row does not wait for it.
+  if (c.script && !WaitsForReplyTimeOut()) {
     ASSERT_TRUE(TickUntil([&] { return !Received("onConnect").empty(); }));
     const Json::Value request = Received("onConnect")[0];
     if (!guest) {
