@@ -11,6 +11,7 @@ namespace NEngine {
 namespace {
 
 const BaseString kFinish("Finish");
+const BaseString kFailed("Failed");
 const BaseString kDowning("Downing");
 const char kImageType[] = "image/";
 const size_t kImageTypeLength = sizeof(kImageType) - 1;
@@ -55,8 +56,12 @@ bool CUrlImage::LoadUrlResource(const BaseString& url, const BaseString& localPa
 
 TResult CUrlImage::OnDLFinish(const CEventArgs&) {
   const BaseString type = m_Download.GetFileType();
-  if (type.length() < kImageTypeLength || strncasecmp(type.c_str(), kImageType, kImageTypeLength) != 0)
+  // A failed download reads an empty type, so this one test covers every way of ending without
+  // a picture; the old picture stays.
+  if (type.length() < kImageTypeLength || strncasecmp(type.c_str(), kImageType, kImageTypeLength) != 0) {
+    FireEvent(kFailed, CObjectEvent<CUrlImage>(this));
     return TR_HANDLED;
+  }
   const BaseString path = m_Download.GetLocalPath();
   if (CDxEngine* engine = CDxEngine::SingletonPtr()) engine->LoadResource(path.c_str(), RES_IMAGE_FILE, true);
   CDxImage::LoadResource(path);

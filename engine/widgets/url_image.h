@@ -1,6 +1,9 @@
 // An image element whose picture is fetched over HTTP into a local file and shown when the
 // download ends with an image content type. It fires "Downing" for each progress notice of its
-// download and "Finish" once the picture is shown, each with itself as the object.
+// download, "Finish" once the picture is shown and "Failed" when the download ended without one
+// (a status other than 200, a broken connection, a file that could not be written, an answer that
+// is not an image), each with itself as the object; a download that does not start fires nothing,
+// LoadUrlResource says so.
 //
 // The local file must stay inside the folder it is named in: a path with a ".." part is refused,
 // since callers build these names from what servers send. A copy takes the picture but starts

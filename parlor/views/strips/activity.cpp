@@ -24,6 +24,7 @@ const char CActivity::kBuiltInFolderUrl[] = "http://update.qvgame.net/activity/"
 namespace {
 
 const BaseString kFinish("Finish");
+const BaseString kFailed("Failed");
 constexpr char kWaitPicture[] = "QV\\roof_1\\wait.png";
 constexpr char kWaitText[] = "读取中...";
 constexpr float kWaitCell = 35;
@@ -39,6 +40,9 @@ int32_t ReadNumber(const char* text) {
   const long long value = std::strtoll(text, nullptr, 10);
   return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
+
+// Whether snprintf's result says its text fitted a buffer of `size`.
+bool Fitted(int written, size_t size) { return written >= 0 && static_cast<size_t>(written) < size; }
 
 int32_t FirstAttributeNumber(const TiXmlElement* element) { return ReadNumber(parlor::FirstAttributeValue(element)); }
 
@@ -110,7 +114,7 @@ void CActivity::InitActivity(CHallViewItem* hall) {
   m_strFolderUrl = folder;
   char url[256];
   const int written = std::snprintf(url, sizeof url, "%s%s", folder, "activity.xml");
-  if (written < 0 || static_cast<size_t>(written) >= sizeof url) return StopWaiting();
+  if (!Fitted(written, sizeof url)) return StopWaiting();
   char local[MAX_PATH];
   if (!parlor::ProgramPath(g_GlobalUnit.m_szRootPath, "Activity", local, sizeof local)) return StopWaiting();
   CreateDirectoryA(local, nullptr);  // there already, or the download says so
@@ -181,6 +185,7 @@ NEngine::TResult CActivity::OnListDownloaded(const NEngine::CEventArgs&) {
     item->_SetEnableMouse(true);
     item->_SetVisiable(false);
     item->HookEvent(kFinish, NEngine::TCallBack(&CActivity::OnItemLoaded, this));
+    item->HookEvent(kFailed, NEngine::TCallBack(&CActivity::OnItemFailed, this));
     item->HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CActivity::OnItemClick, this));
     m_vecItems.push_back(std::move(item));
   }
@@ -194,29 +199,46 @@ bool CActivity::LoadActivityItems() {
   if (m_vecItems.empty()) return true;
   char current[MAX_PATH];
   const DWORD length = GetCurrentDirectoryA(sizeof current, current);
-  if (length == 0 || length >= sizeof current) return true;
   char folder[MAX_PATH];
-  if (!parlor::ProgramPath(current, "Activity", folder, sizeof folder)) return true;
-  CreateDirectoryA(folder, nullptr);  // there already, or each picture's download says so
+  // Without a folder no picture can be asked for: each item fails at once below.
+  const bool haveFolder =
+      length != 0 && length < sizeof current && parlor::ProgramPath(current, "Activity", folder, sizeof folder);
+  if (haveFolder) CreateDirectoryA(folder, nullptr);  // there already, or each picture's download says so
   const int mode = g_GlobalUnit.m_cbScreenMode == 2 ? 1 : 0;
   for (size_t i = 0; i < m_vecItems.size(); ++i) {
     const ActivityEntry& entry = m_vecEntries[i];
     char local[MAX_PATH], url[260];
-    const int localLength = std::snprintf(local, sizeof local, "%s\\%s", folder, entry.strPicture[mode].c_str());
-    const int urlLength = std::snprintf(url, sizeof url, "%s%s", m_strFolderUrl.c_str(), entry.strPicture[mode].c_str());
-    if (localLength < 0 || static_cast<size_t>(localLength) >= sizeof local) continue;
-    if (urlLength < 0 || static_cast<size_t>(urlLength) >= sizeof url) continue;
-    m_vecItems[i]->LoadData(url, local, entry.nGameType, entry.nMatchId);
+    const char* name = entry.strPicture[mode].c_str();
+    const bool fits = haveFolder && Fitted(std::snprintf(local, sizeof local, "%s\\%s", folder, name), sizeof local) &&
+                      Fitted(std::snprintf(url, sizeof url, "%s%s", m_strFolderUrl.c_str(), name), sizeof url);
+    if (fits) {
+      m_vecItems[i]->LoadData(url, local, entry.nGameType, entry.nMatchId);
+    } else {
+      m_vecItems[i]->MissPicture();
+    }
   }
   return true;
 }
 
 NEngine::TResult CActivity::OnItemLoaded(const NEngine::CEventArgs&) {
   ++m_nLoadedCount;
-  if (m_nLoadedCount < m_nItemCount) return NEngine::TR_HANDLED;
+  OnItemAnswered();
+  return NEngine::TR_HANDLED;
+}
+
+NEngine::TResult CActivity::OnItemFailed(const NEngine::CEventArgs&) {
+  OnItemAnswered();
+  return NEngine::TR_HANDLED;
+}
+
+void CActivity::OnItemAnswered() {
+  // Every picture answers once, shown or failed, so a picture that cannot be had ends the wait
+  // as surely as one that arrives.
+  const bool allAnswered = std::all_of(m_vecItems.begin(), m_vecItems.end(),
+                                       [](const std::unique_ptr<ActivityData>& item) { return item->IsAnswered(); });
+  if (!allAnswered) return;
   StopWaiting();
   StackItems();
-  return NEngine::TR_HANDLED;
 }
 
 void CActivity::StopWaiting() {
@@ -226,10 +248,12 @@ void CActivity::StopWaiting() {
 }
 
 void CActivity::StackItems() {
+  // An activity without a picture has nothing to show or click: it is left out, without a gap.
   float y = 2;
   for (const std::unique_ptr<ActivityData>& item : m_vecItems) {
+    item->_SetVisiable(item->HasPicture());
+    if (!item->HasPicture()) continue;
     item->_SetPos(SPoint(1, y));
-    item->_SetVisiable(true);
     y += item->_GetHeight();
   }
 }

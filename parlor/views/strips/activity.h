@@ -1,6 +1,8 @@
 // The activity strip: downloads the activity list ("activity.xml") from the update server's
 // activity folder, then one picture per activity for the current screen mode, and stacks the
-// pictures; until every picture is there it shows a waiting text and a small animation. A click
+// pictures; until every picture is answered it shows a waiting text and a small animation. A
+// picture that cannot be had (its download fails or cannot start, the answer is no image) counts
+// as answered and its activity is left out of the stack; when none arrives the strip stays empty. A click
 // on an activity takes the hall to its match kind and opens its match's sign-up window.
 //
 // When the list cannot be had (its download cannot start or fails, the server answers other than
@@ -60,7 +62,10 @@ class CActivity : public NEngine::CDxContainer, public NEngine::CGameTimer {
   bool OnGameTimer(WORD id, DWORD elapsed, DWORD fires, DWORD remaining) override;
 
   NEngine::TResult OnListDownloaded(const NEngine::CEventArgs& args);
+  // An item's picture is shown / cannot be had; once every item has answered the wait ends and
+  // the items with pictures stack.
   NEngine::TResult OnItemLoaded(const NEngine::CEventArgs& args);
+  NEngine::TResult OnItemFailed(const NEngine::CEventArgs& args);
   NEngine::TResult OnItemClick(const NEngine::CEventArgs& args);
 
   // The activities of a parsed list: at most kMaxItems, as many as its count and as its MaxInfo
@@ -86,6 +91,7 @@ class CActivity : public NEngine::CDxContainer, public NEngine::CGameTimer {
   // The end of the wait, whether every picture came or none ever will: the animation's timer
   // would otherwise keep the lobby drawing while nothing changes.
   void StopWaiting();
+  void OnItemAnswered();
   void StackItems();
   void ClearItems();
 

@@ -6,6 +6,7 @@
 namespace {
 
 const BaseString kFinish("Finish");
+const BaseString kFailed("Failed");
 constexpr char kJoinPicture[] = "QV\\Common\\buttFreactibv.png";
 
 }  // namespace
@@ -16,6 +17,7 @@ ActivityData::ActivityData() {
   _SetEnableMouse(true);
   m_Picture._SetEnableMouse(true);
   m_Picture.HookEvent(kFinish, NEngine::TCallBack(&ActivityData::OnPictureFinish, this));
+  m_Picture.HookEvent(kFailed, NEngine::TCallBack(&ActivityData::OnPictureFailed, this));
 }
 
 ActivityData::~ActivityData() {
@@ -26,9 +28,16 @@ ActivityData::~ActivityData() {
 bool ActivityData::LoadData(const char* url, const char* localPath, int32_t gameType, int32_t matchId) {
   m_nGameType = gameType;
   m_nMatchId = matchId;
+  m_bAnswered = false;
   const bool started = m_Picture.LoadUrlResource(url, localPath);
   lobby_view::InitButton(m_btnJoin, kJoinPicture, 4);
+  if (!started && m_Picture.GetDownload().IsFinish()) MissPicture();
   return started;
+}
+
+void ActivityData::MissPicture() {
+  m_bAnswered = true;
+  FireEvent(kFailed, NEngine::CObjectEvent<ActivityData>(this));
 }
 
 NEngine::TResult ActivityData::OnPictureFinish(const NEngine::CEventArgs&) {
@@ -37,5 +46,12 @@ NEngine::TResult ActivityData::OnPictureFinish(const NEngine::CEventArgs&) {
   _SetSize(size);
   const float fromBottom = g_GlobalUnit.m_cbScreenMode == 2 ? 27 : 35;
   m_btnJoin._SetPos(SPoint(45, size.height - fromBottom));
+  m_bHasPicture = true;
+  m_bAnswered = true;
   return FireEvent(kFinish, NEngine::CObjectEvent<ActivityData>(this));
+}
+
+NEngine::TResult ActivityData::OnPictureFailed(const NEngine::CEventArgs&) {
+  MissPicture();
+  return NEngine::TR_HANDLED;
 }

@@ -1,6 +1,6 @@
 // Pictures fetched from the test bed's HTTP server: before the download, after it (the engine is
 // asked to load the file, the image binds it and fires "Finish"), after an answer that is not a
-// picture or a failed one (404), progress notices, handlers overridden by a derived class, local
+// picture, a failed one (404) or a refused connection (the image fires "Failed"), progress notices, handlers overridden by a derived class, local
 // paths that leave their folder, and copies.
 #include "engine/widgets/url_image.h"
 
@@ -27,6 +27,7 @@ class Listener {
   explicit Listener(CUrlImage& image) {
     image.HookEvent("Finish", NEngine::TCallBack(&Listener::OnFinish, this));
     image.HookEvent("Downing", NEngine::TCallBack(&Listener::OnDowning, this));
+    image.HookEvent("Failed", NEngine::TCallBack(&Listener::OnFailed, this));
   }
   NEngine::TResult OnFinish(const NEngine::CObjectEvent<CUrlImage>& e) {
     finished.push_back(e.m_pObject);
@@ -36,7 +37,11 @@ class Listener {
     progress.push_back(e.m_pObject);
     return NEngine::TR_HANDLED;
   }
-  std::vector<CUrlImage*> finished, progress;
+  NEngine::TResult OnFailed(const NEngine::CObjectEvent<CUrlImage>& e) {
+    failed.push_back(e.m_pObject);
+    return NEngine::TR_HANDLED;
+  }
+  std::vector<CUrlImage*> finished, progress, failed;
 };
 
 class UrlImageTest : public qvtest::WidgetSceneTest {
@@ -89,6 +94,7 @@ TEST_F(UrlImageTest, APictureIsShownAfterItsDownload) {
   EXPECT_EQ(image._GetSize(), SSize(30, 20));
   ASSERT_EQ(listener.finished.size(), 1u);
   EXPECT_EQ(listener.finished[0], &image);
+  EXPECT_TRUE(listener.failed.empty());
   ASSERT_FALSE(listener.progress.empty());
   EXPECT_EQ(listener.progress[0], &image);
   EXPECT_EQ(qvtest::ReadText(Local("12.png")).size(), 30000u);
@@ -105,15 +111,19 @@ TEST_F(UrlImageTest, TheContentTypeIsComparedWithoutRegardToCase) {
   EXPECT_FALSE(image.IsNullImage());
 }
 
-TEST_F(UrlImageTest, AnswersThatAreNotPicturesAndFailedDownloadsLeaveTheImageAsItWas) {
-  for (const char* path : {"/page.html", "/missing.png"}) {
+TEST_F(UrlImageTest, AnswersThatAreNotPicturesAndFailedDownloadsLeaveTheImageAsItWasAndFail) {
+  // The refused connection last: it stops the server.
+  for (const char* path : {"/page.html", "/missing.png", "refused"}) {
     SCOPED_TRACE(path);
+    if (std::string(path) == "refused") server_->Stop();
     AddStrip("old", 1, 1, 8, 8);
     CUrlImage image;
     ASSERT_TRUE(image.LoadResource("old"));
     Listener listener(image);
-    Fetch(image, path, Local("face.png"));
+    Fetch(image, path[0] == '/' ? path : "/face.png", Local("face.png"));
     EXPECT_TRUE(listener.finished.empty());
+    ASSERT_EQ(listener.failed.size(), 1u);
+    EXPECT_EQ(listener.failed[0], &image);
     EXPECT_STREQ(image.GetResourceName().c_str(), "old");
     EXPECT_TRUE(engine_->loads.empty());
   }

@@ -1,7 +1,9 @@
 // The activity strip against the test bed's activity folder: the list and its pictures downloaded
 // over HTTP, the pictures stacked once all have arrived (and again for the other screen mode), a
 // click opening the activity's match, and each broken list: too few children, a huge count,
-// hostile picture names, a picture the server does not have. A list that cannot be had (no server,
+// hostile picture names. A picture that cannot be had (the server lacks it, sends a page in its
+// place, or its file cannot be stored) ends the wait too, its activity left out of the stack. A
+// list that cannot be had (no server,
 // a status other than 200, an empty body, no XML, no activity in it, a download that cannot start)
 // ends the wait: the waiting text and animation are hidden and their timer no longer runs in the
 // engine's tick. A list in GBK naming Chinese pictures: each is downloaded into Activity\ under
@@ -285,21 +287,31 @@ TEST_F(ActivityTest, AListNamingGbkPicturesShowsThem) {
 }
 
 struct BrokenList {
-  const char* fault;
-  int32_t items;  // activities taken from the list
-  bool shown;     // every picture arrived and the items stand stacked
+  const char* name;
+  const char* fault;  // the served list
+  uint8_t mode;       // the screen mode the strip starts in
+  std::vector<float> stackedAt;  // the tops of the items that stand, once every picture answered
+  const char* blocked = nullptr;  // a picture whose local file a folder of that name blocks
 };
 
 class ActivityBrokenList : public ActivityTest, public ::testing::WithParamInterface<BrokenList> {};
 
-TEST_P(ActivityBrokenList, ShowsWhatTheListReallyHoldsOrKeepsWaiting) {
+TEST_P(ActivityBrokenList, ShowsWhatTheListReallyHoldsAndEndsTheWait) {
   const BrokenList& c = GetParam();
+  g_GlobalUnit.m_cbScreenMode = c.mode;
+  if (c.blocked) fs::create_directories(folder_ + "/program/Activity/" + c.blocked);
   Start(c.fault);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(strip().GetItemCount(), c.items);
-  EXPECT_EQ(strip().IsWaiting(), !c.shown);
-  EXPECT_EQ(WaitCellsShown().size() > 1, !c.shown);
-  EXPECT_EQ(StackedAt().size(), c.shown ? static_cast<size_t>(c.items) : 0u);
+  EXPECT_EQ(strip().GetItemCount(), 2);
+  // A picture that cannot be had ends the wait as one that arrives does; its activity is left out.
+  EXPECT_FALSE(strip().IsWaiting());
+  EXPECT_FALSE(strip().GetWaitPicture()._GetVisiable());
+  EXPECT_FALSE(TimerRuns());
+  EXPECT_EQ(WaitCellsShown().size(), 1u);
+  EXPECT_EQ(StackedAt(), c.stackedAt);
+  if (!c.stackedAt.empty()) {
+    EXPECT_TRUE(strip().GetItem(0)._GetVisiable());
+  }
   // Nothing was written outside the activity folder, nor into a folder within it.
   for (const char* outside : {"Depict.dll", "Parlor.exe", "../Depict.dll", "../Parlor.exe", "Activity/sub"}) {
     EXPECT_FALSE(fs::exists(folder_ + "/program/" + outside)) << outside;
@@ -311,11 +323,17 @@ TEST_P(ActivityBrokenList, ShowsWhatTheListReallyHoldsOrKeepsWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ActivityBrokenList,
-    ::testing::Values(BrokenList{"too_few_children", 2, true},  // the count says five, two are there
-                      BrokenList{"huge_count", 2, true},        // two thousand million allocate nothing
-                      BrokenList{"hostile_names", 2, true},     // the five path-like names are left out
-                      BrokenList{"missing_picture", 2, false}),  // the server has no second picture (404)
-    [](const ::testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.fault); });
+    ::testing::Values(
+        BrokenList{"too_few_children", "too_few_children", 1, {2, 102}},  // the count says five, two are there
+        BrokenList{"huge_count", "huge_count", 1, {2, 102}},              // two thousand million allocate nothing
+        BrokenList{"hostile_names", "hostile_names", 1, {2, 102}},        // the five path-like names are left out
+        // The server has no second picture (404), in either window.
+        BrokenList{"missing_picture", "missing_picture", 1, {2}},
+        BrokenList{"missing_picture_small", "missing_picture", 2, {2}},
+        BrokenList{"all_pictures_missing", "all_pictures_missing", 1, {}},
+        BrokenList{"not_a_picture", "not_a_picture", 1, {2}},  // a web page in the second picture's place
+        BrokenList{"unwritable_picture", "", 1, {2}, "act2_1.png"}),  // the second picture cannot be stored
+    [](const ::testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.name); });
 
 // Where the strip is pointed when its list cannot be had.
 enum class Address {
