@@ -4,7 +4,9 @@
 # all the lobby's threads together, from the kernel's per-thread run time.
 # With no-activity, config.ini names an activity folder nothing answers (port 9 of 127.0.0.1,
 # refused at once): the hall's activity list cannot be had, and its strip must stop waiting.
-# Usage: bench/hall_idle.sh <build folder> [seconds, default 60] [no-activity]
+# With missing-picture, the list is served but the update server lacks one picture of each screen
+# mode (404): the strip must stop waiting all the same.
+# Usage: bench/hall_idle.sh <build folder> [seconds, default 60] [no-activity|missing-picture]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
@@ -12,7 +14,9 @@ case "${3:-}" in
   "") label="lobby with its hall shown" ;;
   no-activity) label="lobby with its hall shown, no activity list"
     lobby_activity_url="http://127.0.0.1:9/activity/" ;;
-  *) echo "hall_idle: the third argument is no-activity or nothing, not '$3'" >&2; exit 2 ;;
+  missing-picture) label="lobby with its hall shown, an activity picture missing"
+    lobby_activity_fault=missing_picture ;;
+  *) echo "hall_idle: the third argument is no-activity, missing-picture or nothing, not '$3'" >&2; exit 2 ;;
 esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 program="$build/dist"

@@ -34,7 +34,8 @@ start_server() {
 # starts the update server (Games.xml, modules; its port in $lobby_http_port, its files in
 # $work/lobby/web) and the login and hall servers. The login server listens on its fixed port
 # 2020 on a loopback address of this run's own ($login_host). When $lobby_activity_url is set,
-# config.ini names that activity folder instead of the update server's.
+# config.ini names that activity folder instead of the update server's; $lobby_activity_fault
+# writes the update server's activity folder with that fault (testbed/qvtestbed/content/activity.py).
 lobby_testbed() {
   local program=$1
   shift
@@ -51,6 +52,7 @@ lobby_testbed() {
   done
   local activity=()
   [[ -z "${lobby_activity_url:-}" ]] || activity=(--activity-url "$lobby_activity_url")
+  [[ -z "${lobby_activity_fault:-}" ]] || activity+=(--activity-fault "$lobby_activity_fault")
   (cd "$here/testbed" && python3 -m qvtestbed lobby-content --out "$work/lobby" \
     --http-base "http://127.0.0.1:$port/" --login-host "$login_host" "${files[@]}" "${activity[@]}" >/dev/null)
   cp -r "$work/lobby/program/." "$program/"

@@ -7,7 +7,7 @@
     python3 -m qvtestbed lobby --port 2020 [--script lobby.json] [--record out.jsonl]
         [--control fifo]
     python3 -m qvtestbed lobby-content --out folder --http-base URL --login-host HOST [--fault F]
-        [--activity-url URL]
+        [--activity-url URL] [--activity-fault F]
     python3 -m qvtestbed activity-content --out WEB --http-base URL [--fault F] [--gbk-names]
         [--module-variants]
     python3 -m qvtestbed match --port 0 --field-port 0 [--script match.json] [--rules NAME]
@@ -95,6 +95,9 @@ def _parser() -> argparse.ArgumentParser:
     lobby_files.add_argument("--activity-url", metavar="URL",
                              help="the activity folder config.ini names, ending in / (default: the "
                                   "update server's activity/), e.g. an address nothing answers")
+    lobby_files.add_argument("--activity-fault", choices=activity_content.ACTIVITY_FAULTS,
+                             help="write the update server's activity folder with a broken "
+                                  "activity.xml")
     lobby_files.add_argument("--no-install", action="store_true",
                              help="leave the modules out of the program folder")
     lobby_files.add_argument("--module-variants", action="store_true",
@@ -205,7 +208,8 @@ def _write_lobby_content(args) -> int:
                                                     fault=args.fault,
                                                     variants=args.module_variants,
                                                     game_files=args.game_file,
-                                                    activity_url=args.activity_url)
+                                                    activity_url=args.activity_url,
+                                                    activity_fault=args.activity_fault)
     except (OSError, ValueError) as exc:
         print(f"qvtestbed: {exc}", file=sys.stderr)
         return 2

@@ -30,7 +30,14 @@ class ActivityListTest(unittest.TestCase):
         count, names, _ = self.items("hostile_names")
         self.assertEqual(names[2:], activity.HOSTILE_NAMES)
         self.assertEqual(count, len(names))
-        self.assertIn("missing.png", self.items("missing_picture")[1])
+        # A picture the server lacks, or a page in a picture's place: the last activity's, in
+        # both screen modes.
+        for fault, names in (("missing_picture", ["missing2_1.png", "missing2_2.png"]),
+                             ("not_a_picture", ["notice_1.html", "notice_2.html"])):
+            root = self.items(fault)[2]
+            self.assertEqual([root.find(f"RELEASE/{info}")[1].get("pic") for info in ("MaxInfo", "MinInfo")], names)
+            self.assertEqual(root.find("RELEASE/MaxInfo")[0].get("pic"), "act1_1.png")
+        self.assertEqual(self.items("all_pictures_missing")[1], ["missing1_1.png", "missing2_1.png"])
         self.assertIsNone(ET.fromstring(activity.activity_xml("u", "no_release")).find("RELEASE"))
         self.assertEqual(activity.activity_xml("u", "empty"), b"")
         with self.assertRaises(ET.ParseError):
@@ -49,6 +56,13 @@ class ActivityListTest(unittest.TestCase):
             self.assertEqual([p["name"] for p in listing["pictures"]],
                              ["活动1_1.png", "活动1_2.png", "活动2_1.png", "活动2_2.png"])
             self.assertTrue(all(os.path.exists(p["path"]) for p in listing["pictures"]))
+
+    def test_a_page_in_a_pictures_place_is_served_and_a_missing_picture_is_not(self):
+        with tempfile.TemporaryDirectory() as web:
+            activity.write_activity_folder(web, "http://h/", "not_a_picture")
+            activity.write_activity_folder(web + "/other", "http://h/", "missing_picture")
+            self.assertEqual(open(os.path.join(web, "activity", "notice_1.html"), "rb").read(), activity.PAGE)
+            self.assertFalse(os.path.exists(os.path.join(web, "other", "activity", "missing2_1.png")))
 
     def test_the_folder_holds_the_pictures_at_their_sizes(self):
         with tempfile.TemporaryDirectory() as web:

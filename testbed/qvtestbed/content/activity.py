@@ -24,7 +24,7 @@ PICTURE_WIDTH = 200
 PICTURE_HEIGHTS = {1: 100, 2: 72}
 
 ACTIVITY_FAULTS = ("too_few_children", "huge_count", "hostile_names", "missing_picture",
-                   "not_xml", "empty", "no_release")
+                   "all_pictures_missing", "not_a_picture", "not_xml", "empty", "no_release")
 
 # Names a hostile list gives the pictures of the activities after its good ones: each would land
 # outside the activity folder, or in a sub-folder of it, if taken as a path.
@@ -33,6 +33,19 @@ HOSTILE_NAMES = ["..\\Depict.dll", "../Parlor.exe", "sub\\act.png", "/tmp/act.pn
 
 def picture_name(index: int, mode: int, gbk_names: bool = False) -> str:
     return f"{'活动' if gbk_names else 'act'}{index + 1}_{mode}.png"
+
+
+def missing_name(index: int, mode: int) -> str:
+    """A picture name the folder does not hold: the server answers 404."""
+    return f"missing{index + 1}_{mode}.png"
+
+
+def page_name(mode: int) -> str:
+    """A name the folder holds a web page under, not a picture (text/html)."""
+    return f"notice_{mode}.html"
+
+
+PAGE = b"<html><body>moved</body></html>\n"
 
 
 def activity_picture(index: int, mode: int) -> bytes:
@@ -66,8 +79,13 @@ def activity_xml(base_url: str, fault: Optional[str] = None, gbk_names: bool = F
     elif fault == "hostile_names":
         names = [names[0] + HOSTILE_NAMES, names[1] + HOSTILE_NAMES]
         count = len(names[0])
-    elif fault == "missing_picture":
-        names[0][-1] = "missing.png"
+    elif fault in ("missing_picture", "not_a_picture"):
+        # The last activity's picture in both screen modes, so either mode meets it.
+        last = len(ACTIVITIES) - 1
+        for mode in (1, 2):
+            names[mode - 1][last] = missing_name(last, mode) if fault == "missing_picture" else page_name(mode)
+    elif fault == "all_pictures_missing":
+        names = [[missing_name(i, mode) for i in range(len(ACTIVITIES))] for mode in (1, 2)]
     kinds = [ACTIVITIES[i % len(ACTIVITIES)] for i in range(len(names[0]))]
     big = "\n".join(_item(name, kind, match) for name, (kind, match) in zip(names[0], kinds))
     small = "\n".join(_item(name) for name in names[1])
@@ -96,4 +114,8 @@ def write_activity_folder(web: str, base_url: str, fault: Optional[str] = None, 
                 f.write(activity_picture(index, mode))
             listing["pictures"].append({"name": name, "path": path, "mode": mode,
                                         "width": PICTURE_WIDTH, "height": PICTURE_HEIGHTS[mode]})
+    if fault == "not_a_picture":
+        for mode in (1, 2):
+            with open(os.path.join(folder, page_name(mode)), "wb") as f:
+                f.write(PAGE)
     return listing

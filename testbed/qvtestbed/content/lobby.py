@@ -211,7 +211,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
                         modules: Iterable[str] = ("cardgame.dll", "cardgame.mfd", "cardgame.aud"),
                         install_modules: bool = True, fault: Optional[str] = None,
                         variants: bool = False, game_files: Iterable[str] = (),
-                        activity_url: Optional[str] = None) -> dict:
+                        activity_url: Optional[str] = None, activity_fault: Optional[str] = None) -> dict:
     """Writes <out>/program/config.ini, the word list program/data/subtle.enc, the match hall's
     tips program/tips.ini, the match hall's
     pictures program/data/circus.enc (and the modules
@@ -221,7 +221,8 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     for them. Each of game_files (a game's file of a program folder, games/<name>/<file>: the built
     library, its packs; read as it is) is listed in Games.xml with its digest and served by the
     update server, but not written into the program folder, which has it already. activity_url
-    names another activity folder in config.ini (the update server's is written all the same).
+    names another activity folder in config.ini (the update server's is written all the same);
+    activity_fault writes that folder with one of the activity module's faults.
     Returns a listing with every digest."""
     modules = list(modules)
     if variants:
@@ -236,7 +237,7 @@ def write_lobby_content(out: str, http_base: str, login_host: str,
     web = os.path.join(out, "web")
     write(os.path.join(program, "config.ini"), config_ini(lobby_settings(http_base, login_host, activity_url)))
     write(os.path.join(web, "update", "Games.xml"), games_xml(http_base + "modules/", data, fault))
-    write_activity_folder(web, http_base)
+    write_activity_folder(web, http_base, activity_fault)
     listing = {"config": os.path.join(program, "config.ini"),
                "games_xml": os.path.join(web, "update", "Games.xml"), "modules": {},
                "word_list": write_word_list(program),
