@@ -64,7 +64,7 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
                                  const std::string& fault, bool moduleVariants,
-                                 const std::vector<std::string>& gameFiles, const std::string& activityUrl) {
+                                 const std::vector<std::string>& gameFiles, const ActivitySource& activity) {
   std::vector<std::string> words = {"lobby-content", "--out", out, "--http-base", httpBase, "--login-host", loginHost};
   if (!fault.empty()) {
     words.push_back("--fault");
@@ -75,9 +75,13 @@ Json::Value GenerateLobbyContent(const std::string& out, const std::string& http
     words.push_back("--game-file");
     words.push_back(file);
   }
-  if (!activityUrl.empty()) {
+  if (!activity.url.empty()) {
     words.push_back("--activity-url");
-    words.push_back(activityUrl);
+    words.push_back(activity.url);
+  }
+  if (!activity.fault.empty()) {
+    words.push_back("--activity-fault");
+    words.push_back(activity.fault);
   }
   const std::string listing = out + ".listing.json";
   if (!RunTestbed(words, listing)) return Json::Value();

@@ -21,12 +21,16 @@ Json::Value GenerateContent(const std::string& out, const std::string& malformed
 // moduleVariants adds the modules served slowly, cut off, missing and with a wrong digest, and
 // <out>/web/modules.json with the server's controls for them (the listing's "resources").
 // gameFiles are a game's files of a program folder (its built library, its packs), listed in
-// Games.xml with their digests. activityUrl, when not empty, is the activity folder config.ini
-// names instead of the update server's.
+// Games.xml with their digests. activity says which activity folder config.ini names and how the
+// update server's is written.
+struct ActivitySource {
+  std::string url;    // when not empty, the activity folder config.ini names instead of the update server's
+  std::string fault;  // when not empty, the update server's activity folder is written with it
+};
 Json::Value GenerateLobbyContent(const std::string& out, const std::string& httpBase, const std::string& loginHost,
                                  const std::string& fault = "", bool moduleVariants = false,
                                  const std::vector<std::string>& gameFiles = {},
-                                 const std::string& activityUrl = "");
+                                 const ActivitySource& activity = {});
 
 // Writes the update server's activity folder <web>/activity/: activity.xml (naming httpBase +
 // "activity/") and its pictures; fault names a broken list (see the test bed's content/activity.py).

@@ -1,7 +1,8 @@
 // The lobby left alone with its hall shown presents only the frames that what changes on screen
 // asks for: the real Parlor.exe, logged in against the test bed's servers, counted by the
 // platform's switch QV_PRESENTED_FRAMES (a line per frame shown, with the band it drew). So does a
-// hall whose activity list cannot be had: its activity strip stops waiting instead of animating.
+// hall whose activity list, or one of whose activity pictures, cannot be had: its activity strip
+// stops waiting instead of animating.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,10 +70,10 @@ class IdleHallFrames : public ::testing::Test {
     folder_ = fs::temp_directory_path() / ("qv-idle-hall-" + std::to_string(getpid()));
     loginHost_ = qvtest::OwnLoopbackHost(23);
   }
-  // The lobby's program folder, its config.ini naming the activity folder at activityUrl (empty:
-  // the test bed's), and the login and hall servers.
-  void MakeHall(const std::string& activityUrl = "") {
-    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_, activityUrl));
+  // The lobby's program folder, its config.ini naming the activity folder of `activity` (by default
+  // the test bed's, whole), and the login and hall servers.
+  void MakeHall(const qvtest::ActivitySource& activity = {}) {
+    ASSERT_NO_FATAL_FAILURE(qvtest::MakeLobbyProgram(folder_, loginHost_, &web_, activity));
     servers_ = std::make_unique<qvtest::TestbedServer>(
         "lobby", std::vector<std::string>{"--host", loginHost_, "--port", "2020", "--record", record().string()});
     ASSERT_GT(servers_->port(), 0);
@@ -169,8 +170,17 @@ TEST_F(IdleHallFrames, AStillHallPresentsOnlyWhatChanges) {
 // nothing listens: refused at once). The strip gives up waiting for its list, and its waiting
 // animation no longer asks for frames.
 TEST_F(IdleHallFrames, AHallWithoutItsActivityListPresentsOnlyWhatChanges) {
-  ASSERT_NO_FATAL_FAILURE(MakeHall("http://" + loginHost_ + ":9/activity/"));
+  ASSERT_NO_FATAL_FAILURE(MakeHall({"http://" + loginHost_ + ":9/activity/", ""}));
   WatchIdleHall({"normal window, no activity list", "1280x1024", 1, "the title bar's clock, once a second"}, 1);
+}
+
+// The list is served, but the update server lacks one activity's picture (404) in either window:
+// the strip stops waiting once every picture has answered, in the small window the lobby starts in.
+TEST_F(IdleHallFrames, AHallMissingAnActivityPicturePresentsOnlyWhatChanges) {
+  ASSERT_NO_FATAL_FAILURE(MakeHall({"", "missing_picture"}));
+  WatchIdleHall({"small window, an activity picture missing", "1280x800", 5,
+                 "the pull tab's blinking, five steps a second"},
+                1);
 }
 
 }  // namespace

@@ -80,10 +80,10 @@ inline bool MakeLobbyFolder(const std::filesystem::path& program) {
 // A lobby of the test's own under `folder` (made anew): the program folder `folder`/program with
 // the lobby's content generated for the test bed, whose web files an HTTP server of the test serves
 // from `folder`/lobby/web, and whose login server is named at `loginHost` (the test's own loopback
-// address, since the login server's port is fixed: 2020). activityUrl, when not empty, is the
-// activity folder config.ini names instead of the test server's.
+// address, since the login server's port is fixed: 2020). activity names another activity folder
+// or breaks the test server's.
 inline void MakeLobbyProgram(const std::filesystem::path& folder, const std::string& loginHost,
-                             std::unique_ptr<TestbedServer>* web, const std::string& activityUrl = "") {
+                             std::unique_ptr<TestbedServer>* web, const ActivitySource& activity = {}) {
   namespace fs = std::filesystem;
   fs::remove_all(folder);
   ASSERT_TRUE(MakeLobbyFolder(folder / "program"));
@@ -91,7 +91,7 @@ inline void MakeLobbyProgram(const std::filesystem::path& folder, const std::str
   *web = std::make_unique<TestbedServer>("http", std::vector<std::string>{"--root", (folder / "lobby" / "web").string()});
   ASSERT_GT((*web)->port(), 0);
   const std::string base = "http://127.0.0.1:" + std::to_string((*web)->port()) + "/";
-  ASSERT_FALSE(GenerateLobbyContent((folder / "lobby").string(), base, loginHost, "", false, {}, activityUrl).isNull());
+  ASSERT_FALSE(GenerateLobbyContent((folder / "lobby").string(), base, loginHost, "", false, {}, activity).isNull());
   fs::copy(folder / "lobby" / "program", folder / "program",
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
