@@ -1,8 +1,15 @@
 # Build rules shared by every module of the suite.
 
+add_compile_options(-Wall -Wextra)
+# The test command's builds fail on a warning, so none slips in unnoticed. As a directory option
+# it reaches every target of the suite, but not the programs CMake compiles to probe the system
+# (find_package's checks), whose warnings are not ours.
+if(QV_WERROR)
+  add_compile_options(-Werror)
+endif()
+
 # Narrow literals become GBK bytes, as on the players' systems. Clang knows no execution
 # character set but UTF-8; it builds only the fuzz targets, whose inputs carry their own bytes.
-add_compile_options(-Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
 endif()

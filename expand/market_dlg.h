@@ -69,6 +69,10 @@ class CMarketDlg : public NEngine::CDxContainer, public IMarketSink {
   NEngine::CDxImage& GetGoodsArea() { return m_imgGoodsArea; }
   CTradeDlg& GetBuyBox() { return m_BuyBox; }
 
+  // The element's own mouse-leave handler stays reachable beside the goods area's event handler
+  // of the same name.
+  using NEngine::CDxContainer::OnMouseLeave;
+
  protected:
   // Reads "%sdata\desc.enc" of the folder (the bag's XML item list) into the item table.
   bool LoadConfige(const char* root);

@@ -20,8 +20,11 @@ class IDragSink {
   ~IDragSink() = default;
 
  private:
-  uint16_t m_wValue[4] = {0, 0, 0, 0};
+  // Part of the interface's exported layout, which the windows that implement it share with the
+  // lobby: only copied with the object, never read.
+  [[maybe_unused]] uint16_t m_wValue[4] = {0, 0, 0, 0};
 };
+static_assert(sizeof(IDragSink) == sizeof(void*) + 4 * sizeof(uint16_t), "the drag sink is its table and four 16-bit words");
 
 class IParcelSink : public IDragSink {
  public:

@@ -49,8 +49,8 @@ bool CCartoonManger::AddCartoon(const BaseString& folder, unsigned short id, con
   return true;
 }
 
-void CCartoonManger::HookEvent(const BaseString& name, TCallBack callback) {
-  if (m_pContainer != nullptr) m_pContainer->HookEvent(name, callback);
+int CCartoonManger::HookEvent(const BaseString& name, const TCallBack& callback) {
+  return m_pContainer != nullptr ? m_pContainer->HookEvent(name, callback) : 0;
 }
 
 void CCartoonManger::SetEnable(unsigned short id, bool enable) { Entry(id).hitRect._SetVisiable(enable); }

@@ -36,9 +36,10 @@ class CCartoonManger : public NEngine::CEventSet {
   // rectangle takes the first frame's size and stays hidden. False, with the entry as it was,
   // before Init, for fewer than one frame, or when the folder has no first picture.
   bool AddCartoon(const BaseString& folder, unsigned short id, const SRect& rect, int frames, int interval, int total);
-  // Hooks the callback on the container (one per name on a plain container). It hides the event
-  // set's own hook: the manager fires nothing on itself.
-  void HookEvent(const BaseString& name, NEngine::CEventSet::TCallBack callback);
+  // Hooks the callback on the container (one per name on a plain container), however the
+  // manager is reached: it takes the event set's own hook, since the manager fires nothing on
+  // itself. The container's count of names; 0 before Init.
+  int HookEvent(const BaseString& name, const NEngine::CEventSet::TCallBack& callback) override;
   // Shows or hides the hit rectangle only.
   void SetEnable(unsigned short id, bool enable);
   // The rectangle's first two values are the position, the last two the width and height.

@@ -1,6 +1,7 @@
-// MFC's control classes over the standard controls: CButton, CStatic, CEdit, CComboBox,
-// CProgressCtrl. Texts
-// are in the ANSI code page, as the rest of MFC's.
+// MFC's control classes over the standard controls: CButton, CStatic, CEdit, CListBox,
+// CComboBox, CProgressCtrl. Texts are in the ANSI code page, as the rest of MFC's. Each control's
+// Create makes a window of its own class; CWnd's Create, which takes any class name, is kept
+// private in them, so a control is never made as another class.
 #pragma once
 
 #include "platform/mfc/afx_wnd.h"
@@ -15,6 +16,9 @@ class CButton : public CWnd {
   UINT GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
   UINT GetButtonStyle() const { return GetStyle() & 0xFFu; }
   void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
+
+ private:
+  using CWnd::Create;
 };
 
 class CStatic : public CWnd {
@@ -22,6 +26,9 @@ class CStatic : public CWnd {
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
     return CWnd::Create("STATIC", text, style, rect, parent, id);
   }
+
+ private:
+  using CWnd::Create;
 };
 
 class CEdit : public CWnd {
@@ -48,6 +55,9 @@ class CEdit : public CWnd {
   void LineScroll(int lines, int chars = 0) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines)); }
   // The line's text in the ANSI code page.
   void GetLine(int line, CString& text) const;
+
+ private:
+  using CWnd::Create;
 };
 
 class CListBox : public CWnd {
@@ -78,6 +88,7 @@ class CListBox : public CWnd {
   }
 
  private:
+  using CWnd::Create;
   bool HasStrings() const;
 };
 
@@ -113,6 +124,7 @@ class CComboBox : public CWnd {
   BOOL LimitText(int limit) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit))); }
 
  private:
+  using CWnd::Create;
   bool HasStrings() const;
 };
 
@@ -130,4 +142,7 @@ class CProgressCtrl : public CWnd {
   }
   int SetPos(int position) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(position))); }
   int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
+
+ private:
+  using CWnd::Create;
 };

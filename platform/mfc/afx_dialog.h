@@ -38,6 +38,9 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd = nullptr;
 
  private:
+  // A dialog's window is made from its template only; CWnd's Create, which takes a class name,
+  // is not offered on it.
+  using CWnd::Create;
   HWND MakeWindow(bool modal);
 };
 

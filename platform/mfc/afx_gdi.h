@@ -17,7 +17,9 @@ class CGdiObject {
   virtual ~CGdiObject() { DeleteObject(); }
   HGDIOBJ m_hObject = nullptr;
   operator HGDIOBJ() const { return m_hObject; }
-  HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+  // The object's handle, null while none is attached. Asked of an object only: a caller that
+  // may hold no object tests its pointer first (a call through null is undefined).
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
   BOOL Attach(HGDIOBJ object);
   HGDIOBJ Detach();
   BOOL DeleteObject();
@@ -85,7 +87,8 @@ class CDC {
   virtual ~CDC();
   HDC m_hDC = nullptr;
   operator HDC() const { return m_hDC; }
-  HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+  // The device context, null while none is attached; as GetSafeHandle, asked of an object only.
+  HDC GetSafeHdc() const { return m_hDC; }
   static CDC* FromHandle(HDC dc);
   BOOL Attach(HDC dc);
   HDC Detach();

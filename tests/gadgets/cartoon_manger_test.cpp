@@ -82,6 +82,27 @@ TEST_F(CartoonMangerTest, MouseEventsOfShownRectanglesReachTheContainerWithTheir
                                                   "CartoonMosIn 65535", "CartoonMosLeave 65535"}));
 }
 
+TEST_F(CartoonMangerTest, HookingThroughTheEventSetHooksOnTheContainer) {
+  EventLog other;
+  NEngine::CEventSet& asEventSet = manager_;
+  EXPECT_GT(asEventSet.HookEvent(CCartoonEvent::EVENT_CARTOON_LCLICK, TCallBack(&EventLog::OnEvent, &other)), 0);
+  ASSERT_TRUE(manager_.AddCartoon("ct\\one", 4, SRect(0, 0, 0, 0), 1, 120, -1));
+  manager_.SetEvtRect(4, SRect(10, 10, 20, 20));
+  manager_.SetEnable(4, true);
+  ui_->MouseMoved(qvtest::Mouse(15, 15));
+  Click(15, 15);
+  EXPECT_EQ(other.Take(), std::vector<std::string>{"CartoonLCLick 4"});
+  EXPECT_EQ(log_.Take(), std::vector<std::string>{"CartoonMosIn 4"});
+}
+
+TEST_F(CartoonMangerTest, HookingBeforeInitHooksNothing) {
+  CCartoonManger unset;
+  EXPECT_EQ(unset.HookEvent(CCartoonEvent::EVENT_CARTOON_LCLICK, TCallBack(&EventLog::OnEvent, &log_)), 0);
+  CCartoonEvent click(5);
+  EXPECT_EQ(unset.FireEvent(CCartoonEvent::EVENT_CARTOON_LCLICK, click), NEngine::TR_UNHANDLED);
+  EXPECT_TRUE(log_.Take().empty());
+}
+
 TEST_F(CartoonMangerTest, LeavingARectangleHiddenMeanwhileFiresNothing) {
   ASSERT_TRUE(manager_.AddCartoon("ct\\one", 3, SRect(0, 0, 0, 0), 1, 120, -1));
   manager_.SetEvtRect(3, SRect(10, 10, 20, 20));

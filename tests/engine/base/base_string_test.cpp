@@ -31,7 +31,8 @@ TEST(BaseString, AssignmentSharesAndReleasesTheOldText) {
   EXPECT_EQ(a.c_str(), b.c_str());
   a = "three";
   EXPECT_EQ(b, "one");
-  b = b;  // self-assignment keeps the text
+  const BaseString& same = b;
+  b = same;  // self-assignment keeps the text
   EXPECT_EQ(b, "one");
 }
 

@@ -95,7 +95,8 @@ TEST_F(CFileTest, CopiesHandTheHandleOver) {
   EXPECT_FALSE(second.GetVisible());
   EXPECT_TRUE(third.GetVisible());
   EXPECT_EQ(third.GetPos(), 1);
-  third = third;
+  const CFile& same = third;
+  third = same;  // self-assignment keeps the handle
   EXPECT_TRUE(third.GetVisible());
 }
 

@@ -83,7 +83,8 @@ TEST(CartoonPropertyTest, DivisionByZeroAndValuesOfAnotherKindChangeNothing) {
   values.emplace_back(new PropertyIndexRect(3));
   values.emplace_back(new PropertyNum(3));
   for (auto& value : values) {
-    SCOPED_TRACE(typeid(*value).name());
+    const PropertyBase& property = *value;
+    SCOPED_TRACE(typeid(property).name());
     value->Div(0);
     for (auto& other : values) {
       if (other.get() == value.get()) continue;

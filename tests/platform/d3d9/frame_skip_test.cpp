@@ -354,8 +354,9 @@ TEST_F(FrameSkipTest, TheLastFrameSwitchSavesNoTwoPicturesWithinTheInterval) {
     for (size_t i = 1; i < savedAt.size(); ++i) {
       const uint64_t gap = savedAt[i] - savedAt[i - 1];
       EXPECT_GE(gap, kInterval) << c.what << ": picture " << i + 1 << " at " << savedAt[i] - kStart << " ms";
-      if (savedAt[i] <= lastFrameAt)
+      if (savedAt[i] <= lastFrameAt) {
         EXPECT_LE(gap, kInterval + c.frameMs) << c.what << ": picture " << i + 1 << " at " << savedAt[i] - kStart << " ms";
+      }
     }
     qvwin::backend::Image saved;
     ASSERT_TRUE(qvwin::backend::DecodeImageFile(picture, &saved, nullptr)) << c.what;

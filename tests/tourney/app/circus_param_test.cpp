@@ -28,7 +28,6 @@ using qvtest::LobbyValues;
 using qvtest::SmallElf;
 
 const char kJsonBox[] = "Json解析错误-Framework";
-const char kVersionBox[] = "游戏版本验证";
 
 class CircusParamTest : public ::testing::Test {
  protected:

@@ -315,7 +315,7 @@ namespace {
 TEST_F(DesktopMessageBox, BoxOnTheWindowThreadGetsItsClicksThroughTheNestedLoop) {
   qvtest::DisplayWindow program;
   ShowWindow(program.hwnd(), SW_SHOW);
-  std::future<void> driver = std::async(std::launch::async, [this] {
+  std::future<void> driver = std::async(std::launch::async, [] {
     XScreen screen;
     const ::Window box = screen.WaitForWindow(u8"注册窗口");
     ASSERT_NE(box, 0u);
