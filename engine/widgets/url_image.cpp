@@ -8,11 +8,10 @@
 
 namespace NEngine {
 
+const BaseString CUrlImage::EVT_FAILED("Failed");
+
 namespace {
 
-const BaseString kFinish("Finish");
-const BaseString kFailed("Failed");
-const BaseString kDowning("Downing");
 const char kImageType[] = "image/";
 const size_t kImageTypeLength = sizeof(kImageType) - 1;
 
@@ -59,18 +58,18 @@ TResult CUrlImage::OnDLFinish(const CEventArgs&) {
   // A failed download reads an empty type, so this one test covers every way of ending without
   // a picture; the old picture stays.
   if (type.length() < kImageTypeLength || strncasecmp(type.c_str(), kImageType, kImageTypeLength) != 0) {
-    FireEvent(kFailed, CObjectEvent<CUrlImage>(this));
+    FireEvent(EVT_FAILED, CObjectEvent<CUrlImage>(this));
     return TR_HANDLED;
   }
   const BaseString path = m_Download.GetLocalPath();
   if (CDxEngine* engine = CDxEngine::SingletonPtr()) engine->LoadResource(path.c_str(), RES_IMAGE_FILE, true);
   CDxImage::LoadResource(path);
-  FireEvent(kFinish, CObjectEvent<CUrlImage>(this));
+  FireEvent(CHttpDownload::EVT_FINISH, CObjectEvent<CUrlImage>(this));
   return TR_HANDLED;
 }
 
 TResult CUrlImage::OnDowning(const CEventArgs&) {
-  FireEvent(kDowning, CObjectEvent<CUrlImage>(this));
+  FireEvent(CHttpDownload::EVT_DOWNING, CObjectEvent<CUrlImage>(this));
   return TR_HANDLED;
 }
 

@@ -18,6 +18,9 @@ namespace NEngine {
 
 class CUrlImage : public CDxImage {
  public:
+  // "Finish" and "Downing" are the download's own names (CHttpDownload::EVT_FINISH, EVT_DOWNING).
+  static const BaseString EVT_FAILED;
+
   // Hooks the download's "Finish" and "Downing" to the handlers below, called virtually.
   CUrlImage();
   ~CUrlImage() override;

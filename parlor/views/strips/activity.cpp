@@ -23,8 +23,6 @@ const char CActivity::kBuiltInFolderUrl[] = "http://update.qvgame.net/activity/"
 
 namespace {
 
-const BaseString kFinish("Finish");
-const BaseString kFailed("Failed");
 constexpr char kWaitPicture[] = "QV\\roof_1\\wait.png";
 constexpr char kWaitText[] = "读取中...";
 constexpr float kWaitCell = 35;
@@ -184,8 +182,8 @@ NEngine::TResult CActivity::OnListDownloaded(const NEngine::CEventArgs&) {
     AddChild(item.get());
     item->_SetEnableMouse(true);
     item->_SetVisiable(false);
-    item->HookEvent(kFinish, NEngine::TCallBack(&CActivity::OnItemLoaded, this));
-    item->HookEvent(kFailed, NEngine::TCallBack(&CActivity::OnItemFailed, this));
+    item->HookEvent(NEngine::CHttpDownload::EVT_FINISH, NEngine::TCallBack(&CActivity::OnItemLoaded, this));
+    item->HookEvent(NEngine::CUrlImage::EVT_FAILED, NEngine::TCallBack(&CActivity::OnItemFailed, this));
     item->HookEvent(lobby_events::EVT_LCLICK, NEngine::TCallBack(&CActivity::OnItemClick, this));
     m_vecItems.push_back(std::move(item));
   }

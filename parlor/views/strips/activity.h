@@ -2,8 +2,8 @@
 // activity folder, then one picture per activity for the current screen mode, and stacks the
 // pictures; until every picture is answered it shows a waiting text and a small animation. A
 // picture that cannot be had (its download fails or cannot start, the answer is no image) counts
-// as answered and its activity is left out of the stack; when none arrives the strip stays empty. A click
-// on an activity takes the hall to its match kind and opens its match's sign-up window.
+// as answered and its activity is left out of the stack; when none arrives the strip stays empty.
+// A click on an activity takes the hall to its match kind and opens its match's sign-up window.
 //
 // When the list cannot be had (its download cannot start or fails, the server answers other than
 // 200 or with nothing, the file is no XML or has no root) or names no usable activity, the wait

@@ -5,8 +5,6 @@
 
 namespace {
 
-const BaseString kFinish("Finish");
-const BaseString kFailed("Failed");
 constexpr char kJoinPicture[] = "QV\\Common\\buttFreactibv.png";
 
 }  // namespace
@@ -16,8 +14,8 @@ ActivityData::ActivityData() {
   AddChild(&m_btnJoin);
   _SetEnableMouse(true);
   m_Picture._SetEnableMouse(true);
-  m_Picture.HookEvent(kFinish, NEngine::TCallBack(&ActivityData::OnPictureFinish, this));
-  m_Picture.HookEvent(kFailed, NEngine::TCallBack(&ActivityData::OnPictureFailed, this));
+  m_Picture.HookEvent(NEngine::CHttpDownload::EVT_FINISH, NEngine::TCallBack(&ActivityData::OnPictureFinish, this));
+  m_Picture.HookEvent(NEngine::CUrlImage::EVT_FAILED, NEngine::TCallBack(&ActivityData::OnPictureFailed, this));
 }
 
 ActivityData::~ActivityData() {
@@ -37,7 +35,7 @@ bool ActivityData::LoadData(const char* url, const char* localPath, int32_t game
 
 void ActivityData::MissPicture() {
   m_bAnswered = true;
-  FireEvent(kFailed, NEngine::CObjectEvent<ActivityData>(this));
+  FireEvent(NEngine::CUrlImage::EVT_FAILED, NEngine::CObjectEvent<ActivityData>(this));
 }
 
 NEngine::TResult ActivityData::OnPictureFinish(const NEngine::CEventArgs&) {
@@ -48,7 +46,7 @@ NEngine::TResult ActivityData::OnPictureFinish(const NEngine::CEventArgs&) {
   m_btnJoin._SetPos(SPoint(45, size.height - fromBottom));
   m_bHasPicture = true;
   m_bAnswered = true;
-  return FireEvent(kFinish, NEngine::CObjectEvent<ActivityData>(this));
+  return FireEvent(NEngine::CHttpDownload::EVT_FINISH, NEngine::CObjectEvent<ActivityData>(this));
 }
 
 NEngine::TResult ActivityData::OnPictureFailed(const NEngine::CEventArgs&) {
